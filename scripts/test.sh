@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native suite, the two Windows cross builds,
+# and (unless TARVOLINO_SKIP_WINE=1) the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh build
+
+jobs=$(nproc)
+export CCACHE_BASEDIR="$PWD"
+
+echo "== native build and tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE wine
+
+for arch in x86_64 i686; do
+  echo "== Windows build ($arch)"
+  cmake -S . -B "build-mingw-$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" >/dev/null
+  cmake --build "build-mingw-$arch" -j "$jobs"
+done
+
+if [ -x scripts/test-wine.sh ] && [ "${TARVOLINO_SKIP_WINE:-0}" != 1 ]; then
+  echo "== Windows build under Wine"
+  scripts/test-wine.sh
+fi

@@ -1,0 +1,45 @@
+#include "i18n/text_utils.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace tarvolino {
+
+char LowerCaseLatin1(char c) noexcept
+{
+    const auto code = static_cast<unsigned char>(c);
+    const bool ascii_capital = code >= 'A' && code <= 'Z';
+    const bool latin1_capital = (code >= 192 && code <= 214) || (code >= 216 && code <= 222);
+    return ascii_capital || latin1_capital ? static_cast<char>(code + 32) : c;
+}
+
+std::string LowerCaseLatin1(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result) c = LowerCaseLatin1(c);
+    return result;
+}
+
+std::string_view TrimSpaces(std::string_view text) noexcept
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::unique_ptr<char[]> NewCString(std::string_view text)
+{
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    if (!text.empty()) std::memcpy(copy.get(), text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+std::string IntToStr(long long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace tarvolino

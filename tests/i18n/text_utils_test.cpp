@@ -1,0 +1,57 @@
+#include "i18n/text_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+namespace tarvolino {
+namespace {
+
+TEST(LowerCaseLatin1, FoldsAsciiAndLatin1CapitalsOnly)
+{
+    EXPECT_EQ(LowerCaseLatin1("SETVALUE"), "setvalue");
+    EXPECT_EQ(LowerCaseLatin1("ÄÖÜ"), "äöü");
+    EXPECT_EQ(LowerCaseLatin1("ÀÞØ"), "àþø");
+    // × (215), ß (223), Š Œ Ž Ÿ stay; so do digits and punctuation.
+    EXPECT_EQ(LowerCaseLatin1("×ßŠŒŽŸ09@[`{"), "×ßŠŒŽŸ09@[`{");
+}
+
+TEST(LowerCaseLatin1, EveryByteMapsAsTheRuleSays)
+{
+    for (int code = 0; code < 256; ++code) {
+        const char c = static_cast<char>(code);
+        const bool capital = (code >= 65 && code <= 90) || (code >= 192 && code <= 214) ||
+                             (code >= 216 && code <= 222);
+        const int expected = capital ? code + 32 : code;
+        EXPECT_EQ(static_cast<unsigned char>(LowerCaseLatin1(c)), expected) << "code " << code;
+    }
+}
+
+TEST(TrimSpaces, RemovesBlanksOnlyAtBothEnds)
+{
+    EXPECT_EQ(TrimSpaces("  a b  "), "a b");
+    EXPECT_EQ(TrimSpaces("    "), "");
+    EXPECT_EQ(TrimSpaces(""), "");
+    EXPECT_EQ(TrimSpaces("\tx "), "\tx");
+}
+
+TEST(NewCString, CopiesWithTerminatorAndKeepsEmbeddedBytes)
+{
+    const std::string_view text("a\0b", 3);
+    const auto copy = NewCString(text);
+    EXPECT_EQ(std::memcmp(copy.get(), "a\0b\0", 4), 0);
+    EXPECT_EQ(NewCString("")[0], '\0');
+}
+
+TEST(IntToStr, WritesPlainDecimal)
+{
+    EXPECT_EQ(IntToStr(0), "0");
+    EXPECT_EQ(IntToStr(-42), "-42");
+    EXPECT_EQ(IntToStr(65535), "65535");
+    EXPECT_EQ(IntToStr(LLONG_MIN), "-9223372036854775808");
+    EXPECT_EQ(Max(-3, 2), 2);
+}
+
+}  // namespace
+}  // namespace tarvolino
