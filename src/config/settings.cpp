@@ -1,0 +1,27 @@
+#include "config/settings.h"
+
+#include <cassert>
+
+namespace tarvolino {
+
+TCharSet CharSetOfText(const std::string& text)
+{
+    TCharSet set;
+    for (char c : text)
+        if (c != ' ') set.Add(c);
+    return set;
+}
+
+void RebuildSymbolSets(TSettings& settings)
+{
+    settings.DecimalSymbolSet = CharSetOfText(settings.InputDecimalSymbols);
+    settings.ThousandSymbolSet = CharSetOfText(settings.InputThousandSymbols);
+}
+
+std::string& TSettings::PickCustom(int n, std::string& a, std::string& b, std::string& c)
+{
+    assert(n >= 1 && n <= 3 && "custom currency number must be 1..3");
+    return n == 1 ? a : n == 2 ? b : c;
+}
+
+}  // namespace tarvolino
