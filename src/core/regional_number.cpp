@@ -1,0 +1,86 @@
+#include "core/regional_number.h"
+
+#include <charconv>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "core/regional.h"
+#include "i18n/text_utils.h"
+
+namespace tarvolino {
+namespace {
+
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+std::string_view TakeDigits(std::string_view& text) noexcept
+{
+    std::size_t n = 0;
+    while (n < text.size() && IsDigit(text[n])) ++n;
+    const std::string_view digits = text.substr(0, n);
+    text.remove_prefix(n);
+    return digits;
+}
+
+bool TakeSign(std::string_view& text, bool& negative) noexcept
+{
+    if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+    return true;
+}
+
+}  // namespace
+
+double ParseFloatDef(std::string_view text, double defaultValue, char decimalSymbol) noexcept
+{
+    std::string_view rest = TrimSpaces(text);
+    bool negative = false;
+    TakeSign(rest, negative);
+    const std::string_view integerDigits = TakeDigits(rest);
+    std::string_view fractionDigits;
+    if (!rest.empty() && rest.front() == decimalSymbol) {
+        rest.remove_prefix(1);
+        fractionDigits = TakeDigits(rest);
+    }
+    if (integerDigits.empty() && fractionDigits.empty()) return defaultValue;
+    bool exponentNegative = false;
+    std::string_view exponentDigits;
+    if (!rest.empty() && (rest.front() == 'e' || rest.front() == 'E')) {
+        rest.remove_prefix(1);
+        TakeSign(rest, exponentNegative);
+        exponentDigits = TakeDigits(rest);
+        if (exponentDigits.empty()) return defaultValue;
+    }
+    if (!rest.empty()) return defaultValue;
+
+    // The same number in the form the standard parser reads.
+    try {
+        std::string plain;
+        plain.reserve(integerDigits.size() + fractionDigits.size() + exponentDigits.size() + 5);
+        if (negative) plain += '-';
+        plain += integerDigits.empty() ? std::string_view("0") : integerDigits;
+        if (!fractionDigits.empty()) {
+            plain += '.';
+            plain += fractionDigits;
+        }
+        if (!exponentDigits.empty()) {
+            plain += 'e';
+            if (exponentNegative) plain += '-';
+            plain += exponentDigits;
+        }
+        double value = 0;
+        const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+        if (error != std::errc() || end != plain.data() + plain.size()) return defaultValue;
+        return value;
+    } catch (const std::bad_alloc&) {
+        return defaultValue;
+    }
+}
+
+double ParseFloatDef(std::string_view text, double defaultValue) noexcept
+{
+    return ParseFloatDef(text, defaultValue, SystemDecimalSymbol());
+}
+
+}  // namespace tarvolino

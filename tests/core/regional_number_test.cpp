@@ -1,0 +1,62 @@
+#include "core/regional_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/regional.h"
+
+namespace tarvolino {
+namespace {
+
+constexpr double kDefault = -777;
+
+TEST(ParseFloatDef, NumbersWithTheGivenDecimalSymbol)
+{
+    struct Case {
+        const char* text;
+        char decimal;
+        double expected;
+    };
+    const Case cases[] = {
+        {"1,5", ',', 1.5},          {"1.5", ',', kDefault},      {"1.5", '.', 1.5},
+        {"1,5", '.', kDefault},     {"  -12,25 ", ',', -12.25},  {"+3", ',', 3},
+        {",5", ',', 0.5},           {"5,", ',', 5},              {"1,5E3", ',', 1500},
+        {"1,5e-2", ',', 0.015},     {"2E+2", ',', 200},          {"007", ',', 7},
+        {"1?5", '?', 1.5},          {"1,5", '?', kDefault},      {"-0", ',', 0},
+        {"", ',', kDefault},        {"   ", ',', kDefault},      {"-", ',', kDefault},
+        {",", ',', kDefault},       {"1e", ',', kDefault},       {"1e+", ',', kDefault},
+        {"e5", ',', kDefault},      {"1.000,5", ',', kDefault},  {"1 000", ',', kDefault},
+        {"12abc", ',', kDefault},   {"abc", ',', kDefault},      {"- 5", ',', kDefault},
+        {"1,5,", ',', kDefault},    {"\t1", ',', kDefault},      {"inf", ',', kDefault},
+        {"nan", ',', kDefault},     {"0x10", ',', kDefault},     {"1e400", ',', kDefault},
+        {"-1e400", ',', kDefault},  {"1e99999999999999999999", ',', kDefault},
+        {"1,7976931348623157e308", ',', 1.7976931348623157e308},
+        {"5e-324", ',', 5e-324},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " with '" + c.decimal + "'");
+        EXPECT_EQ(ParseFloatDef(c.text, kDefault, c.decimal), c.expected);
+    }
+}
+
+TEST(ParseFloatDef, LongDigitStringsAreReadExactly)
+{
+    const std::string many(400, '9');
+    EXPECT_EQ(ParseFloatDef("0," + many, kDefault, ','), 1.0);
+    EXPECT_EQ(ParseFloatDef(many + "," + many, kDefault, ','), kDefault);  // out of range
+    EXPECT_EQ(ParseFloatDef("0,1000000000000000055511151231257827", kDefault, ','), 0.1);
+}
+
+TEST(ParseFloatDef, UsesTheCapturedSeparator)
+{
+    CapturedRegionalValues values;
+    values.SystemDecimalSymbol = ',';
+    ScopedRegionalValues comma(values);
+    EXPECT_EQ(ParseFloatDef("1,5", 0), 1.5);
+    EXPECT_EQ(ParseFloatDef("1.5", 0), 0);
+}
+
+}  // namespace
+}  // namespace tarvolino
