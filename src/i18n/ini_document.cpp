@@ -1,6 +1,7 @@
 #include "i18n/ini_document.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "i18n/text_utils.h"
 
@@ -61,6 +62,13 @@ std::string_view StripQuotes(std::string_view value) noexcept
     return value;
 }
 
+std::string Concat(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts) text.append(part);
+    return text;
+}
+
 std::string CutTo(std::string_view text, std::size_t max_length)
 {
     return std::string(text.substr(0, std::min(text.size(), max_length)));
@@ -87,18 +95,16 @@ IniDocument IniDocument::Parse(std::string_view text)
     while (!text.empty()) {
         const auto newline = text.find('\n');
         std::string_view line = text.substr(0, newline);
-        std::string ending;
+        std::string_view ending;
         if (newline == std::string_view::npos) {
             text = {};
         } else {
             text.remove_prefix(newline + 1);
-            ending = "\n";
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-                ending = "\r\n";
-            }
+            const bool crlf = !line.empty() && line.back() == '\r';
+            if (crlf) line.remove_suffix(1);
+            ending = crlf ? "\r\n" : "\n";
         }
-        document.lines_.push_back({std::string(line), std::move(ending)});
+        document.lines_.push_back({std::string(line), std::string(ending)});
     }
     return document;
 }
@@ -222,8 +228,8 @@ bool IniDocument::SetString(std::string_view section, std::string_view key,
     if (!header) {
         if (!lines_.empty() && !TrimIniBlanks(lines_.back().text).empty())
             InsertLine(lines_.size(), "");
-        InsertLine(lines_.size(), "[" + std::string(section) + "]");
-        InsertLine(lines_.size(), std::string(key) + "=" + std::string(value));
+        InsertLine(lines_.size(), Concat({"[", section, "]"}));
+        InsertLine(lines_.size(), Concat({key, "=", value}));
         return true;
     }
 
@@ -234,12 +240,12 @@ bool IniDocument::SetString(std::string_view section, std::string_view key,
         if (parsed.kind != ParsedLine::Kind::Key) continue;
         if (SameIniName(parsed.name, key)) {
             // Keep the spelling the file already has.
-            lines_[i].text = std::string(parsed.name) + "=" + std::string(value);
+            lines_[i].text = Concat({parsed.name, "=", value});
             return true;
         }
         insert_at = i + 1;
     }
-    InsertLine(insert_at, std::string(key) + "=" + std::string(value));
+    InsertLine(insert_at, Concat({key, "=", value}));
     return true;
 }
 
