@@ -1,0 +1,27 @@
+// Reads the number part of an amount as written in running text.
+#pragma once
+
+#include <string_view>
+
+#include "core/char_set.h"
+
+namespace tarvolino {
+
+enum class TThousandsGrouping { Never, Sometimes, Always };
+
+struct TNumberSettings {
+    bool AcceptNegatives = true;
+    TCharSet DecimalSymbols;
+    TCharSet ThousandSymbols;
+    TThousandsGrouping Grouping = TThousandsGrouping::Sometimes;
+};
+
+struct TParsedNumber {
+    bool Ok = false;
+    double Value = 0;
+    int Decimals = 0;
+};
+
+TParsedNumber ParseNumber(std::string_view text, const TNumberSettings& settings) noexcept;
+
+}  // namespace tarvolino

@@ -1,0 +1,270 @@
+#include "core/recognizer.h"
+
+#include "i18n/text_utils.h"
+
+namespace tarvolino {
+namespace {
+
+constexpr TCharSet Digits = TCharSet::Range('0', '9');
+
+constexpr TCharSet TrailingPunctuationSet = [] {
+    TCharSet set{33, 34, 47, 123, 124, 125, 126, 130, 132, 133, 134, 135, 136, 155, 161,
+                 191, 215, 247};
+    set |= TCharSet::Range(37, 44);
+    set |= TCharSet::Range(58, 64);
+    set |= TCharSet::Range(91, 96);
+    set |= TCharSet::Range(145, 153);
+    set |= TCharSet::Range(166, 169);
+    set |= TCharSet::Range(171, 187);
+    return set;
+}();
+
+// After a number, a sentence's full stop is shed as well, so "20 DM." is an amount.
+constexpr TCharSet FullStop{'.'};
+constexpr TCharSet AfterSheddingSet = TrailingPunctuationSet | TCharSet{'.'};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerCaseLatin1(a[i]) != LowerCaseLatin1(b[i])) return false;
+    return true;
+}
+
+bool HasDottedVersion(const TCandidateList& candidates, std::string_view candidate) noexcept
+{
+    for (std::size_t j = 0; j < candidates.Size(); ++j) {
+        const std::string_view other = candidates.At(j);
+        if (other.size() == candidate.size() + 1 && other.back() == '.' &&
+            EqualsIgnoringCase(other.substr(0, candidate.size()), candidate))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsTrailingPunctuation(unsigned char c) noexcept { return TrailingPunctuationSet.Contains(c); }
+
+TRecognizerSettings::TRecognizerSettings(const TRecognizerOptions& options) noexcept : Options(options)
+{
+    const TNumberSettings& number = options.Number;
+    FirstChars = Digits;
+    if (options.AcceptZero) FirstChars |= number.DecimalSymbols;
+    if (number.AcceptNegatives) FirstChars.Add('-');
+    InnerChars = Digits | number.DecimalSymbols | number.ThousandSymbols;
+    LastChars = Digits | number.DecimalSymbols;
+    if (number.AcceptNegatives) LastChars.Add('-');
+    FirstOrInnerChars = FirstChars | InnerChars;
+    InnerOrLastChars = InnerChars | LastChars;
+}
+
+void TCandidateList::Clear() noexcept
+{
+    storage_.clear();
+    entries_.clear();
+}
+
+void TCandidateList::Add(std::string_view text, int words, int stripped)
+{
+    entries_.push_back({storage_.size(), text.size(), words, stripped});
+    storage_.append(text);
+}
+
+void TCandidateList::AddJoined(const TTokenBuffer& buffer, std::size_t first, std::size_t count,
+                               const TCharSet& shedding)
+{
+    // Words are joined in text order either way: before a number the nearest word comes
+    // last, after it first.
+    const std::size_t offset = storage_.size();
+    for (std::size_t j = first; j < first + count; ++j) {
+        if (j != first) storage_.push_back(' ');
+        storage_.append(buffer.GetWord(j));
+    }
+    const std::size_t length = storage_.size() - offset;
+    const int words = static_cast<int>(count);
+    entries_.push_back({offset, length, words, 0});
+    for (std::size_t s = 1; s <= length && shedding.Contains(storage_[offset + length - s]); ++s)
+        entries_.push_back({offset, length - s, words, static_cast<int>(s)});
+}
+
+std::string_view TCandidateList::At(std::size_t i) const noexcept
+{
+    return std::string_view(storage_).substr(entries_[i].offset, entries_[i].length);
+}
+
+TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TSymbolPosition position,
+                                            const TSymbolFinder& finder)
+{
+    TSymbolCandidateMatch match;
+    for (std::size_t i = 0; i < candidates.Size(); ++i) {
+        const std::string_view candidate = candidates.At(i);
+        const std::optional<TSymbolTraits> traits = finder.Find(candidate);
+        if (!traits) continue;
+        if (traits->Currency != 14) {
+            const bool allowed =
+                position == TSymbolPosition::Before ? traits->BeforeAmount : traits->AfterAmount;
+            if (!allowed) continue;
+            if (traits->Dot == TSymbolDot::Always && !HasDottedVersion(candidates, candidate)) continue;
+        }
+        match.Found = true;
+        match.Index = static_cast<int>(i);
+        match.Currency = traits->Currency;
+        match.Dot = traits->Dot;
+        return match;
+    }
+    return match;
+}
+
+TSymbolCandidateMatch MatchSymbolCandidates(std::span<const std::string_view> candidates,
+                                            TSymbolPosition position, const TSymbolFinder& finder)
+{
+    TCandidateList list;
+    for (std::string_view candidate : candidates) list.Add(candidate, 1, 0);
+    return MatchSymbolCandidates(list, position, finder);
+}
+
+TRecognition TRecognizer::RecognizeAmount(const TTokenBuffer& words, std::size_t index,
+                                          const TRecognizerSettings& settings,
+                                          const TSymbolFinder& finder)
+{
+    const std::string_view w = words.GetWord(index);
+    if (w.empty()) return {};
+    const std::size_t length = w.size();
+    const bool a = length == 1 || settings.FirstChars.Contains(w.front());
+    bool b = true;
+    for (std::size_t i = 1; b && i + 1 < length; ++i) b = settings.InnerChars.Contains(w[i]);
+    const bool c = settings.LastChars.Contains(w.back());
+    if (a && b && c) return PureNumber(words, index, w, settings, finder);
+    if ((a || c) && length >= 2) return JoinedSymbol(w, settings, finder);
+    return {};
+}
+
+TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view w,
+                                     const TRecognizerSettings& settings, const TSymbolFinder& finder)
+{
+    TRecognition result;
+    // The value decides alone whether the word is recognised; symbols only qualify it.
+    const TParsedNumber number = ParseNumber(w, settings.Options.Number);
+    if (!number.Ok) return result;
+
+    before_.Clear();
+    for (std::size_t k = 1; k <= 3 && k <= index; ++k)
+        before_.AddJoined(words, index - k, k, FullStop);
+    const TSymbolCandidateMatch found_before = MatchSymbolCandidates(before_, TSymbolPosition::Before, finder);
+
+    TSymbolCandidateMatch found_after;
+    if (!(found_before.Found && found_before.Currency != 14)) {
+        after_.Clear();
+        for (std::size_t k = 1; k <= 3 && index + k < words.WordCount(); ++k)
+            after_.AddJoined(words, index + 1, k, AfterSheddingSet);
+        found_after = MatchSymbolCandidates(after_, TSymbolPosition::After, finder);
+    }
+
+    const bool symbol_before = found_before.Found && found_before.Currency != 14;
+    const bool symbol_after = found_after.Found && found_after.Currency != 14;
+    result.SymbolFound = symbol_before || symbol_after;
+    bool ok = number.Ok;
+    if (symbol_before) {
+        result.Currency = found_before.Currency;
+        result.WordsBefore = before_.Words(static_cast<std::size_t>(found_before.Index));
+    } else if (symbol_after) {
+        result.Currency = found_after.Currency;
+        const auto i = static_cast<std::size_t>(found_after.Index);
+        result.WordsAfter = after_.Words(i);
+        int excluded = after_.Stripped(i);
+        // A symbol that is always written with its dot keeps that dot.
+        if (found_after.Dot == TSymbolDot::Always && excluded > 0) --excluded;
+        result.TrailingExcluded = excluded;
+    } else {
+        const bool unit = (found_before.Found && found_before.Currency == 14) ||
+                          (found_after.Found && found_after.Currency == 14);
+        if (!settings.Options.NumbersWithoutSymbols || unit) return TRecognition{};
+        if (settings.Options.CheckForDecimalsActive)
+            ok = number.Decimals == settings.Options.CheckForDecimals;
+        result.Currency = settings.Options.DefaultCurrency;
+    }
+    // "20." closing a sentence: the full stop is the sentence's, not the number's.
+    if (result.WordsAfter == 0 && number.Decimals == 0 && w.size() >= 2 && w.back() == '.')
+        result.TrailingExcluded = 1;
+
+    result.Recognised = ok;
+    result.Value = number.Value;
+    result.Decimals = number.Decimals;
+    if (!ok) return {};
+    return result;
+}
+
+TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSettings& settings,
+                                       const TSymbolFinder& finder) const
+{
+    const std::size_t length = w.size();
+    std::size_t lead = 0;
+    if (settings.FirstChars.Contains(w.front())) {
+        lead = 1;
+        while (lead < length - 1 && settings.InnerOrLastChars.Contains(w[lead])) ++lead;
+    }
+    std::size_t trail = 0;
+    if (settings.LastChars.Contains(w.back())) {
+        std::size_t j = length - 1;
+        while (j >= 2 && settings.FirstOrInnerChars.Contains(w[j - 1])) --j;
+        trail = length - j;
+    }
+    if (lead > 0 && trail == 1 && w.back() == '.') trail = 0;
+
+    std::string_view number_text, symbol;
+    TSymbolPosition position;
+    if (lead > 0) {
+        number_text = w.substr(0, lead);
+        symbol = w.substr(lead);
+        position = TSymbolPosition::After;
+    } else {
+        number_text = w.substr(length - trail);
+        symbol = w.substr(0, length - trail);
+        position = TSymbolPosition::Before;
+    }
+    const bool dot_at_end = !symbol.empty() && symbol.back() == '.';
+    if (dot_at_end) symbol.remove_suffix(1);
+
+    const std::optional<TSymbolTraits> traits = finder.Find(symbol);
+    if (!traits || traits->Currency == 14) return {};
+    const bool position_allowed =
+        traits->NoSpace &&
+        (position == TSymbolPosition::After ? traits->AfterAmount : traits->BeforeAmount);
+    const TNumberSettings& number_settings = settings.Options.Number;
+    const bool dot_is_separator =
+        number_settings.DecimalSymbols.Contains('.') || number_settings.ThousandSymbols.Contains('.');
+    bool holds = position_allowed;
+    bool dot_needed = false;
+    if (traits->Dot == TSymbolDot::Always) {
+        if (position == TSymbolPosition::Before && dot_is_separator) {
+            const bool leading_dot = !number_text.empty() && number_text.front() == '.';
+            if (leading_dot) number_text.remove_prefix(1);
+            holds = holds && leading_dot;
+        } else {
+            holds = holds && dot_at_end;
+            dot_needed = true;
+        }
+    } else if (traits->Dot == TSymbolDot::Sometimes) {
+        if (position == TSymbolPosition::Before && dot_is_separator && !number_text.empty() &&
+            number_text.front() == '.')
+            number_text.remove_prefix(1);
+    }
+    if (!holds) return {};
+
+    const TParsedNumber number = ParseNumber(number_text, number_settings);
+    if (!number.Ok) return {};
+    TRecognition result;
+    result.Recognised = true;
+    result.SymbolFound = true;
+    result.Value = number.Value;
+    result.Decimals = number.Decimals;
+    result.Currency = traits->Currency;
+    if (dot_at_end && !dot_needed) result.TrailingExcluded = 1;
+    if (position == TSymbolPosition::Before && number.Decimals == 0 && number_text.size() >= 2 &&
+        number_text.back() == '.')
+        result.TrailingExcluded = 1;
+    return result;
+}
+
+}  // namespace tarvolino

@@ -1,0 +1,130 @@
+// Decides for one word of a session text whether it is the number of a currency amount.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/char_set.h"
+#include "core/number_parser.h"
+#include "core/token_buffer.h"
+
+namespace tarvolino {
+
+using TCurrencyId = std::uint8_t;
+
+// What the recognizer needs to know of a symbol definition found by its text.
+enum class TSymbolDot : std::uint8_t { Always = 0, Sometimes = 1, Never = 2 };
+struct TSymbolTraits {
+    TCurrencyId Currency = 14;  // 14: a unit of the non-currency list
+    bool AfterAmount = true;
+    bool BeforeAmount = true;
+    bool NoSpace = true;
+    TSymbolDot Dot = TSymbolDot::Sometimes;
+};
+
+// The lookup of a symbol text in all symbol lists: the first definition that equals the
+// text, or nothing.
+class TSymbolFinder {
+public:
+    virtual ~TSymbolFinder() = default;
+    virtual std::optional<TSymbolTraits> Find(std::string_view text) const = 0;
+};
+
+// The configuration values the recognizer reads, with the character sets derived from them.
+struct TRecognizerOptions {
+    TNumberSettings Number;
+    bool AcceptZero = false;
+    bool NumbersWithoutSymbols = true;
+    bool CheckForDecimalsActive = true;
+    int CheckForDecimals = 2;
+    TCurrencyId DefaultCurrency = 14;  // of bare numbers; 14 for none
+};
+
+struct TRecognizerSettings {
+    explicit TRecognizerSettings(const TRecognizerOptions& options) noexcept;
+
+    TRecognizerOptions Options;
+    TCharSet FirstChars;
+    TCharSet InnerChars;
+    TCharSet LastChars;
+    TCharSet FirstOrInnerChars;
+    TCharSet InnerOrLastChars;
+};
+
+enum class TSymbolPosition { Before, After };
+
+// Candidate symbol texts of one side of a number, in the order they are tried.
+class TCandidateList {
+public:
+    void Clear() noexcept;
+    void Add(std::string_view text, int words, int stripped);
+    // Adds the words first .. first + count - 1 joined by single blanks, then the versions
+    // from which trailing characters of the shedding set are removed one by one.
+    void AddJoined(const TTokenBuffer& buffer, std::size_t first, std::size_t count,
+                   const TCharSet& shedding);
+    std::size_t Size() const noexcept { return entries_.size(); }
+    std::string_view At(std::size_t i) const noexcept;
+    int Words(std::size_t i) const noexcept { return entries_[i].words; }
+    int Stripped(std::size_t i) const noexcept { return entries_[i].stripped; }
+
+private:
+    struct Entry {
+        std::size_t offset, length;
+        int words, stripped;
+    };
+    std::string storage_;
+    std::vector<Entry> entries_;
+};
+
+struct TSymbolCandidateMatch {
+    bool Found = false;
+    int Index = -1;
+    TCurrencyId Currency = 14;
+    TSymbolDot Dot = TSymbolDot::Never;
+};
+
+TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TSymbolPosition position,
+                                            const TSymbolFinder& finder);
+TSymbolCandidateMatch MatchSymbolCandidates(std::span<const std::string_view> candidates,
+                                            TSymbolPosition position, const TSymbolFinder& finder);
+
+struct TRecognition {
+    bool Recognised = false;
+    double Value = 0;
+    TCurrencyId Currency = 14;
+    bool SymbolFound = false;
+    int Decimals = 0;
+    int WordsBefore = 0;
+    int WordsAfter = 0;
+    // Characters at the end of the amount's last word that are punctuation of the
+    // sentence, not of the amount ("20 DM," / "10DM."), and stay outside its range.
+    int TrailingExcluded = 0;
+};
+
+// Reusable scratch space, so that examining a word allocates nothing once warmed up.
+class TRecognizer {
+public:
+    TRecognizer() = default;
+
+    TRecognition RecognizeAmount(const TTokenBuffer& words, std::size_t index,
+                                 const TRecognizerSettings& settings, const TSymbolFinder& finder);
+
+private:
+    TRecognition PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view word,
+                            const TRecognizerSettings& settings, const TSymbolFinder& finder);
+    TRecognition JoinedSymbol(std::string_view word, const TRecognizerSettings& settings,
+                              const TSymbolFinder& finder) const;
+
+    TCandidateList before_;
+    TCandidateList after_;
+};
+
+// The characters shed from the end of a candidate symbol that follows a number.
+bool IsTrailingPunctuation(unsigned char c) noexcept;
+
+}  // namespace tarvolino

@@ -1,0 +1,79 @@
+#include "core/number_parser.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvolino {
+namespace {
+
+TNumberSettings Settings(TThousandsGrouping grouping = TThousandsGrouping::Sometimes,
+                         std::string_view decimals = ". , ", std::string_view thousands = ". , ",
+                         bool negatives = true)
+{
+    return {negatives, TCharSet::OfTextWithoutBlanks(decimals), TCharSet::OfTextWithoutBlanks(thousands),
+            grouping};
+}
+
+struct Case {
+    const char* text;
+    bool ok;
+    double value;
+    int decimals;
+};
+
+TEST(ParseNumber, BothSymbolsInBothSetsGroupingSometimes)
+{
+    const Case cases[] = {
+        {"1.234,56", true, 1234.56, 2},   {"1.234", true, 1234, 0},
+        {"1.2345", true, 1.2345, 4},      {"12.34", true, 12.34, 2},
+        {"1,234.5", true, 1234.5, 1},     {"1.234.567", true, 1234567, 0},
+        {"1.234,567.8", false, 0, 0},     {",50", true, 0.5, 2},
+        {"3.00-", true, -3, 2},           {"-2.30", true, -2.3, 2},
+        {"10.", true, 10, 0},             {"1.23.456", false, 0, 0},
+        {"0,07", true, 0.07, 2},          {"", false, 0, 0},
+        {"-", false, 0, 0},               {".", false, 0, 0},
+        {",", false, 0, 0},               {"12a", false, 0, 0},
+        {"1234.567", true, 1234.567, 3},  {"1.234.56", true, 1234.56, 2},
+        // The price form: a whole amount, not a negative one.
+        {"10,-", true, 10, 0},            {"1.000,-", true, 1000, 0},
+        {"10.-", true, 10, 0},            {",-", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TParsedNumber n = ParseNumber(c.text, Settings());
+        EXPECT_EQ(n.Ok, c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(n.Value, c.value) << c.text;
+        EXPECT_EQ(n.Decimals, c.decimals) << c.text;
+    }
+}
+
+TEST(ParseNumber, GroupingChoicesAndSets)
+{
+    const TNumberSettings always = Settings(TThousandsGrouping::Always);
+    EXPECT_FALSE(ParseNumber("1000", always).Ok);
+    EXPECT_EQ(ParseNumber("1.000", always).Value, 1000);
+    EXPECT_EQ(ParseNumber("999", always).Value, 999);
+
+    const TParsedNumber never = ParseNumber("1.000", Settings(TThousandsGrouping::Never));
+    ASSERT_TRUE(never.Ok);
+    EXPECT_EQ(never.Value, 1);
+    EXPECT_EQ(never.Decimals, 3);
+    // The full stop only a thousands symbol, grouping never: no number.
+    EXPECT_FALSE(ParseNumber("1.000", Settings(TThousandsGrouping::Never, ",", ".")).Ok);
+    // A last group of other than three digits with a separator that is no decimal symbol.
+    EXPECT_FALSE(ParseNumber("1.2345", Settings(TThousandsGrouping::Sometimes, ",", ".")).Ok);
+    // Without negatives a minus sign stays and makes the text no number.
+    EXPECT_FALSE(ParseNumber("3.00-", Settings(TThousandsGrouping::Sometimes, ". , ", ". , ", false)).Ok);
+    EXPECT_FALSE(ParseNumber("10,-", Settings(TThousandsGrouping::Sometimes, ". , ", ". , ", false)).Ok);
+}
+
+TEST(ParseNumber, ValuesAreTheNearestDoubles)
+{
+    // Each written price reads as the same double the compiler makes of it.
+    const std::pair<const char*, double> cases[] = {
+        {"0,07", 0.07}, {"1.234,56", 1234.56}, {"19,99", 19.99}, {"0,1", 0.1}, {"1.234,675", 1234.675}, {"2,67", 2.67},
+        {"123.456.789,01", 123456789.01}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseNumber(text, Settings()).Value, value) << text;
+}
+
+}  // namespace
+}  // namespace tarvolino

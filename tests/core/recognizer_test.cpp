@@ -1,0 +1,212 @@
+#include "core/recognizer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/test_symbols.h"
+
+namespace tarvolino {
+namespace {
+
+using testing::GermanTestSymbols;
+
+TRecognizerOptions GermanOptions()
+{
+    TRecognizerOptions options;
+    options.Number = {true, TCharSet::OfTextWithoutBlanks(". , "), TCharSet::OfTextWithoutBlanks(". , "),
+                      TThousandsGrouping::Sometimes};
+    options.NumbersWithoutSymbols = false;
+    options.CheckForDecimalsActive = true;
+    options.CheckForDecimals = 2;
+    options.DefaultCurrency = 3;
+    return options;
+}
+
+struct Expect {
+    bool recognised;
+    double value = 0;
+    TCurrencyId currency = 14;
+    bool symbol = false;
+    int before = 0;
+    int after = 0;
+    int excluded = 0;
+    int decimals = -1;  // -1: not checked
+};
+
+struct Case {
+    const char* text;
+    const char* word;  // the number word examined (its first occurrence)
+    Expect expect;
+    std::function<void(TRecognizerOptions&)> adjust = nullptr;
+};
+
+TRecognition Recognize(std::string_view text, std::string_view word, const TRecognizerOptions& options,
+                       const TSymbolFinder& finder)
+{
+    TTokenBuffer buffer;
+    EXPECT_TRUE(buffer.Assign(text));
+    std::size_t index = 0;
+    while (index < buffer.WordCount() && buffer.GetWord(index) != word) ++index;
+    EXPECT_LT(index, buffer.WordCount()) << "no word " << word << " in " << text;
+    TRecognizer recognizer;
+    return recognizer.RecognizeAmount(buffer, index, TRecognizerSettings(options), finder);
+}
+
+void Check(const Case& c)
+{
+    TRecognizerOptions options = GermanOptions();
+    if (c.adjust) c.adjust(options);
+    const auto symbols = GermanTestSymbols();
+    const TRecognition r = Recognize(c.text, c.word, options, symbols);
+    const std::string where = std::string(c.text) + " / " + c.word;
+    EXPECT_EQ(r.Recognised, c.expect.recognised) << where;
+    if (!c.expect.recognised) return;
+    EXPECT_EQ(r.Value, c.expect.value) << where;
+    EXPECT_EQ(r.Currency, c.expect.currency) << where;
+    EXPECT_EQ(r.SymbolFound, c.expect.symbol) << where;
+    EXPECT_EQ(r.WordsBefore, c.expect.before) << where;
+    EXPECT_EQ(r.WordsAfter, c.expect.after) << where;
+    EXPECT_EQ(r.TrailingExcluded, c.expect.excluded) << where;
+    if (c.expect.decimals >= 0) {
+        EXPECT_EQ(r.Decimals, c.expect.decimals) << where;
+    }
+}
+
+auto BareNumbers(bool check_decimals = false, TCurrencyId currency = 3)
+{
+    return [=](TRecognizerOptions& o) {
+        o.NumbersWithoutSymbols = true;
+        o.CheckForDecimalsActive = check_decimals;
+        o.DefaultCurrency = currency;
+    };
+}
+
+TEST(RecognizeAmount, SymbolsBeforeAfterAndJoined)
+{
+    const Case cases[] = {
+        {"DM 10,50", "10,50", {true, 10.5, 3, true, 1, 0, 0, 2}},
+        {"10,50 DM", "10,50", {true, 10.5, 3, true, 0, 1}},
+        {"DM10", "DM10", {true, 10, 3, true}},
+        {"German Marks 100", "100", {true, 100, 3, true, 2}},
+        // The nearest candidate is tried first: "Mark" alone wins over the two-word name.
+        {"deutsche Mark 100", "100", {true, 100, 3, true, 1}},
+        {"(10 DM)", "10", {true, 10, 3, true, 0, 1}},
+        {"10 DM 20", "10", {true, 10, 3, true, 0, 1}},
+        {"10 DM 20", "20", {true, 20, 3, true, 1, 0}},
+        {"DM", "DM", {false}},
+        {"bfr 1.000", "1.000", {true, 1000, 2, true, 1}},
+        {"DM 1.2345", "1.2345", {true, 1.2345, 3, true, 1, 0, 0, 4}},
+        {"DM 3.00-", "3.00-", {true, -3, 3, true, 1}},
+        {"€25", "€25", {true, 25, 0, true}},
+        {"25EUR", "25EUR", {true, 25, 0, true}},
+        // A symbol before the number wins over one after it.
+        {"EUR 5 DM", "5", {true, 5, 0, true, 1, 0}},
+        // Fr is written with its dot, always.
+        {"Fr. 25", "25", {true, 25, 6, true, 1}},
+        {"Fr 25", "25", {false}},
+        {"Fr.25", "Fr.25", {true, 25, 6, true}},
+        {"25 Fr.", "25", {true, 25, 6, true, 0, 1, 0}},
+        {"25Fr.", "25Fr.", {true, 25, 6, true, 0, 0, 0}},
+        {"25Fr", "25Fr", {false}},
+        // Names may not be joined to the number.
+        {"100Mark", "100Mark", {false}},
+        {"DM 1000", "1000", {false}, [](TRecognizerOptions& o) { o.Number.Grouping = TThousandsGrouping::Always; }},
+        {"DM 1.000", "1.000", {true, 1000, 3, true, 1}, [](TRecognizerOptions& o) { o.Number.Grouping = TThousandsGrouping::Always; }},
+        // Numbers with a symbol are not subject to the decimals check.
+        {"DM 12", "12", {true, 12, 3, true, 1}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(RecognizeAmount, BareNumbersUnitsAndTheDecimalsCheck)
+{
+    const Case cases[] = {
+        {"kostet 50 heute", "50", {false}},
+        {"kostet 50 heute", "50", {true, 50, 3, false}, BareNumbers()},
+        {"5 kg", "5", {false}, BareNumbers()},
+        {"5 kg DM", "5", {false}, BareNumbers()},
+        {"50 %", "50", {false}, BareNumbers()},
+        {"§ 3", "3", {false}, BareNumbers()},
+        {"- . ,", "-", {false}, BareNumbers()},
+        {"- . ,", ".", {false}, BareNumbers()},
+        {"- . ,", ",", {false}, BareNumbers()},
+        {"zahlt 12,50 bar", "12,50", {true, 12.5, 3, false}, BareNumbers(true)},
+        {"zahlt 12 bar", "12", {false}, BareNumbers(true)},
+        {"zahlt 12,5 bar", "12,5", {false}, BareNumbers(true)},
+        // No default currency: recognised, but of no currency (the engine skips it).
+        {"zahlt 12 bar", "12", {true, 12, 14, false}, BareNumbers(false, 14)},
+        {"zahlt ,50 bar", ",50", {false}, BareNumbers()},
+        {"zahlt ,50 bar", ",50", {true, 0.5, 3, false}, [](TRecognizerOptions& o) {
+             BareNumbers()(o);
+             o.AcceptZero = true;
+         }},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(RecognizeAmount, SentencePunctuationStaysOutsideTheAmount)
+{
+    const Case cases[] = {
+        // The comma after a separate symbol was only needed to be shed.
+        {"20 DM, inkl.", "20", {true, 20, 3, true, 0, 1, 1}},
+        // A sentence ending in a separate symbol: the full stop is shed too.
+        {"Preis: DM 10,50 und 20 DM.", "20", {true, 20, 3, true, 0, 1, 1}},
+        {"(20 DM).", "20", {true, 20, 3, true, 0, 1, 0}},
+        {"20 deutsche Mark.", "20", {true, 20, 3, true, 0, 2, 1}},
+        // A joined symbol at a sentence end.
+        {"Er zahlte 10DM.", "10DM.", {true, 10, 3, true, 0, 0, 1}},
+        {"Er zahlte 10bfr.", "10bfr.", {true, 10, 2, true, 0, 0, 1}},
+        // A number closing the sentence after its symbol.
+        {"Er zahlte DM 20.", "20.", {true, 20, 3, true, 1, 0, 1, 0}},
+        {"Er zahlte DM20.", "DM20.", {true, 20, 3, true, 0, 0, 1}},
+        // Decimals end the number: nothing to exclude.
+        {"Er zahlte DM 20,50", "20,50", {true, 20.5, 3, true, 1, 0, 0}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(RecognizeAmount, PriceFormWithDashIsAWholeAmount)
+{
+    const Case cases[] = {
+        {"DM 10,-", "10,-", {true, 10, 3, true, 1, 0, 0, 0}},
+        {"10,- DM", "10,-", {true, 10, 3, true, 0, 1, 0, 0}},
+        {"DM 10,-", "10,-", {false}, [](TRecognizerOptions& o) { o.Number.AcceptNegatives = false; }},
+        {"DM -10", "-10", {true, -10, 3, true, 1}},
+        {"DM -10", "-10", {false}, [](TRecognizerOptions& o) { o.Number.AcceptNegatives = false; }},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(MatchSymbolCandidates, OrderPositionUnitsAndDots)
+{
+    testing::TTestSymbols symbols = GermanTestSymbols();
+    symbols.Add("NB", 9, TSymbolDot::Never, true, /*before=*/false, /*after=*/true);
+    using P = TSymbolPosition;
+    struct MatchCase {
+        std::vector<std::string_view> candidates;
+        P position;
+        bool found;
+        int index;
+        TCurrencyId currency;
+    };
+    const MatchCase cases[] = {
+        {{"und", "DM"}, P::Before, true, 1, 3},
+        {{"kg", "DM"}, P::Before, true, 0, 14},  // a unit stops the search
+        {{"NB", "DM"}, P::Before, true, 1, 3},   // NB may not stand before
+        {{"NB"}, P::After, true, 0, 9},
+        {{"Fr"}, P::Before, false, -1, 14},      // its dot is missing
+        {{"FR.", "FR"}, P::Before, true, 1, 6},  // the dot found regardless of case
+        {{"xyz"}, P::After, false, -1, 14},
+        {{}, P::After, false, -1, 14},
+    };
+    for (const MatchCase& c : cases) {
+        const TSymbolCandidateMatch m = MatchSymbolCandidates(c.candidates, c.position, symbols);
+        EXPECT_EQ(m.Found, c.found) << c.candidates.size();
+        EXPECT_EQ(m.Index, c.index);
+        EXPECT_EQ(m.Currency, c.currency);
+    }
+}
+
+}  // namespace
+}  // namespace tarvolino
