@@ -1,10 +1,10 @@
 // The configuration record: every field, by the name under which it is stored.
 #pragma once
 
+#include "core/char_set.h"
 #include "core/symbols.h"
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -29,19 +29,6 @@ struct TWaehrungsAusgabeFormat {
     bool UseSeparatingSpace = true;
 
     bool operator==(const TWaehrungsAusgabeFormat&) const = default;
-};
-
-// A set of 8-bit characters.
-class TCharSet {
-public:
-    void Add(char c) noexcept { bits_.set(static_cast<unsigned char>(c)); }
-    bool Contains(char c) const noexcept { return bits_.test(static_cast<unsigned char>(c)); }
-    void Clear() noexcept { bits_.reset(); }
-    std::size_t Count() const noexcept { return bits_.count(); }
-    bool operator==(const TCharSet&) const = default;
-
-private:
-    std::bitset<256> bits_;
 };
 
 // Every character of the text except the space.

@@ -1,6 +1,8 @@
 // A set of 8-bit characters, as the recognizer and the configuration use them.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -40,6 +42,13 @@ public:
         return (bits_[c >> 6] >> (c & 63)) & 1;
     }
     constexpr bool Contains(char c) const noexcept { return Contains(static_cast<unsigned char>(c)); }
+
+    constexpr void Clear() noexcept { bits_[0] = bits_[1] = bits_[2] = bits_[3] = 0; }
+    constexpr std::size_t Count() const noexcept
+    {
+        return static_cast<std::size_t>(std::popcount(bits_[0]) + std::popcount(bits_[1]) +
+                                        std::popcount(bits_[2]) + std::popcount(bits_[3]));
+    }
 
     constexpr bool Empty() const noexcept
     {

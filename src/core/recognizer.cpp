@@ -44,6 +44,14 @@ bool HasDottedVersion(const TCandidateList& candidates, std::string_view candida
 
 }  // namespace
 
+std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) const
+{
+    const TSymbolMatch match = lists_.FindSymbol(text);
+    if (match.Definition == nullptr) return std::nullopt;
+    const TCurrencySymbol& d = *match.Definition;
+    return TSymbolTraits{match.List, d.AfterAmount, d.BeforeAmount, d.NoSpace, d.Dot};
+}
+
 bool IsTrailingPunctuation(unsigned char c) noexcept { return TrailingPunctuationSet.Contains(c); }
 
 TRecognizerSettings::TRecognizerSettings(const TRecognizerOptions& options) noexcept : Options(options)
@@ -105,7 +113,7 @@ TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TS
             const bool allowed =
                 position == TSymbolPosition::Before ? traits->BeforeAmount : traits->AfterAmount;
             if (!allowed) continue;
-            if (traits->Dot == TSymbolDot::Always && !HasDottedVersion(candidates, candidate)) continue;
+            if (traits->Dot == TDot::DotAlways && !HasDottedVersion(candidates, candidate)) continue;
         }
         match.Found = true;
         match.Index = static_cast<int>(i);
@@ -174,7 +182,7 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
         result.WordsAfter = after_.Words(i);
         int excluded = after_.Stripped(i);
         // A symbol that is always written with its dot keeps that dot.
-        if (found_after.Dot == TSymbolDot::Always && excluded > 0) --excluded;
+        if (found_after.Dot == TDot::DotAlways && excluded > 0) --excluded;
         result.TrailingExcluded = excluded;
     } else {
         const bool unit = (found_before.Found && found_before.Currency == 14) ||
@@ -236,7 +244,7 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSett
         number_settings.DecimalSymbols.Contains('.') || number_settings.ThousandSymbols.Contains('.');
     bool holds = position_allowed;
     bool dot_needed = false;
-    if (traits->Dot == TSymbolDot::Always) {
+    if (traits->Dot == TDot::DotAlways) {
         if (position == TSymbolPosition::Before && dot_is_separator) {
             const bool leading_dot = !number_text.empty() && number_text.front() == '.';
             if (leading_dot) number_text.remove_prefix(1);
@@ -245,7 +253,7 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSett
             holds = holds && dot_at_end;
             dot_needed = true;
         }
-    } else if (traits->Dot == TSymbolDot::Sometimes) {
+    } else if (traits->Dot == TDot::DotSometimes) {
         if (position == TSymbolPosition::Before && dot_is_separator && !number_text.empty() &&
             number_text.front() == '.')
             number_text.remove_prefix(1);

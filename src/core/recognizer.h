@@ -11,6 +11,7 @@
 
 #include "core/char_set.h"
 #include "core/number_parser.h"
+#include "core/symbols.h"
 #include "core/token_buffer.h"
 
 namespace tarvolino {
@@ -18,13 +19,12 @@ namespace tarvolino {
 using TCurrencyId = std::uint8_t;
 
 // What the recognizer needs to know of a symbol definition found by its text.
-enum class TSymbolDot : std::uint8_t { Always = 0, Sometimes = 1, Never = 2 };
 struct TSymbolTraits {
     TCurrencyId Currency = 14;  // 14: a unit of the non-currency list
     bool AfterAmount = true;
     bool BeforeAmount = true;
     bool NoSpace = true;
-    TSymbolDot Dot = TSymbolDot::Sometimes;
+    TDot Dot = TDot::DotSometimes;
 };
 
 // The lookup of a symbol text in all symbol lists: the first definition that equals the
@@ -33,6 +33,16 @@ class TSymbolFinder {
 public:
     virtual ~TSymbolFinder() = default;
     virtual std::optional<TSymbolTraits> Find(std::string_view text) const = 0;
+};
+
+// FindSymbol of the configured symbol lists.
+class TSymbolListsFinder final : public TSymbolFinder {
+public:
+    explicit TSymbolListsFinder(const TSymbolLists& lists) noexcept : lists_(lists) {}
+    std::optional<TSymbolTraits> Find(std::string_view text) const override;
+
+private:
+    const TSymbolLists& lists_;
 };
 
 // The configuration values the recognizer reads, with the character sets derived from them.
@@ -85,7 +95,7 @@ struct TSymbolCandidateMatch {
     bool Found = false;
     int Index = -1;
     TCurrencyId Currency = 14;
-    TSymbolDot Dot = TSymbolDot::Never;
+    TDot Dot = TDot::DotNever;
 };
 
 TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TSymbolPosition position,

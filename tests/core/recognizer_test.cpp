@@ -181,7 +181,7 @@ TEST(RecognizeAmount, PriceFormWithDashIsAWholeAmount)
 TEST(MatchSymbolCandidates, OrderPositionUnitsAndDots)
 {
     testing::TTestSymbols symbols = GermanTestSymbols();
-    symbols.Add("NB", 9, TSymbolDot::Never, true, /*before=*/false, /*after=*/true);
+    symbols.Add("NB", 9, TDot::DotNever, true, /*before=*/false, /*after=*/true);
     using P = TSymbolPosition;
     struct MatchCase {
         std::vector<std::string_view> candidates;

@@ -19,7 +19,7 @@ struct TTestSymbol {
 
 class TTestSymbols : public TSymbolFinder {
 public:
-    TTestSymbols& Add(std::string text, TCurrencyId currency, TSymbolDot dot = TSymbolDot::Never,
+    TTestSymbols& Add(std::string text, TCurrencyId currency, TDot dot = TDot::DotNever,
                       bool no_space = true, bool before = true, bool after = true,
                       bool case_sensitive = false)
     {
@@ -46,10 +46,10 @@ inline TTestSymbols GermanTestSymbols()
 {
     TTestSymbols symbols;
     symbols.Add("EUR", 0).Add("€", 0)
-        .Add("DEM", 3).Add("deutsche Mark", 3, TSymbolDot::Never, false).Add("DM", 3)
-        .Add("Mark", 3, TSymbolDot::Never, false)
-        .Add("German Marks", 3, TSymbolDot::Never, false)
-        .Add("FRF", 6).Add("Fr", 6, TSymbolDot::Always).Add("bfr", 2, TSymbolDot::Sometimes)
+        .Add("DEM", 3).Add("deutsche Mark", 3, TDot::DotNever, false).Add("DM", 3)
+        .Add("Mark", 3, TDot::DotNever, false)
+        .Add("German Marks", 3, TDot::DotNever, false)
+        .Add("FRF", 6).Add("Fr", 6, TDot::DotAlways).Add("bfr", 2, TDot::DotSometimes)
         .Add("%", 14).Add("§", 14).Add("kg", 14).Add("m", 14);
     return symbols;
 }

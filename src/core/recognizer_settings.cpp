@@ -1,0 +1,23 @@
+#include "core/recognizer_settings.h"
+
+namespace tarvolino {
+
+TRecognizerOptions RecognizerOptionsFrom(const TSettings& settings)
+{
+    TRecognizerOptions options;
+    options.Number.AcceptNegatives = settings.InputAcceptNegatives;
+    options.Number.DecimalSymbols = settings.DecimalSymbolSet;
+    options.Number.ThousandSymbols = settings.ThousandSymbolSet;
+    options.Number.Grouping = settings.InputThousandsAlways      ? TThousandsGrouping::Always
+                              : settings.InputThousandsSometimes ? TThousandsGrouping::Sometimes
+                                                                 : TThousandsGrouping::Never;
+    options.AcceptZero = settings.InputAcceptZero;
+    options.NumbersWithoutSymbols = settings.InputNumbersWithoutSymbols;
+    options.CheckForDecimalsActive = settings.InputCheckForDecimalsActive;
+    options.CheckForDecimals = settings.InputCheckForDecimals;
+    const int item = settings.InputDefaultCurrency;
+    options.DefaultCurrency = item >= 0 && item <= 13 ? static_cast<TCurrencyId>(item) : 14;
+    return options;
+}
+
+}  // namespace tarvolino
