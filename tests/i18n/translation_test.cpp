@@ -98,6 +98,12 @@ TEST_F(TranslationTest, OneLongKeyMayPushTheRecordPast1000)
     EXPECT_EQ(translations.MissingTranslationKeys().size(), 1050u);
     translations.Translate("More");
     EXPECT_EQ(translations.MissingTranslationKeys().size(), 1050u);
+
+    Translations exactly(profile, path);
+    exactly.Translate(std::string(999 - exactly.MissingTranslationKeys().size(), 'f'));
+    ASSERT_EQ(exactly.MissingTranslationKeys().size(), 1000u);
+    exactly.Translate("More");
+    EXPECT_EQ(exactly.MissingTranslationKeys().size(), 1000u);
 }
 
 TEST_F(TranslationTest, LengthLimitsCutLanguageNameAndTexts)
@@ -125,6 +131,19 @@ TEST_F(TranslationTest, TheUnitStartsFromTheProgramDirectoryAndEnds)
     EXPECT_EQ(MissingTranslationKeys(), "");
     EXPECT_EQ(Translate("Version"), "");
     EndTranslations();
+}
+
+TEST(ShippedTranslations, StartInGermanWithEveryFixedText)
+{
+    // The build puts i18n.dat beside the executables, where the programs look for it.
+    HeadlessPrivateProfile profile;
+    Translations translations(profile, TranslationFilePath(TARVOLINO_BINARY_DIR));
+    EXPECT_EQ(translations.LanguageName(), "Deutsch");
+    EXPECT_EQ(translations.MissingTranslationKeys(), "");
+    EXPECT_EQ(translations.Fixed(FixedText::AnhaltenSC), "An&halten");
+    EXPECT_EQ(translations.Translate("ExcelKleinsteÜberweisungCBEntry"), "kleinste Überweisungseinheit");
+    // Quotes keep the blank that joins the text to the profile name.
+    EXPECT_EQ(translations.Translate("WollenSieDasProfilXLoeschen1"), "Wollen Sie das Profil ");
 }
 
 TEST(TranslationFilePath, JoinsWithTheDirectorysOwnSeparator)
