@@ -1,0 +1,57 @@
+#include "platform/text_encoding.h"
+
+#include <array>
+
+namespace tarvolino {
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the undefined ones keep their own value.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t ToUtf16(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
+  return byte;
+}
+
+// The byte for a code unit, or -1 when Windows-1252 has none.
+int ToByte(char16_t unit) {
+  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return unit;
+  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == unit) return static_cast<int>(0x80 + i);
+  }
+  return -1;
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+std::u16string Cp1252ToUtf16(std::string_view text) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (char c : text) result.push_back(ToUtf16(static_cast<unsigned char>(c)));
+  return result;
+}
+
+std::string Utf16ToCp1252(std::u16string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      result.push_back('?');
+      ++i;
+      continue;
+    }
+    int byte = ToByte(unit);
+    result.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  }
+  return result;
+}
+
+}  // namespace tarvolino

@@ -1,0 +1,17 @@
+// Windows-1252 <-> UTF-16, the one conversion used where text crosses into the wide
+// system API. Every byte maps to a code unit and back unchanged (the five bytes
+// Windows-1252 leaves undefined map to the C1 controls of the same value).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvolino {
+
+std::u16string Cp1252ToUtf16(std::string_view text);
+
+// Characters Windows-1252 cannot hold become '?', one per character (a surrogate pair
+// is one character; a lone surrogate is one too).
+std::string Utf16ToCp1252(std::u16string_view text);
+
+}  // namespace tarvolino

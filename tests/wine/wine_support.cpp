@@ -1,0 +1,70 @@
+#include "wine_support.h"
+
+#include <vector>
+
+namespace tarvolino::wine_test {
+
+std::wstring ProgramDir() {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      std::wstring full(path.data(), n);
+      return full.substr(0, full.find_last_of(L"\\/") + 1);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (done()) return true;
+    DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= timeout_ms) return done();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout_ms - elapsed < 50 ? timeout_ms - elapsed : 50, QS_ALLINPUT);
+  }
+}
+
+HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD timeout_ms) {
+  HWND found = nullptr;
+  PumpUntil([&] { return (found = FindWindowW(window_class, title)) != nullptr; }, timeout_ms);
+  return found;
+}
+
+Peer::Peer(const std::wstring& program, const std::wstring& arguments) {
+  std::wstring path = ProgramDir() + program;
+  std::wstring command_line = L"\"" + path + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process_)) {
+    process_ = {};
+  }
+}
+
+int Peer::Wait(DWORD timeout_ms) {
+  if (!started()) return -1;
+  if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return static_cast<int>(code);
+}
+
+Peer::~Peer() {
+  if (!started()) return;
+  if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+    PostThreadMessageW(process_.dwThreadId, WM_QUIT, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, 3000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 99);
+    WaitForSingleObject(process_.hProcess, 3000);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+}  // namespace tarvolino::wine_test

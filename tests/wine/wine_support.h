@@ -1,0 +1,36 @@
+// Helpers for the Windows-side tests: peer processes and waiting with a time-out.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace tarvolino::wine_test {
+
+// The directory of the running test program, with a trailing backslash.
+std::wstring ProgramDir();
+
+// Processes the thread's messages until done() holds or timeout_ms has passed; returns
+// done()'s last value.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms);
+
+// Finds a top-level window by class and title, waiting up to timeout_ms for it.
+HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD timeout_ms);
+
+// A helper program beside the test, started with a command line and ended with it.
+class Peer {
+ public:
+  Peer(const std::wstring& program, const std::wstring& arguments);
+  ~Peer();
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+  bool started() const { return process_.hProcess != nullptr; }
+  // Waits for the program to end by itself; its exit code, or -1 on time-out.
+  int Wait(DWORD timeout_ms);
+
+ private:
+  PROCESS_INFORMATION process_{};
+};
+
+}  // namespace tarvolino::wine_test
