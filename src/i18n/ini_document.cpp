@@ -1,6 +1,7 @@
 #include "i18n/ini_document.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 #include "i18n/text_utils.h"
@@ -251,26 +252,20 @@ bool IniDocument::SetString(std::string_view section, std::string_view key,
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key)
 {
-    section = TrimIniBlanks(section);
     key = TrimIniBlanks(key);
-    bool removed = false;
-    bool inside = false;
-    std::vector<Line> kept;
-    kept.reserve(lines_.size());
-    for (Line& line : lines_) {
-        const ParsedLine parsed = ParseLine(line.text);
-        if (parsed.kind == ParsedLine::Kind::Section) inside = SameIniName(parsed.name, section);
-        if (inside && parsed.kind == ParsedLine::Kind::Key && SameIniName(parsed.name, key)) {
-            removed = true;
-            continue;
-        }
-        kept.push_back(std::move(line));
-    }
-    lines_ = std::move(kept);
-    return removed;
+    return EraseInSections(section, [&](std::string_view text) {
+        const ParsedLine parsed = ParseLine(text);
+        return parsed.kind == ParsedLine::Kind::Key && SameIniName(parsed.name, key);
+    });
 }
 
 bool IniDocument::DeleteSection(std::string_view section)
+{
+    return EraseInSections(section, [](std::string_view) { return true; });
+}
+
+bool IniDocument::EraseInSections(std::string_view section,
+                                  const std::function<bool(std::string_view)>& erase)
 {
     section = TrimIniBlanks(section);
     bool removed = false;
@@ -280,7 +275,7 @@ bool IniDocument::DeleteSection(std::string_view section)
     for (Line& line : lines_) {
         const ParsedLine parsed = ParseLine(line.text);
         if (parsed.kind == ParsedLine::Kind::Section) inside = SameIniName(parsed.name, section);
-        if (inside) {
+        if (inside && erase(line.text)) {
             removed = true;
             continue;
         }

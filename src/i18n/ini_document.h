@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,10 @@ private:
     std::size_t SectionEnd(std::size_t header) const;
     std::optional<std::size_t> FindSection(std::string_view section) const;
     void InsertLine(std::size_t index, std::string text);
+    // Removes the lines of every section of that name for which erase holds (the header
+    // line included); true when any was removed.
+    bool EraseInSections(std::string_view section,
+                         const std::function<bool(std::string_view line)>& erase);
 
     std::vector<Line> lines_;
 };
