@@ -1,0 +1,36 @@
+// Every system service the programs use, gathered once at the entry point (WinMain,
+// the native main, a test fixture) and handed down by reference. Nothing below the entry
+// points knows which backend stands behind it.
+#pragma once
+
+#include "platform/clipboard.h"
+#include "platform/help_viewer.h"
+#include "platform/hotkeys.h"
+#include "platform/message_box.h"
+#include "platform/os_version.h"
+#include "platform/process_launcher.h"
+#include "platform/registry.h"
+#include "platform/shell_open.h"
+#include "platform/system_directories.h"
+#include "platform/top_level_windows.h"
+#include "platform/tray_icon.h"
+
+namespace tarvolino {
+
+struct Platform {
+    Registry& registry;
+    MessageBoxService& messageBoxes;
+    TopLevelWindows& windows;
+    Clipboard& clipboard;
+    Hotkeys& hotkeys;
+    TrayIcons& trayIcons;
+    HelpViewer& help;
+    ShellOpener& shell;
+    ProcessLauncher& processes;
+    SystemDirectories& directories;
+    OsInfo& os;
+    // Services of other pieces join here when they land: regional settings,
+    // private profile files, the message loop, DDE.
+};
+
+}  // namespace tarvolino
