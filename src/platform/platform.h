@@ -8,7 +8,9 @@
 #include "platform/hotkeys.h"
 #include "platform/message_box.h"
 #include "platform/os_version.h"
+#include "platform/private_profile.h"
 #include "platform/process_launcher.h"
+#include "platform/regional_settings.h"
 #include "platform/registry.h"
 #include "platform/shell_open.h"
 #include "platform/system_directories.h"
@@ -29,8 +31,9 @@ struct Platform {
     ProcessLauncher& processes;
     SystemDirectories& directories;
     OsInfo& os;
-    // Services of other pieces join here when they land: regional settings,
-    // private profile files, the message loop, DDE.
+    RegionalSettings& regional;
+    PrivateProfile& profiles;
+    // Services of other pieces join here when they land: the message loop, DDE.
 };
 
 }  // namespace tarvolino
