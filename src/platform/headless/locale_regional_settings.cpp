@@ -1,6 +1,9 @@
 #include "platform/headless/locale_regional_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "i18n/text_utils.h"
 
 namespace tarvolino {
 namespace {
@@ -74,12 +77,9 @@ constexpr LocaleRow kLocales[] = {
 
 bool SameLetters(std::string_view a, std::string_view b) noexcept
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerCaseLatin1(x) == LowerCaseLatin1(y);
+           });
 }
 
 }  // namespace
