@@ -1,0 +1,146 @@
+// A form: a top-level window with its controls, its non-visual components (timers,
+// menus), focus, keyboard routing and the modal loop.
+//
+// Keyboard routing of a key pressed in a form, as the Windows class library does it:
+//   1. dialog keys, unless the focused control wants the key: Tab and Shift+Tab move the
+//      focus; Enter clicks the focused button, or the default button when the focus is
+//      not on a button; Esc clicks the cancel button (Enter and Esc without modifiers).
+//      A dialog key that did something goes no further: no OnKeyDown, no character;
+//   2. with KeyPreview on, the form's OnKeyDown (a handler consumes the key by setting
+//      it to 0), then the focused control's OnKeyDown;
+//   3. unless consumed in 2, the control's own handling (caret keys, list navigation,
+//      hot key capture);
+//   4. a key that makes a character (Enter, Esc, Backspace, Tab, printable keys, and
+//      Ctrl+letter as a control code) goes on as that character even when 2 consumed the
+//      key: with KeyPreview the form's OnKeyPress, then the control's OnKeyPress
+//      (setting it to 0 discards it, changing it replaces it), then the control takes it.
+// The backend's windows call the steps' entry points at the matching moments; the
+// simulation (ui/simulate.h) calls them in this order.
+//
+// Modal loop: ShowModal shows the form, disables the other visible forms, and waits in
+// a nested message loop until ModalResult is set (a button with a modal result, the
+// program, Close which sets mrCancel, or hiding the form which also sets mrCancel).
+// The close query may refuse, which resets ModalResult and waits on. The form is then
+// hidden and the result returned. On the headless platform a wait with nothing
+// scripted fails at once, naming the form.
+#pragma once
+
+#include "ui/control.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tarvolino {
+
+class TButton;
+class TMainMenu;
+
+enum class TCloseAction { None, Hide, Free, Minimize };
+enum class TBorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
+enum class TFormStyle { Normal, StayOnTop };
+enum class TPosition { Designed, ScreenCenter };
+
+using TCloseEvent = std::function<void(TComponent& sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(TComponent& sender, bool& can_close)>;
+
+class TForm : public TControl {
+public:
+    explicit TForm(std::string name);
+    ~TForm() override;
+
+    // Shows the form (OnShow, then it becomes the active form and its first focusable
+    // control takes the focus if none has it); showing a shown form brings it to front.
+    void Show();
+    // Hides the form (OnHide); a modal form ends its loop with mrCancel.
+    void Hide();
+    void SetVisible(bool visible) override;
+    void BringToFront();
+    // The close box's path: a modal form gets mrCancel; otherwise the close query runs
+    // and OnClose decides (hide by default).
+    void Close();
+    TModalResult ShowModal();
+    bool Modal() const { return modal_; }
+    TModalResult ModalResult() const { return modal_result_; }
+    void SetModalResult(TModalResult result) { modal_result_ = result; }
+
+    bool KeyPreview() const { return key_preview_; }
+    void SetKeyPreview(bool on) { key_preview_ = on; }
+    TControl* ActiveControl() const { return active_control_; }
+    TBorderStyle BorderStyle() const { return border_style_; }
+    void SetBorderStyle(TBorderStyle style);
+    TFormStyle FormStyle() const { return form_style_; }
+    void SetFormStyle(TFormStyle style);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return client_width_; }
+    int ClientHeight() const { return client_height_; }
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu) { menu_ = menu; }
+    int HelpContext() const { return help_context_; }
+    void SetHelpContext(int context) { help_context_ = context; }
+
+    // Non-visual components the form owns (timers, menus), in creation order.
+    template <class T, class... Args>
+    T& AddComponent(std::string name, Args&&... args)
+    {
+        auto component = std::make_unique<T>(this, std::move(name), std::forward<Args>(args)...);
+        T& added = *component;
+        components_.push_back(std::move(component));
+        return added;
+    }
+    const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
+
+    // The enabled, showing default / cancel button, nullptr when none.
+    TButton* DefaultButton();
+    TButton* CancelButton();
+    // Whether the user can reach the form now (shown and not disabled by a modal form).
+    bool AcceptsInput() const;
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    // Input entry points (simulation and backend windows).
+    // Step 1 of the routing; true when the key was used as a dialog key.
+    bool HandleDialogKey(TKey key, TShiftState shift);
+    // Step 2; true when a handler consumed the key.
+    bool HandleKeyDown(TKey key, TShiftState shift);
+    // The OnKeyPress handlers of step 4; returns the character to take, 0 when discarded.
+    char HandleChar(char ch);
+    // The user activated another window of this program, or this one.
+    void HandleActivate(bool active);
+
+    bool CloseQuery();
+    // Moves the focus to the next (or previous) focusable control in creation order.
+    void SelectNext(bool forward);
+    // The first focusable control in creation order, nullptr when none.
+    TControl* FirstFocusable();
+
+private:
+    friend class TControl;
+    friend class TApplication;
+    void MoveFocus(TControl* to);
+    void ForgetControl(TControl& control);
+
+    std::vector<std::unique_ptr<TComponent>> components_;
+    TControl* active_control_ = nullptr;
+    TMainMenu* menu_ = nullptr;
+    TModalResult modal_result_ = mrNone;
+    bool modal_ = false;
+    bool key_preview_ = false;
+    bool disabled_by_modal_ = false;
+    bool active_ = false;
+    TBorderStyle border_style_ = TBorderStyle::Sizeable;
+    TFormStyle form_style_ = TFormStyle::Normal;
+    TPosition position_ = TPosition::Designed;
+    int client_width_ = 0;
+    int client_height_ = 0;
+    int help_context_ = 0;
+};
+
+}  // namespace tarvolino

@@ -1,0 +1,94 @@
+// List box and combo box. Setting ItemIndex fires nothing; a pick by the user fires
+// OnClick (list box) or OnClick then OnChange (combo box). Owner-drawn lists paint each
+// row through OnDrawItem with the row's rectangle and state.
+#pragma once
+
+#include "ui/canvas.h"
+#include "ui/control.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvolino {
+
+enum TOwnerDrawState : unsigned { odNone = 0, odSelected = 1, odFocused = 2, odComboBoxEdit = 4 };
+using TOwnerDrawStates = unsigned;
+
+using TDrawItemEvent =
+    std::function<void(TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state)>;
+
+class TListControl : public TControl {
+public:
+    TListControl(TControl* parent, std::string name, ControlKind kind);
+
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+    // The text and the number kept with row `index`; asserts a valid index.
+    const std::string& Item(int index) const;
+    int ItemData(int index) const;
+    std::vector<std::string> Items() const;
+    int AddItem(std::string_view text, int data = 0);
+    void InsertItem(int index, std::string_view text, int data = 0);
+    // Removing the selected row leaves no selection; rows after it move up.
+    void DeleteItem(int index);
+    void ClearItems();
+    void SetItems(const std::vector<std::string>& items);
+    // The first row with that text, compared without regard to case; -1 when none.
+    int IndexOf(std::string_view text) const;
+    // The first row that keeps that number; -1 when none.
+    int IndexOfData(int data) const;
+
+    int ItemIndex() const { return item_index_; }
+    // An index outside the rows means no selection (-1).
+    virtual void SetItemIndex(int index);
+
+    bool OwnerDraw() const { return owner_draw_; }
+    void SetOwnerDraw(bool on);
+    int ItemHeight() const { return item_height_; }
+    void SetItemHeight(int height);
+    TDrawItemEvent OnDrawItem;
+    // Paints row `index` into `canvas` (the owner-draw handler, or the row's text).
+    void DrawItem(int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state);
+
+    // Input entry point: the user picked row `index`.
+    virtual void HandlePick(int index) = 0;
+    bool DefaultKeyDown(TKey key, TShiftState shift) override;
+
+private:
+    struct Row {
+        std::string text;
+        int data;
+    };
+    std::vector<Row> items_;
+    int item_index_ = -1;
+    bool owner_draw_ = false;
+    int item_height_ = 16;
+};
+
+class TListBox : public TListControl {
+public:
+    TListBox(TControl* parent, std::string name) : TListControl(parent, std::move(name), ControlKind::ListBox) {}
+    void HandlePick(int index) override;
+};
+
+enum class TComboBoxStyle { DropDown, DropDownList };
+
+// A combo box; as a drop-down list its Text is the selected row's text.
+class TComboBox : public TListControl {
+public:
+    TComboBox(TControl* parent, std::string name) : TListControl(parent, std::move(name), ControlKind::ComboBox) {}
+
+    TComboBoxStyle Style() const { return style_; }
+    void SetStyle(TComboBoxStyle style);
+    int DropDownCount() const { return drop_down_count_; }
+    void SetDropDownCount(int count) { drop_down_count_ = count; }
+    void SetItemIndex(int index) override;
+
+    TNotifyEvent OnChange;
+    void HandlePick(int index) override;
+
+private:
+    TComboBoxStyle style_ = TComboBoxStyle::DropDown;
+    int drop_down_count_ = 8;
+};
+
+}  // namespace tarvolino
