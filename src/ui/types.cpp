@@ -7,8 +7,11 @@ namespace {
 std::string KeyName(TKey key)
 {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
-    if (key >= vk::F1 && key <= vk::F1 + 23) return "F" + std::to_string(key - vk::F1 + 1);
-    if (key >= 0x60 && key <= 0x69) return "Num " + std::to_string(key - 0x60);
+    // Appending, not "F" + ...: gcc 12 warns falsely on that form (-Wrestrict).
+    std::string numbered;
+    if (key >= vk::F1 && key <= vk::F1 + 23) numbered.append("F").append(std::to_string(key - vk::F1 + 1));
+    if (key >= 0x60 && key <= 0x69) numbered.append("Num ").append(std::to_string(key - 0x60));
+    if (!numbered.empty()) return numbered;
     switch (key) {
     case vk::Back: return "Rücktaste";
     case vk::Tab: return "Tab";
