@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "platform/dde.h"
 #include "platform/help_viewer.h"
 #include "platform/hotkeys.h"
 #include "platform/message_box.h"
@@ -33,7 +34,9 @@ struct Platform {
     OsInfo& os;
     RegionalSettings& regional;
     PrivateProfile& profiles;
-    // Services of other pieces join here when they land: the message loop, DDE.
+    DdeServer& ddeServer;
+    DdeClient& ddeClient;
+    // The message loop joins here when it lands.
 };
 
 }  // namespace tarvolino

@@ -140,12 +140,12 @@ HeadlessRegistry::HeadlessRegistry()
 {
 }
 
-HeadlessRegistry::HeadlessRegistry(std::filesystem::path file, RegistrySaving saving)
+HeadlessRegistry::HeadlessRegistry(std::optional<std::filesystem::path> file, RegistrySaving saving)
     : HeadlessRegistry()
 {
     file_ = std::move(file);
     saving_ = saving;
-    Load();
+    if (file_) Load();
 }
 
 HeadlessRegistry::~HeadlessRegistry()

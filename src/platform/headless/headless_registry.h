@@ -21,10 +21,10 @@ class HeadlessRegistry final : public Registry {
 public:
     // In memory only.
     HeadlessRegistry();
-    // Kept in `file`. A missing file starts an empty registry. When the file cannot be
+    // Kept in `file` (none: in memory only). A missing file starts an empty registry. When the file cannot be
     // read completely, whatever was readable is loaded, LoadProblems says what was not,
     // and the file as found is copied to `file` + ".bad" before it is ever rewritten.
-    HeadlessRegistry(std::filesystem::path file, RegistrySaving saving);
+    HeadlessRegistry(std::optional<std::filesystem::path> file, RegistrySaving saving);
     ~HeadlessRegistry() override;  // flushes; a failure there is lost
     HeadlessRegistry(const HeadlessRegistry&) = delete;
     HeadlessRegistry& operator=(const HeadlessRegistry&) = delete;

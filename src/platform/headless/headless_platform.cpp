@@ -1,0 +1,92 @@
+#include "platform/headless/headless_platform.h"
+
+#include "platform/shell_folders.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace tarvolino {
+namespace {
+
+// The machine's shell folders and program files folder, where the registry names none.
+void SeedFolders(HeadlessRegistry& registry, const std::filesystem::path& root)
+{
+    const auto seed = [&](RegistryRoot key, std::string_view path, std::string_view name,
+                          const char* folder) {
+        if (registry.ReadString(key, path, name)) return;
+        std::error_code ignored;
+        std::filesystem::create_directories(root / folder, ignored);
+        registry.WriteString(key, path, name, (root / folder).string());
+    };
+    seed(RegistryRoot::CurrentUser, ShellFoldersKey, "Desktop", "Desktop");
+    seed(RegistryRoot::CurrentUser, ShellFoldersKey, "Startup", "Startup");
+    seed(RegistryRoot::CurrentUser, ShellFoldersKey, "Programs", "Programs");
+    seed(RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
+         "ProgramFilesDir", "Program Files");
+}
+
+}  // namespace
+
+std::filesystem::path NativeStateFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config) return std::filesystem::path(config) / "tarvolino";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".config" / "tarvolino";
+}
+
+HeadlessOptions HeadlessOptions::InMemory(std::filesystem::path root)
+{
+    HeadlessOptions options;
+    options.root = std::move(root);
+    return options;
+}
+
+HeadlessOptions HeadlessOptions::ForNativeProgram()
+{
+    HeadlessOptions options;
+    options.root = NativeStateFolder();
+    options.registryFile = options.root / "registry.reg";
+    options.messageBoxes = HeadlessMessageBoxes::Mode::Native;
+    options.localeName = LocaleNameFromEnvironment();
+    std::error_code ignored;
+    std::filesystem::create_directories(options.root, ignored);
+    return options;
+}
+
+HeadlessMachine::HeadlessMachine(const HeadlessOptions& options)
+    : registry(options.registryFile, options.registrySaving),
+      directories(options.root),
+      regional(options.localeName)
+{
+    SeedFolders(registry, options.root);
+}
+
+HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options)
+    : HeadlessPlatform(std::make_shared<HeadlessMachine>(options), options.messageBoxes)
+{
+}
+
+HeadlessPlatform::HeadlessPlatform(std::shared_ptr<HeadlessMachine> shared,
+                                   HeadlessMessageBoxes::Mode messageBoxMode)
+    : machine(std::move(shared)),
+      messageBoxes(messageBoxMode),
+      registry(machine->registry),
+      windows(machine->windows),
+      clipboard(machine->clipboard),
+      hotkeys(machine->hotkeys),
+      trayIcons(machine->trayIcons),
+      help(machine->help),
+      shell(machine->shell),
+      processes(machine->processes),
+      os(machine->os),
+      ddeServer_(machine->dde.MakeServer()),
+      ddeClient_(machine->dde.MakeClient()),
+      platform_{machine->registry,  messageBoxes,        machine->windows,   machine->clipboard,
+                machine->hotkeys,   machine->trayIcons,  machine->help,      machine->shell,
+                machine->processes, machine->directories, machine->os,       machine->regional,
+                machine->profiles,  *ddeServer_,         *ddeClient_}
+{
+}
+
+}  // namespace tarvolino

@@ -1,0 +1,79 @@
+#include "platform/headless/headless_platform.h"
+
+#include "config/transfer_ini_file.h"
+#include "platform/shell_folders.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tarvolino {
+namespace {
+
+using testing::TempDir;
+
+TEST(HeadlessPlatform, ProgramsOnOneMachineShareItsStateButNotTheirBoxes)
+{
+    TempDir dir;
+    HeadlessPlatform first(HeadlessOptions::InMemory(dir.Path()));
+    HeadlessPlatform second(first.machine, HeadlessMessageBoxes::Mode::Scripted);
+
+    const auto own = first.platform().windows.Create("TApplication", "Tarvolino", {});
+    const auto mine = second.platform().windows.Create("TApplication", "Tarvolino", {});
+    EXPECT_EQ(second.platform().windows.Find("TApplication", "Tarvolino"), own);
+    EXPECT_EQ(first.platform().windows.Find("TApplication", "Tarvolino", own), mine);
+
+    first.platform().clipboard.SetText("12,50 DM");
+    EXPECT_EQ(second.platform().clipboard.GetText(), "12,50 DM");
+
+    second.messageBoxes.Expect(IdOk);
+    second.platform().messageBoxes.Show(WindowHandle::None, "läuft schon", "Tarvolino", MbOk);
+    EXPECT_TRUE(first.messageBoxes.Shown().empty());
+    EXPECT_EQ(second.messageBoxes.Shown().size(), 1u);
+}
+
+TEST(HeadlessPlatform, FoldersLieBelowTheRootAndTheShellFoldersAreInTheRegistry)
+{
+    TempDir dir;
+    HeadlessPlatform headless(HeadlessOptions::InMemory(dir.Path()));
+    Platform& platform = headless.platform();
+    EXPECT_EQ(platform.directories.WindowsDirectory(), dir.Path().string());
+    EXPECT_EQ(platform.directories.TempDirectory(), (dir.Path() / "Temp").string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Temp"));
+    for (const char* name : {"Desktop", "Startup", "Programs"}) {
+        const auto folder = ShellFolder(platform.registry, name);
+        ASSERT_TRUE(folder) << name;
+        EXPECT_EQ(*folder, (dir.Path() / name).string());
+        EXPECT_TRUE(std::filesystem::is_directory(*folder)) << name;
+    }
+    EXPECT_EQ(ShellFolder(platform.registry, "Favorites"), std::nullopt);
+    EXPECT_EQ(platform.os.Version().family, OsFamily::WindowsNt);
+}
+
+TEST(HeadlessPlatform, ANativeProgramKeepsItsRegistryInTheConfigFolder)
+{
+    TempDir dir;
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    auto options = HeadlessOptions::ForNativeProgram();
+    if (saved) setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(options.root, dir.Path() / "tarvolino");
+    EXPECT_EQ(options.messageBoxes, HeadlessMessageBoxes::Mode::Native);
+    {
+        HeadlessPlatform program(options);
+        TTransferIniFile store(program.platform().registry, "Software\\Tarvolino");
+        EXPECT_TRUE(store.WriteString("General", "DefaultProfile", "Büro"));
+    }
+    HeadlessPlatform again(options);
+    EXPECT_TRUE(again.registry.LoadProblems().empty());
+    EXPECT_EQ(TTransferIniFile(again.platform().registry, "Software\\Tarvolino")
+                  .ReadString("General", "DefaultProfile", ""),
+              "Büro");
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "tarvolino" / "registry.reg"));
+}
+
+}  // namespace
+}  // namespace tarvolino
