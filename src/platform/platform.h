@@ -8,6 +8,7 @@
 #include "platform/help_viewer.h"
 #include "platform/hotkeys.h"
 #include "platform/message_box.h"
+#include "platform/message_loop.h"
 #include "platform/os_version.h"
 #include "platform/private_profile.h"
 #include "platform/process_launcher.h"
@@ -36,7 +37,7 @@ struct Platform {
     PrivateProfile& profiles;
     DdeServer& ddeServer;
     DdeClient& ddeClient;
-    // The message loop joins here when it lands.
+    MessageLoop& loop;
 };
 
 }  // namespace tarvolino

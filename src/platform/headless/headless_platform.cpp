@@ -27,6 +27,36 @@ void SeedFolders(HeadlessRegistry& registry, const std::filesystem::path& root)
 
 }  // namespace
 
+// The machine's windows as one program sees them: the windows it creates post into its
+// own loop.
+class HeadlessPlatform::ProgramWindows final : public TopLevelWindows {
+public:
+    ProgramWindows(HeadlessWindows& windows, MessageLoop& loop) : windows_(windows), loop_(loop) {}
+
+    WindowHandle Create(std::string_view className, std::string_view title,
+                        WindowMessageHandler handler) override
+    {
+        return windows_.CreateWithSink(className, title, std::move(handler),
+                                       [this](std::function<void()> delivery) { loop_.Post(std::move(delivery)); });
+    }
+    bool SetTitle(WindowHandle window, std::string_view title) override { return windows_.SetTitle(window, title); }
+    void Destroy(WindowHandle window) override { windows_.Destroy(window); }
+    WindowHandle Find(std::optional<std::string_view> className, std::optional<std::string_view> title,
+                      WindowHandle after) const override
+    {
+        return windows_.Find(className, title, after);
+    }
+    std::optional<std::intptr_t> Send(WindowHandle window, const WindowMessage& message) override
+    {
+        return windows_.Send(window, message);
+    }
+    bool Post(WindowHandle window, const WindowMessage& message) override { return windows_.Post(window, message); }
+
+private:
+    HeadlessWindows& windows_;
+    MessageLoop& loop_;
+};
+
 std::filesystem::path NativeStateFolder()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -80,13 +110,16 @@ HeadlessPlatform::HeadlessPlatform(std::shared_ptr<HeadlessMachine> shared,
       shell(machine->shell),
       processes(machine->processes),
       os(machine->os),
+      programWindows_(std::make_unique<ProgramWindows>(machine->windows, loop)),
       ddeServer_(machine->dde.MakeServer()),
       ddeClient_(machine->dde.MakeClient()),
-      platform_{machine->registry,  messageBoxes,        machine->windows,   machine->clipboard,
+      platform_{machine->registry,  messageBoxes,        *programWindows_,   machine->clipboard,
                 machine->hotkeys,   machine->trayIcons,  machine->help,      machine->shell,
                 machine->processes, machine->directories, machine->os,       machine->regional,
-                machine->profiles,  *ddeServer_,         *ddeClient_}
+                machine->profiles,  *ddeServer_,         *ddeClient_,        loop}
 {
 }
+
+HeadlessPlatform::~HeadlessPlatform() = default;
 
 }  // namespace tarvolino

@@ -1,6 +1,7 @@
 // Every service of the headless backend. A HeadlessMachine holds what all programs on one
 // machine share (registry, windows, clipboard, hotkeys, tray, DDE, folders); each
-// HeadlessPlatform is one program on it, with its own message boxes and DDE ends. Tests
+// HeadlessPlatform is one program on it, with its own message loop, message boxes and DDE
+// ends; messages posted to a program's windows wait in its loop. Tests
 // build one per test on a temporary folder; the native programs use ForNativeProgram.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "platform/headless/headless_hotkeys.h"
 #include "platform/headless/headless_launchers.h"
 #include "platform/headless/headless_message_boxes.h"
+#include "platform/headless/headless_message_loop.h"
 #include "platform/headless/headless_private_profile.h"
 #include "platform/headless/headless_registry.h"
 #include "platform/headless/headless_system.h"
@@ -71,10 +73,12 @@ public:
     HeadlessPlatform(std::shared_ptr<HeadlessMachine> machine, HeadlessMessageBoxes::Mode messageBoxes);
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+    ~HeadlessPlatform();
 
     Platform& platform() { return platform_; }
 
     const std::shared_ptr<HeadlessMachine> machine;
+    HeadlessMessageLoop loop;
     HeadlessMessageBoxes messageBoxes;
     // Shortcuts into the machine.
     HeadlessRegistry& registry;
@@ -88,6 +92,8 @@ public:
     HeadlessOsInfo& os;
 
 private:
+    class ProgramWindows;
+    std::unique_ptr<ProgramWindows> programWindows_;
     std::unique_ptr<DdeServer> ddeServer_;
     std::unique_ptr<DdeClient> ddeClient_;
     Platform platform_;

@@ -7,9 +7,16 @@ namespace tarvolino {
 WindowHandle HeadlessWindows::Create(std::string_view className, std::string_view title,
                                      WindowMessageHandler handler)
 {
+    return CreateWithSink(className, title, std::move(handler), {});
+}
+
+WindowHandle HeadlessWindows::CreateWithSink(std::string_view className, std::string_view title,
+                                             WindowMessageHandler handler, PostSink sink)
+{
     lastHandle_ += 4;
     const auto handle = static_cast<WindowHandle>(lastHandle_);
-    windows_.push_back({handle, std::string(className), std::string(title), std::move(handler)});
+    windows_.push_back({handle, std::string(className), std::string(title), std::move(handler),
+                        std::move(sink)});
     return handle;
 }
 
@@ -75,9 +82,11 @@ std::optional<std::intptr_t> HeadlessWindows::Send(WindowHandle window, const Wi
 
 bool HeadlessWindows::Post(WindowHandle window, const WindowMessage& message)
 {
-    if (!Exists(window)) return false;
-    if (sink_)
-        sink_([this, window, message] { Send(window, message); });
+    const Window* found = Get(window);
+    if (!found) return false;
+    const PostSink& sink = found->sink ? found->sink : sink_;
+    if (sink)
+        sink([this, window, message] { Send(window, message); });
     else
         posted_.emplace_back(window, message);
     return true;

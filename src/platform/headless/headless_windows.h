@@ -25,6 +25,9 @@ public:
     // a sink they wait here until DeliverPosted.
     using PostSink = std::function<void(std::function<void()> delivery)>;
     void SetPostSink(PostSink sink) { sink_ = std::move(sink); }
+    // A window whose posted messages go to its own program's loop.
+    WindowHandle CreateWithSink(std::string_view className, std::string_view title,
+                                WindowMessageHandler handler, PostSink sink);
     // Delivers the messages posted so far (not those their handlers post); the number.
     std::size_t DeliverPosted();
 
@@ -37,6 +40,7 @@ private:
         std::string className;
         std::string title;
         WindowMessageHandler handler;
+        PostSink sink;
     };
     const Window* Get(WindowHandle window) const;
 

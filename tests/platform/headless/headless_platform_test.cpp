@@ -24,6 +24,21 @@ TEST(HeadlessPlatform, ProgramsOnOneMachineShareItsStateButNotTheirBoxes)
     EXPECT_EQ(second.platform().windows.Find("TApplication", "Tarvolino"), own);
     EXPECT_EQ(first.platform().windows.Find("TApplication", "Tarvolino", own), mine);
 
+    // A message posted to the first program's window waits in the first program's loop.
+    std::vector<unsigned> received;
+    const auto form = first.platform().windows.Create("TDDEForm", "Tarvolino DDE Form", [&](const WindowMessage& m) {
+        received.push_back(m.id);
+        return std::intptr_t{0};
+    });
+    const auto target = second.platform().windows.Find(std::nullopt, "Tarvolino DDE Form");
+    ASSERT_EQ(target, form);
+    ASSERT_TRUE(second.platform().windows.Post(target, {WmUser + 11, 0, 0}));
+    EXPECT_EQ(first.loop.PendingEvents(), 1u);
+    EXPECT_EQ(second.loop.PendingEvents(), 0u);
+    EXPECT_TRUE(received.empty());
+    first.loop.ProcessPending();
+    EXPECT_EQ(received, std::vector<unsigned>{1035});
+
     first.platform().clipboard.SetText("12,50 DM");
     EXPECT_EQ(second.platform().clipboard.GetText(), "12,50 DM");
 
