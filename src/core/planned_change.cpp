@@ -1,0 +1,79 @@
+#include "core/planned_change.h"
+
+#include "config/settings.h"
+#include "core/rounding.h"
+
+namespace tarvolino {
+
+TNewAmount FormatNewAmount(const TSettings& settings, double value, TCurrencyId source, TCurrencyId target)
+{
+    const Conversion conversion = ConvertThroughEuro(value, source, target);
+    const TWaehrungsAusgabeFormat& f = settings.Output.at(target);
+    TNewAmount result;
+    result.Euro = conversion.Euro;
+    result.Amount = conversion.Result;
+    result.Text = RoundAndFormat(f.UseThousandSymbol, f.ThousandSymbol, f.DecimalSymbol, conversion.Result,
+                                 f.Decimals, f.MinusFirst, f.RoundingStrategy, f.RoundToMultipleOf,
+                                 SmallestCoin(target), SmallestTransferUnit(target), f.RoundingDirection,
+                                 f.RoundToSignificantDigits);
+    return result;
+}
+
+TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_amount_text,
+                                std::string_view found_text, bool symbol_found, TCurrencyId source,
+                                TCurrencyId target)
+{
+    TReplacement r;
+    const TWaehrungsAusgabeFormat& to = settings.Output.at(target);
+    std::string new_text(new_amount_text);
+    if (to.UseCurrencySymbol && !to.CurrencySymbol.empty()) {
+        const std::string_view separator = to.UseSeparatingSpace ? " " : "";
+        new_text = to.AmountFirst ? new_text + std::string(separator) + to.CurrencySymbol
+                                  : to.CurrencySymbol + std::string(separator) + new_text;
+    }
+    if (settings.OutputReplace) {
+        r.AusgabeBetrag = std::move(new_text);
+        return r;
+    }
+
+    r.AusgabeBetrag = found_text;
+    // The old amount gets its currency's symbol when the text had none, unless the user
+    // switched that off.
+    if (!symbol_found && settings.OutputInsertOldCurrencySymbol && source < currency::Count) {
+        const TWaehrungsAusgabeFormat& from = settings.Output[source];
+        if (!from.AmountFirst)
+            r.AusgabeVorher = from.CurrencySymbol + (from.UseSeparatingSpace ? " " : "");
+        else
+            r.AusgabeNachher = (from.UseSeparatingSpace ? " " : "") + from.CurrencySymbol;
+    }
+    const bool alternative = settings.OutputUseAlternativeBrackets;
+    const std::string open = alternative ? settings.OutputLeftBracket : "(";
+    const std::string close = alternative ? settings.OutputRightBracket : ")";
+    if (!settings.OutputNewAmountInBrackets) {
+        r.AusgabeVorher = new_text + " " + open + r.AusgabeVorher;
+        r.AusgabeNachher += close;
+    } else {
+        r.AusgabeNachher += " " + open + new_text + close;
+    }
+    return r;
+}
+
+bool CanConvert(TCurrencyId source, TCurrencyId target)
+{
+    return source < currency::Count && target < currency::Count && EuroRate(source) != 0;
+}
+
+TReplacement DefaultReplacement(const TSettings& settings, const TGeplanteAenderung& change)
+{
+    const TCurrencyId target = ItemToCurrency(settings.OutputDefaultCurrency);
+    if (!CanConvert(change.Currency, target)) {
+        TReplacement unchanged;
+        unchanged.AusgabeBetrag = change.FoundText;
+        return unchanged;
+    }
+    const TNewAmount amount = FormatNewAmount(settings, change.Value, change.Currency, target);
+    return ComposeReplacement(settings, amount.Text, change.FoundText, change.SymbolFound, change.Currency,
+                              target);
+}
+
+}  // namespace tarvolino

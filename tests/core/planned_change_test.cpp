@@ -1,0 +1,100 @@
+#include "core/planned_change.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/test_settings.h"
+
+namespace tarvolino {
+namespace {
+
+using testing::GermanSettings;
+
+TEST(FormatNewAmount, ConvertsThroughTheUnroundedEuro)
+{
+    const TSettings s = GermanSettings();
+    const TNewAmount dem = FormatNewAmount(s, 100, currency::DEM, currency::EUR);
+    EXPECT_EQ(dem.Text, "51,13");
+    EXPECT_NEAR(dem.Amount, 51.129188, 1e-6);
+
+    const TNewAmount frf = FormatNewAmount(s, 1000, currency::FRF, currency::DEM);
+    EXPECT_NEAR(frf.Euro, 152.4490172, 1e-7);
+    EXPECT_NEAR(frf.Amount, 298.1643613, 1e-7);
+    EXPECT_EQ(frf.Text, "298,16");
+}
+
+struct Case {
+    const char* name;
+    std::function<void(TSettings&)> adjust;
+    const char* found;
+    bool symbol_found;
+    TReplacement expected;
+};
+
+TEST(ComposeReplacement, ModesFormsBracketsAndSymbols)
+{
+    auto none = [](TSettings&) {};
+    const Case cases[] = {
+        {"new (old)", none, "DM 100", true, {"€ 51,13 (", "DM 100", ")"}},
+        {"replace", [](TSettings& s) { s.OutputReplace = true; }, "DM 100", true, {"", "€ 51,13", ""}},
+        {"bare old amount gets its symbol", none, "100", false, {"€ 51,13 (DEM ", "100", ")"}},
+        {"old (new)", [](TSettings& s) { s.OutputNewAmountInBrackets = true; }, "DM 100", true,
+         {"", "DM 100", " (€ 51,13)"}},
+        {"empty alternative brackets",
+         [](TSettings& s) {
+             s.OutputUseAlternativeBrackets = true;
+             s.OutputLeftBracket = s.OutputRightBracket = "";
+         },
+         "DM 100", true, {"€ 51,13 ", "DM 100", ""}},
+        {"alternative brackets",
+         [](TSettings& s) {
+             s.OutputUseAlternativeBrackets = true;
+             s.OutputLeftBracket = "[";
+             s.OutputRightBracket = "]";
+         },
+         "DM 100", true, {"€ 51,13 [", "DM 100", "]"}},
+        {"target without symbol", [](TSettings& s) { s.Output[0].UseCurrencySymbol = false; }, "DM 100", true,
+         {"51,13 (", "DM 100", ")"}},
+        {"target with empty symbol", [](TSettings& s) { s.Output[0].CurrencySymbol.clear(); }, "DM 100", true,
+         {"51,13 (", "DM 100", ")"}},
+        {"target symbol after, no space",
+         [](TSettings& s) {
+             s.Output[0].AmountFirst = true;
+             s.Output[0].UseSeparatingSpace = false;
+         },
+         "DM 100", true, {"51,13€ (", "DM 100", ")"}},
+        {"source symbol after the old amount", [](TSettings& s) { s.Output[3].AmountFirst = true; }, "100", false,
+         {"€ 51,13 (", "100", " DEM)"}},
+        {"old symbol not inserted when switched off",
+         [](TSettings& s) { s.OutputInsertOldCurrencySymbol = false; }, "100", false, {"€ 51,13 (", "100", ")"}},
+    };
+    for (const Case& c : cases) {
+        TSettings s = GermanSettings();
+        c.adjust(s);
+        const TNewAmount amount = FormatNewAmount(s, 100, currency::DEM, currency::EUR);
+        const TReplacement r = ComposeReplacement(s, amount.Text, c.found, c.symbol_found, currency::DEM, currency::EUR);
+        EXPECT_EQ(r, c.expected) << c.name << ": " << r.Joined();
+    }
+}
+
+TEST(DefaultReplacement, KeepsTheFoundTextWhenItCannotConvert)
+{
+    TSettings s = GermanSettings();
+    TGeplanteAenderung change;
+    change.Currency = currency::CUS1;  // no rate given
+    change.Value = 10;
+    change.FoundText = "10 XYZ";
+    EXPECT_EQ(DefaultReplacement(s, change).Joined(), "10 XYZ");
+
+    change.Currency = currency::DEM;
+    change.FoundText = "DM 100";
+    change.Value = 100;
+    change.SymbolFound = true;
+    EXPECT_EQ(DefaultReplacement(s, change).Joined(), "€ 51,13 (DM 100)");
+    s.OutputDefaultCurrency = currency::FRF;
+    EXPECT_EQ(DefaultReplacement(s, change).Joined(), "FRF 335,39 (DM 100)");
+}
+
+}  // namespace
+}  // namespace tarvolino
