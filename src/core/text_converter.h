@@ -1,0 +1,76 @@
+// Converts a whole text through the engine the way a client does: open a session, hand
+// over the text piece by piece, find each change, confirm it, apply the pieces.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/confirmation.h"
+#include "core/engine.h"
+
+namespace tarvolino {
+
+// The confirmation without a window: computes the pieces for the configured default
+// target currency; when it has to wait, an asker answers (6 yes, 7 no, 2 cancel).
+class THeadlessConfirmation final : public IConfirmation {
+public:
+    using TAsker = std::function<int(const TGeplanteAenderung&, const TReplacement&)>;
+
+    THeadlessConfirmation(std::function<const TSettings&()> settings, TAsker asker = nullptr);
+
+    void PrepareForSession(bool show) override;
+    bool AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view klient) override;
+    TReplacement Ausgabe() const override { return pieces_; }
+    int Stoppzustand() const override { return stopp_; }
+    bool IsWaiting() const override { return waiting_; }
+    bool IsVisible() const override { return false; }
+    void Hide() override {}
+
+private:
+    std::function<const TSettings&()> settings_;
+    TAsker asker_;
+    TReplacement pieces_;
+    int stopp_ = 0;
+    bool waiting_ = false;
+};
+
+struct TConvertedAmount {
+    std::size_t Offset = 0;  // in the whole text
+    std::size_t Length = 0;
+    TCurrencyId Currency = currency::UNDEF;
+    double Value = 0;
+    TReplacement Pieces;
+    bool Applied = false;  // accepted, and not overlapping an amount replaced before it
+};
+
+struct TTextConversion {
+    std::vector<TConvertedAmount> Amounts;  // every amount found, in text order
+    bool Cancelled = false;
+};
+
+class TTextConverter {
+public:
+    TTextConverter(TConversionEngine& engine, std::int32_t handle) noexcept : engine_(engine), handle_(handle) {}
+
+    // Finds and confirms every amount of the text (Windows-1252). With ask, each change
+    // goes to the confirmation's wait; otherwise every change is accepted.
+    TTextConversion Convert(std::string_view text, bool ask);
+
+    // Where the next piece handed to the engine ends: at a line end when one lies within
+    // the engine's limits, else between words where no amount can straddle the cut.
+    static std::size_t PieceEnd(std::string_view text, std::size_t from, TTokenBuffer& probe);
+
+private:
+    TConversionEngine& engine_;
+    std::int32_t handle_;
+    TTokenBuffer probe_;
+};
+
+// The text with every applied amount replaced by its pieces.
+std::string ApplyAmounts(std::string_view text, const std::vector<TConvertedAmount>& amounts);
+
+}  // namespace tarvolino
