@@ -77,6 +77,7 @@ HeadlessOptions HeadlessOptions::ForNativeProgram()
     HeadlessOptions options;
     options.root = NativeStateFolder();
     options.registryFile = options.root / "registry.reg";
+    options.registrySaving = RegistrySaving::Scheduled;
     options.messageBoxes = HeadlessMessageBoxes::Mode::Native;
     options.localeName = LocaleNameFromEnvironment();
     std::error_code ignored;
@@ -95,6 +96,9 @@ HeadlessMachine::HeadlessMachine(const HeadlessOptions& options)
 HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options)
     : HeadlessPlatform(std::make_shared<HeadlessMachine>(options), options.messageBoxes)
 {
+    // The first program's loop saves the registry after each burst of changes.
+    schedulesSaves_ = true;
+    registry.SetSaveScheduler([this](std::function<void()> save) { loop.Post(std::move(save)); });
 }
 
 HeadlessPlatform::HeadlessPlatform(std::shared_ptr<HeadlessMachine> shared,
@@ -120,6 +124,9 @@ HeadlessPlatform::HeadlessPlatform(std::shared_ptr<HeadlessMachine> shared,
 {
 }
 
-HeadlessPlatform::~HeadlessPlatform() = default;
+HeadlessPlatform::~HeadlessPlatform()
+{
+    if (schedulesSaves_) registry.SetSaveScheduler({});
+}
 
 }  // namespace tarvolino

@@ -96,6 +96,7 @@ private:
     std::unique_ptr<ProgramWindows> programWindows_;
     std::unique_ptr<DdeServer> ddeServer_;
     std::unique_ptr<DdeClient> ddeClient_;
+    bool schedulesSaves_ = false;
     Platform platform_;
 };
 

@@ -232,7 +232,21 @@ bool HeadlessRegistry::Flush()
 bool HeadlessRegistry::Changed()
 {
     dirty_ = true;
-    return saving_ == RegistrySaving::EveryChange ? Flush() : true;
+    switch (saving_) {
+    case RegistrySaving::OnFlush: return true;
+    case RegistrySaving::Scheduled:
+        if (!scheduler_) return Flush();
+        if (!saveScheduled_) {
+            saveScheduled_ = true;
+            scheduler_([this] {
+                saveScheduled_ = false;
+                Flush();
+            });
+        }
+        return true;
+    case RegistrySaving::EveryChange: break;
+    }
+    return Flush();
 }
 
 bool HeadlessRegistry::KeyExists(RegistryRoot root, std::string_view path) const

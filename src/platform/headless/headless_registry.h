@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ namespace tarvolino {
 enum class RegistrySaving {
     EveryChange,  // each successful change rewrites the file before the call returns
     OnFlush,      // changes collect in memory until Flush (or destruction)
+    // The first change after a save asks the save scheduler (the program's message loop)
+    // to save soon, so a burst of changes costs one write; without a scheduler, as
+    // EveryChange.
+    Scheduled,
 };
 
 class HeadlessRegistry final : public Registry {
@@ -32,6 +37,9 @@ public:
     const std::vector<std::string>& LoadProblems() const { return loadProblems_; }
     // Why the last write of the file failed; empty after a successful one.
     const std::string& LastSaveError() const { return lastSaveError_; }
+    using SaveScheduler = std::function<void(std::function<void()> save)>;
+    // Empty: none. The scheduler must run or drop its saves before the registry dies.
+    void SetSaveScheduler(SaveScheduler scheduler) { scheduler_ = std::move(scheduler); }
     // The whole registry in its file form.
     std::string ToRegedit4() const;
 
@@ -58,6 +66,8 @@ private:
     std::optional<std::filesystem::path> file_;
     RegistrySaving saving_ = RegistrySaving::OnFlush;
     bool dirty_ = false;
+    bool saveScheduled_ = false;
+    SaveScheduler scheduler_;
     std::vector<std::string> loadProblems_;
     std::string lastSaveError_;
 };

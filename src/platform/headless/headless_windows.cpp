@@ -1,5 +1,7 @@
 #include "platform/headless/headless_windows.h"
 
+#include "i18n/text_utils.h"
+
 #include <algorithm>
 
 namespace tarvolino {
@@ -60,10 +62,7 @@ WindowHandle HeadlessWindows::Find(std::optional<std::string_view> className,
     }
     // Class names match without regard to case, titles exactly, as the system matches.
     const auto sameClass = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-                   return fold(x) == fold(y);
-               });
+        return LowerCaseLatin1(a) == LowerCaseLatin1(b);
     };
     const auto found = std::find_if(from, windows_.end(), [&](const Window& w) {
         return (!className || sameClass(w.className, *className)) && (!title || w.title == *title);

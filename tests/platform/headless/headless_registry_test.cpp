@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/resource.h>
 
@@ -161,6 +162,28 @@ TEST(HeadlessRegistry, OnFlushWritesOnlyWhenAskedOrAtTheEnd)
         EXPECT_EQ(Slurp(file).find("\"b\""), std::string::npos);
     }
     EXPECT_NE(Slurp(file).find("\"b\"=\"2\""), std::string::npos);
+}
+
+TEST(HeadlessRegistry, ScheduledSavingWritesOnceAfterABurstOfChanges)
+{
+    TempDir dir;
+    const auto file = dir.Path() / "registry.reg";
+    std::vector<std::function<void()>> scheduled;
+    HeadlessRegistry registry(file, RegistrySaving::Scheduled);
+    registry.SetSaveScheduler([&](std::function<void()> save) { scheduled.push_back(std::move(save)); });
+    for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(registry.WriteString(HKCU, "K", name, "1"));
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    scheduled[0]();
+    EXPECT_EQ(HeadlessRegistry(file, RegistrySaving::OnFlush).ValueNames(HKCU, "K"),
+              (std::vector<std::string>{"a", "b", "c"}));
+    registry.DeleteValue(HKCU, "K", "b");
+    EXPECT_EQ(scheduled.size(), 2u);
+
+    registry.SetSaveScheduler({});  // without one, every change is saved at once
+    registry.DeleteValue(HKCU, "K", "c");
+    EXPECT_EQ(HeadlessRegistry(file, RegistrySaving::OnFlush).ValueNames(HKCU, "K"),
+              std::vector<std::string>{"a"});
 }
 
 TEST(HeadlessRegistry, AFailedWriteLeavesTheOldFileWholeAndIsReported)
