@@ -142,6 +142,10 @@ double RoundingUnit(double v, int decimals, std::uint8_t strategy, double step, 
     }
 }
 
+// Relative distance of a quotient from an integer still taken as lying on it: far above
+// the error of one division of decimal inputs, far below any amount's real fraction.
+constexpr long double kOnUnitTolerance = 1e-12L;
+
 double RoundToUnit(double v, double unit, std::uint8_t direction)
 {
     if (!(unit > 0) || !std::isfinite(unit)) return v;
@@ -150,11 +154,19 @@ double RoundToUnit(double v, double unit, std::uint8_t direction)
     if (!std::isfinite(q)) return v;
     long double whole = std::trunc(q);
     const long double fraction = q - whole;
+    // An amount that lies on a unit in decimal (0.70 to 0.01) gives a quotient a few ulps
+    // off the integer in binary; rounding up or down must not move such an amount by a
+    // whole unit. Half-way cases of commercial rounding stay binary-exact.
+    const long double nearest = std::round(q);
+    const bool on_unit = std::fabs(q - nearest) <= kOnUnitTolerance * std::fabs(q);
     switch (direction) {
     case rounding_direction::Up:
-        if (fraction > 0) whole += 1;
+        if (on_unit) whole = nearest;
+        else if (fraction > 0) whole += 1;
         break;
-    case rounding_direction::Down: break;
+    case rounding_direction::Down:
+        if (on_unit) whole = nearest;
+        break;
     default:
         if (fraction >= 0.5L) whole += 1;
         break;

@@ -94,6 +94,22 @@ TEST(RoundAndFormat, SignificantDigits)
     });
 }
 
+// Regression: amounts that lie on the unit in decimal but not in binary (0.70 / 0.01 is
+// 69.999...) lost or gained a whole unit when rounding down or up.
+TEST(RoundAndFormat, UpAndDownKeepAmountsThatLieOnTheUnit)
+{
+    ExpectAll({
+        {.value = 0.7, .direction = kDown, .expected = "0,70"},
+        {.value = 0.7, .step = 0.1, .direction = kDown, .expected = "0,70"},
+        {.value = 0.1 + 0.2, .direction = kUp, .expected = "0,30"},
+        {.value = 1.15, .step = 0.05, .direction = kDown, .expected = "1,15"},
+        {.value = -0.7, .direction = kDown, .expected = "-0,70"},
+        {.value = 4.35, .direction = kUp, .expected = "4,35"},
+        {.value = 0.7000001, .direction = kUp, .expected = "0,71"},
+        {.value = 0.6999999, .direction = kDown, .expected = "0,69"},
+    });
+}
+
 TEST(RoundAndFormat, MinusSignAndZero)
 {
     ExpectAll({
