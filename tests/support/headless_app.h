@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace tarvolino::support {
+namespace tarvolino::testing {
 
 class HeadlessApp {
 public:
@@ -38,4 +38,4 @@ public:
     }
 };
 
-}  // namespace tarvolino::support
+}  // namespace tarvolino::testing

@@ -83,7 +83,7 @@ TEST(Events, ProgrammaticChangesFireWhatTheClassLibraryFires)
          }, ""},
     };
     for (const auto& c : cases) {
-        support::HeadlessApp app;
+        testing::HeadlessApp app;
         EventForm form;
         form.log.clear();
         c.act(form);
@@ -121,7 +121,7 @@ TEST(Events, UserActionsFireTheirOwnEventsToo)
         {"active tab clicked", [](EventForm& f) { user::ClickTab(f.Pages, 0); }, ""},
     };
     for (const auto& c : cases) {
-        support::HeadlessApp app;
+        testing::HeadlessApp app;
         EventForm form;
         form.Show();
         form.log.clear();
@@ -132,7 +132,7 @@ TEST(Events, UserActionsFireTheirOwnEventsToo)
 
 TEST(Events, UserCannotReachDisabledHiddenOrOffPageControls)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     EventForm form;
     auto& on_page2 = form.Page2.Add<TCheckBox>("OnPage2");
     EXPECT_FALSE(user::Click(form.Check)) << "the form is not shown";
@@ -151,7 +151,7 @@ TEST(Events, UserCannotReachDisabledHiddenOrOffPageControls)
 
 TEST(RadioButtons, FormOneGroupPerParent)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm form("F");
     auto& a1 = form.Add<TRadioButton>("A1");
     auto& a2 = form.Add<TRadioButton>("A2");
@@ -173,7 +173,7 @@ TEST(RadioButtons, FormOneGroupPerParent)
 
 TEST(HotKeyField, TakesOnlyCtrlAltCombinationsUnderTheSettingsRule)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm form("F");
     auto& field = form.Add<THotKey>("Field");
     field.SetInvalidKeys(hcNone | hcShift | hcCtrl | hcAlt | hcShiftCtrl | hcShiftAlt);

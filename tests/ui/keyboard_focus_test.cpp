@@ -40,7 +40,7 @@ struct KeyForm : TForm {
 
 TEST(KeyPreview, FormSeesKeysFirstAndCanConsumeOrFilterThem)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     KeyForm form;
     form.Show();
 
@@ -70,7 +70,7 @@ TEST(KeyPreview, FormSeesKeysFirstAndCanConsumeOrFilterThem)
 
 TEST(KeyPreview, EnterStaysInAMemoAndCtrlLettersArriveAsControlCodes)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm form("F");
     auto& memo = form.Add<TMemo>("Memo");
     auto& ok = form.Add<TButton>("Ok");
@@ -92,7 +92,7 @@ TEST(KeyPreview, EnterStaysInAMemoAndCtrlLettersArriveAsControlCodes)
 
 TEST(Editing, TypingReplacesTheSelectionAndKeepsToMaxLengthAndReadOnly)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm form("F");
     auto& edit = form.Add<TEdit>("Edit");
     form.Show();
@@ -118,7 +118,7 @@ TEST(Editing, TypingReplacesTheSelectionAndKeepsToMaxLengthAndReadOnly)
 
 TEST(Focus, ExitAndEnterRunUpAndDownTheContainersBetweenOldAndNewControl)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm form("F");
     std::string log;
     auto track = [&](TControl& c) {
@@ -158,7 +158,7 @@ TEST(Focus, ExitAndEnterRunUpAndDownTheContainersBetweenOldAndNewControl)
 
 TEST(Focus, HiddenFormActivatesTheOneBelowAndFiresDeactivate)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm first("First"), second("Second");
     std::string log;
     for (TForm* f : {&first, &second}) {

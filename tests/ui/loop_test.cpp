@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 TEST(Timer, TicksWhileEnabledAndRestartsItsCountOnChanges)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm form("F");
     auto& timer = form.AddComponent<TTimer>("Timer1");
     std::vector<long> ticks;
@@ -38,7 +38,7 @@ TEST(Timer, TicksWhileEnabledAndRestartsItsCountOnChanges)
 
 TEST(Timer, OnlyTicksWhileTheLoopRunsForIt)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     {
         TForm form("F");
         auto& timer = form.AddComponent<TTimer>("Timer1");
@@ -51,7 +51,7 @@ TEST(Timer, OnlyTicksWhileTheLoopRunsForIt)
 
 TEST(ApplicationLoop, ProcessMessagesDispatchesNestedAndRunEndsOnTerminate)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     std::string order;
     Application().Post([&] {
         order += "outer{";
@@ -69,7 +69,7 @@ TEST(ApplicationLoop, ProcessMessagesDispatchesNestedAndRunEndsOnTerminate)
 
 TEST(ApplicationLoop, RunWithNothingToDoFailsInsteadOfWaitingForever)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     EXPECT_THROW(Application().Run(), WaitWithoutInput);
 }
 
@@ -81,7 +81,7 @@ struct Probe : TButton {
 
 TEST(DeferredRelease, ARemovedControlLivesUntilTheOutermostDispatchHasReturned)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm form("F");
     bool destroyed = false;
     auto& probe = form.Add<Probe>("Probe", &destroyed);
@@ -103,7 +103,7 @@ TEST(DeferredRelease, ARemovedControlLivesUntilTheOutermostDispatchHasReturned)
 
 TEST(DeferredRelease, AMenuItemMayClearItsOwnMenuFromItsClick)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm form("F");
     auto& menu = form.AddComponent<TPopupMenu>("PopupMenu1");
     auto& profiles = menu.Items().Add("Profiles", "&Profil aktivieren");

@@ -51,7 +51,7 @@ TEST(ModalForm, EndsWithTheResultOfWhatTheUserDid)
         {"the program hides it", [](Dialog& d) { d.Hide(); }, mrCancel},
     };
     for (const auto& c : cases) {
-        support::HeadlessApp app;
+        testing::HeadlessApp app;
         Dialog dialog;
         app.WhenModal("TestDialog", [&](TForm&) { c.act(dialog); });
         EXPECT_EQ(dialog.ShowModal(), c.expected) << c.how;
@@ -62,7 +62,7 @@ TEST(ModalForm, EndsWithTheResultOfWhatTheUserDid)
 
 TEST(ModalForm, WithNothingScriptedFailsAtOnceNamingTheForm)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     Dialog dialog;
     try {
         dialog.ShowModal();
@@ -79,7 +79,7 @@ TEST(ModalForm, WithNothingScriptedFailsAtOnceNamingTheForm)
 
 TEST(ModalForm, ScriptForAnotherFormFailsTheWait)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     Dialog dialog;
     app.WhenModal("SomeOtherForm", [](TForm&) {});
     EXPECT_THROW(dialog.ShowModal(), WaitWithoutInput);
@@ -87,7 +87,7 @@ TEST(ModalForm, ScriptForAnotherFormFailsTheWait)
 
 TEST(ModalForm, CloseQueryCanRefuseAndTheLoopWaitsOn)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     Dialog dialog;
     int queries = 0;
     dialog.OnCloseQuery = [&](TComponent&, bool& can_close) { can_close = ++queries > 1; };
@@ -102,7 +102,7 @@ TEST(ModalForm, CloseQueryCanRefuseAndTheLoopWaitsOn)
 
 TEST(ModalForm, OtherFormsAreOutOfReachWhileItIsUpAndBackAfterwards)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TForm main("MainForm");
     auto& main_button = main.Add<TButton>("Button");
     int main_clicks = 0;
@@ -122,7 +122,7 @@ TEST(ModalForm, OtherFormsAreOutOfReachWhileItIsUpAndBackAfterwards)
 
 TEST(ModalForm, NestedModalFormsEndInsideOut)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     Dialog outer;
     TForm inner("InnerDialog");
     auto& inner_ok = inner.Add<TButton>("Ok");
@@ -140,7 +140,7 @@ TEST(ModalForm, NestedModalFormsEndInsideOut)
 
 TEST(DialogKeys, EnterAndEscOnlyReachEnabledVisibleButtonsAndNotWithModifiers)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     Dialog dialog;
     std::string clicks;
     dialog.OkButton.OnClick = [&](TComponent&) { clicks += "ok "; };
