@@ -1,0 +1,53 @@
+#include "server/editor_form.h"
+
+#include "config/window_pos.h"
+#include "ui/application.h"
+
+namespace tarvolino {
+
+TEditorForm::TEditorForm(Clipboard& clipboard, Registry& registry) : TForm("EditorForm"), clipboard_(clipboard)
+{
+    SetCaption("Inhalt der Zwischenablage");
+    SetClientSize(400, 300);
+    SetBounds(0, 0, 408, 327);
+    Editor.SetBounds(0, 0, 400, 300);
+    Editor.SetReadOnly(true);
+    Editor.SetScrollBars(TScrollStyle::Both);
+    OnShow = [this, &registry](TComponent&) { TransferWindowPos(registry, "ClipboardForm", *this, false); };
+    OnHide = [this, &registry](TComponent&) { TransferWindowPos(registry, "ClipboardForm", *this, true); };
+
+    ClipboardBusy = true;
+    ClipboardViewerHandlers handlers;
+    handlers.onDraw = [this] {
+        DispatchScope scope;
+        HandleDrawClipboard();
+    };
+    handlers.onChangeChain = [this](WindowHandle leaving, WindowHandle next) {
+        DispatchScope scope;
+        HandleChangeChain(leaving, next);
+    };
+    const ClipboardViewerJoin join = clipboard_.JoinViewerChain(std::move(handlers));
+    self_ = join.self;
+    NextClipboardViewer = join.next;
+    ClipboardBusy = false;
+}
+
+TEditorForm::~TEditorForm()
+{
+    clipboard_.LeaveViewerChain(self_, NextClipboardViewer);
+}
+
+void TEditorForm::HandleDrawClipboard()
+{
+    if (!ClipboardBusy && !SkipNextClipboardChange) Fire(OnClipboardChange);
+    SkipNextClipboardChange = false;
+    if (NextClipboardViewer != WindowHandle::None) clipboard_.ForwardDraw(NextClipboardViewer);
+}
+
+void TEditorForm::HandleChangeChain(WindowHandle leaving, WindowHandle next)
+{
+    if (leaving == NextClipboardViewer) NextClipboardViewer = next;
+    else if (NextClipboardViewer != WindowHandle::None) clipboard_.ForwardChangeChain(NextClipboardViewer, leaving, next);
+}
+
+}  // namespace tarvolino

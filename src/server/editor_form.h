@@ -1,0 +1,45 @@
+// The clipboard watcher: a hidden window that is a member of the system's clipboard
+// viewer chain from its creation to its destruction, and tells the program when the
+// clipboard changed.
+#pragma once
+
+#include "platform/clipboard.h"
+#include "ui/edits.h"
+#include "ui/form.h"
+
+#include <functional>
+
+namespace tarvolino {
+
+class Registry;
+
+class TEditorForm : public TForm {
+public:
+    // Joins the viewer chain; the notice that joining produces is ignored.
+    TEditorForm(Clipboard& clipboard, Registry& registry);
+    // Leaves the chain, naming the next member as successor.
+    ~TEditorForm() override;
+
+    TRichEdit& Editor = Add<TRichEdit>("Editor");
+
+    WindowHandle NextClipboardViewer = WindowHandle::None;
+    // Set while the program itself reads or writes the clipboard: notices are ignored.
+    bool ClipboardBusy = false;
+    // Set before the program's own copy: the next notice is ignored and clears it.
+    bool SkipNextClipboardChange = false;
+
+    // Runs on a change notice that is neither busy nor skipped (the server runs the
+    // automatic clipboard search here when that setting is on).
+    std::function<void()> OnClipboardChange;
+
+    // Notices of the chain (the platform's handlers call these).
+    void HandleDrawClipboard();
+    void HandleChangeChain(WindowHandle leaving, WindowHandle next);
+    WindowHandle Self() const { return self_; }
+
+private:
+    Clipboard& clipboard_;
+    WindowHandle self_ = WindowHandle::None;
+};
+
+}  // namespace tarvolino
