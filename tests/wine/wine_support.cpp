@@ -31,10 +31,31 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
   }
 }
 
-HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD timeout_ms) {
+namespace {
+
+HWND FindWindowOf(const wchar_t* window_class, const wchar_t* title, DWORD process_id) {
+  HWND after = nullptr;
+  while ((after = FindWindowExW(nullptr, after, window_class, title)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(after, &owner);
+    if (process_id == 0 || owner == process_id) return after;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD timeout_ms, DWORD process_id) {
   HWND found = nullptr;
-  PumpUntil([&] { return (found = FindWindowW(window_class, title)) != nullptr; }, timeout_ms);
+  PumpUntil([&] { return (found = FindWindowOf(window_class, title, process_id)) != nullptr; }, timeout_ms);
   return found;
+}
+
+int CountWindows(const wchar_t* window_class, const wchar_t* title) {
+  int count = 0;
+  HWND after = nullptr;
+  while ((after = FindWindowExW(nullptr, after, window_class, title)) != nullptr) ++count;
+  return count;
 }
 
 Peer::Peer(const std::wstring& program, const std::wstring& arguments) {

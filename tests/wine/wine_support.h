@@ -15,8 +15,12 @@ std::wstring ProgramDir();
 // done()'s last value.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms);
 
-// Finds a top-level window by class and title, waiting up to timeout_ms for it.
-HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD timeout_ms);
+// Finds a top-level window by class and title, waiting up to timeout_ms for it; with a
+// process id, only a window of that process.
+HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD timeout_ms, DWORD process_id = 0);
+
+// The top-level windows of a class and title.
+int CountWindows(const wchar_t* window_class, const wchar_t* title);
 
 // A helper program beside the test, started with a command line and ended with it.
 class Peer {
@@ -26,6 +30,7 @@ class Peer {
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
   bool started() const { return process_.hProcess != nullptr; }
+  DWORD process_id() const { return process_.dwProcessId; }
   // Waits for the program to end by itself; its exit code, or -1 on time-out.
   int Wait(DWORD timeout_ms);
 
