@@ -4,9 +4,8 @@
 #include <string>
 
 #include "i18n/translation.h"
-#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_application_window.h"
-#include "platform/win32/win32_private_profile.h"
+#include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_program.h"
 
 using namespace tarvolino;
@@ -14,8 +13,8 @@ using namespace tarvolino;
 namespace {
 
 int RunSetup() {
-  Win32PrivateProfile profile;
-  StartTranslations(profile, ProgramDirectory());
+  Win32Platform win32;
+  StartTranslations(win32.platform().profiles, ProgramDirectory());
   // Nothing may be installed or removed while the program runs.
   if (FindApplicationWindow("Tarvolino", nullptr) != nullptr) return 2;
   EndTranslations();

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "i18n/translation.h"
-#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_application_window.h"
-#include "platform/win32/win32_private_profile.h"
+#include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_program.h"
 
 using namespace tarvolino;
@@ -16,15 +15,16 @@ namespace {
 constexpr char kApplicationTitle[] = "Tarvolino";
 
 int RunTarvoln() {
-  Win32PrivateProfile profile;
-  StartTranslations(profile, ProgramDirectory());
+  Win32Platform win32;
+  Platform& platform = win32.platform();
+  StartTranslations(platform.profiles, ProgramDirectory());
 
   // Single instance: another instance's application window ends this one.
   if (FindApplicationWindow(kApplicationTitle, nullptr) != nullptr) {
     std::vector<std::string> arguments = CommandLineArguments();
     if (!arguments.empty() && arguments[0] == "/nowarning") return 0;
-    std::wstring text = Wide(Translate("TarvolinoLaeuftSchon"));
-    MessageBoxW(nullptr, text.c_str(), Wide(kApplicationTitle).c_str(), MB_OK | MB_ICONINFORMATION);
+    platform.messageBoxes.Show(WindowHandle::None, Translate("TarvolinoLaeuftSchon"), kApplicationTitle,
+                               MbOk | MbIconInformation);
     return 0;
   }
 

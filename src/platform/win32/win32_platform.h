@@ -1,0 +1,39 @@
+// Every service on the real Windows API, gathered for an entry point.
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/win32/win32_clipboard.h"
+#include "platform/win32/win32_private_profile.h"
+#include "platform/win32/win32_regional_settings.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_shell_links.h"
+#include "platform/win32/win32_shell_services.h"
+#include "platform/win32/win32_windows.h"
+
+namespace tarvolino {
+
+class Win32Platform {
+ public:
+  Platform& platform() { return platform_; }
+  ShellLinks& shellLinks() { return shell_links_; }
+
+ private:
+  Win32Registry registry_;
+  Win32MessageBoxes message_boxes_;
+  Win32TopLevelWindows windows_;
+  Win32Clipboard clipboard_;
+  Win32Hotkeys hotkeys_;
+  Win32TrayIcons tray_icons_;
+  Win32HelpViewer help_;
+  Win32ShellOpener shell_;
+  Win32ProcessLauncher processes_;
+  Win32SystemDirectories directories_;
+  Win32OsInfo os_;
+  Win32RegionalSettings regional_;
+  Win32PrivateProfile profiles_;
+  Win32ShellLinks shell_links_;
+  Platform platform_{registry_,   message_boxes_, windows_,     clipboard_, hotkeys_, tray_icons_, help_,
+                     shell_,      processes_,     directories_, os_,        regional_, profiles_};
+};
+
+}  // namespace tarvolino
