@@ -2,7 +2,11 @@
 #pragma once
 
 #include "platform/platform.h"
+#include <memory>
+
 #include "platform/win32/win32_clipboard.h"
+#include "platform/win32/win32_dde.h"
+#include "platform/win32/win32_message_loop.h"
 #include "platform/win32/win32_private_profile.h"
 #include "platform/win32/win32_regional_settings.h"
 #include "platform/win32/win32_registry.h"
@@ -16,6 +20,7 @@ class Win32Platform {
  public:
   Platform& platform() { return platform_; }
   ShellLinks& shellLinks() { return shell_links_; }
+  Win32MessageLoop& loop() { return loop_; }
 
  private:
   Win32Registry registry_;
@@ -32,8 +37,12 @@ class Win32Platform {
   Win32RegionalSettings regional_;
   Win32PrivateProfile profiles_;
   Win32ShellLinks shell_links_;
-  Platform platform_{registry_,   message_boxes_, windows_,     clipboard_, hotkeys_, tray_icons_, help_,
-                     shell_,      processes_,     directories_, os_,        regional_, profiles_};
+  Win32MessageLoop loop_;
+  std::unique_ptr<DdeServer> dde_server_ = MakeWin32DdeServer();
+  std::unique_ptr<DdeClient> dde_client_ = MakeWin32DdeClient();
+  Platform platform_{registry_,    message_boxes_, windows_, clipboard_,   hotkeys_,     tray_icons_,
+                     help_,        shell_,         processes_, directories_, os_,        regional_,
+                     profiles_,    *dde_server_,   *dde_client_, loop_};
 };
 
 }  // namespace tarvolino
