@@ -1,0 +1,35 @@
+// Owner-drawn currency lists: one row per currency, each row keeping its currency id,
+// drawn with the currency's flag and code.
+#pragma once
+
+#include "core/currency.h"
+#include "ui/canvas.h"
+#include "ui/lists.h"
+
+namespace tarvolino {
+
+struct TSettings;
+
+// The flag of currencies 0 to 10, 32 by 32 pixels in the 16 standard colours; an empty
+// picture for any other id.
+TBitmap CurrencyFlag(TCurrencyId id);
+
+// The code shown for a currency: the fixed code for 0..10, the custom symbol for 11..13.
+std::string CurrencyListCode(const TSettings& settings, TCurrencyId id);
+
+// Gives the list its rows for the currencies 0 to 10 and the look of a currency list.
+void FillCurrencyList(TComboBox& list, const TSettings& settings);
+// Renews the rows of the custom currencies; keeps the selection when it is still listed,
+// falls back to EUR for a custom currency no longer listed. Returns whether the selected
+// currency changed.
+bool RebuildCurrencyList(TComboBox& list, const TSettings& settings);
+
+TCurrencyId SelectedCurrency(const TListControl& list);
+// Selects the row of the id; no selection for an id that is not listed.
+void SelectCurrency(TListControl& list, TCurrencyId id);
+
+// Paints one row: background, flag at the left edge 4 pixels above the top, code 35
+// pixels to the right, vertically centred.
+void DrawCurrencyItem(const TListControl& list, const TSettings& settings, int index, TCanvas& canvas, TRect rect);
+
+}  // namespace tarvolino

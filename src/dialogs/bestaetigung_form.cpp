@@ -1,0 +1,529 @@
+#include "dialogs/bestaetigung_form.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "config/currency_list.h"
+#include "config/settings.h"
+#include "core/regional.h"
+#include "core/regional_number.h"
+#include "core/rounding.h"
+#include "i18n/translation.h"
+#include "ui/application.h"
+
+namespace tarvolino {
+namespace {
+
+// Decrements on every way out of a wait, the failing headless one included.
+class WaitCount {
+public:
+    explicit WaitCount(int& count) : count_(count) { ++count_; }
+    ~WaitCount() { --count_; }
+    WaitCount(const WaitCount&) = delete;
+    WaitCount& operator=(const WaitCount&) = delete;
+
+private:
+    int& count_;
+};
+
+void Place(TControl& control, int left, int top, int width, int height, std::string_view hint = {})
+{
+    control.SetBounds(left, top, width, height);
+    if (!hint.empty()) control.SetHint(hint);
+}
+
+void SetBold(TControl& control, bool bold)
+{
+    control.SetFontStyle(bold ? fsBold : fsNone);
+}
+
+bool AnswersKey(TKey key, const std::string& letter)
+{
+    return letter.size() == 1 && key == static_cast<unsigned char>(letter[0]);
+}
+
+}  // namespace
+
+TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
+    : TForm("BestaetigungForm"),
+      InputGroupBox(Add<TGroupBox>("InputGroupBox")),
+      FormelZurueckButton(InputGroupBox.Add<TButton>("FormelZurueckButton")),
+      AltbetragStringEdit(InputGroupBox.Add<TRichEdit>("AltbetragStringEdit")),
+      QuellwaehrungGroupBox(Add<TGroupBox>("QuellwaehrungGroupBox")),
+      AltBetragLabel(QuellwaehrungGroupBox.Add<TLabel>("AltBetragLabel")),
+      QuellWaehrungComboBox(QuellwaehrungGroupBox.Add<TComboBox>("QuellWaehrungComboBox")),
+      EuroPanel(Add<TPanel>("EuroPanel")),
+      EuroImage(EuroPanel.Add<TImage>("EuroImage")),
+      EuroLabel(EuroPanel.Add<TLabel>("EuroLabel")),
+      EuroBetragLabel(EuroPanel.Add<TLabel>("EuroBetragLabel")),
+      ZielwaehrungGroupBox(Add<TGroupBox>("ZielwaehrungGroupBox")),
+      NeuBetragLabel(ZielwaehrungGroupBox.Add<TLabel>("NeuBetragLabel")),
+      ZielWaehrungComboBox(ZielwaehrungGroupBox.Add<TComboBox>("ZielWaehrungComboBox")),
+      OutputGroupBox(Add<TGroupBox>("OutputGroupBox")),
+      AusgabeBetragEdit(OutputGroupBox.Add<TRichEdit>("AusgabeBetragEdit")),
+      HilfeButton(Add<TButton>("HilfeButton")),
+      EinstellungenButton(Add<TButton>("EinstellungenButton")),
+      JaButton(Add<TButton>("JaButton")),
+      NeinButton(Add<TButton>("NeinButton")),
+      AnhaltenButton(Add<TButton>("AnhaltenButton")),
+      AbbrechenButton(Add<TButton>("AbbrechenButton")),
+      Button2(Add<TButton>("Button2")),
+      hooks_(std::move(hooks))
+{
+    assert(hooks_.Settings && "the confirmation dialog needs the configuration");
+    SetCaption("Tarvolino Umrechnung");
+    SetBorderStyle(TBorderStyle::ToolWindow);
+    SetFormStyle(TFormStyle::StayOnTop);
+    SetClientSize(461, 170);
+    SetKeyPreview(true);
+    SetHelpContext(HelpTopic);
+
+    Place(InputGroupBox, 4, 0, 453, 38);
+    InputGroupBox.SetCaption("Input");
+    Place(FormelZurueckButton, 6, 13, 22, 20);
+    FormelZurueckButton.SetCaption("<<");
+    FormelZurueckButton.SetVisible(false);
+    Place(AltbetragStringEdit, 32, 14, 415, 18);
+    AltbetragStringEdit.SetReadOnly(true);
+    AltbetragStringEdit.SetWantReturns(false);
+    AltbetragStringEdit.SetWordWrap(false);
+    AltbetragStringEdit.SetHideSelection(false);
+
+    Place(QuellwaehrungGroupBox, 4, 40, 160, 62, "QuellwaehrungGroupBox");
+    QuellwaehrungGroupBox.SetCaption("Quellwährung");
+    Place(AltBetragLabel, 8, 14, 144, 16);
+    AltBetragLabel.SetAlignment(TAlignment::RightJustify);
+    AltBetragLabel.SetAutoSize(false);
+    Place(QuellWaehrungComboBox, 8, 32, 144, 25);
+
+    Place(EuroPanel, 168, 44, 125, 56);
+    Place(EuroImage, 4, 4, 32, 32);
+    EuroImage.SetPicture(CurrencyFlag(currency::EUR));
+    Place(EuroLabel, 40, 12, 30, 16);
+    EuroLabel.SetCaption("EUR");
+    Place(EuroBetragLabel, 4, 38, 117, 16);
+    EuroBetragLabel.SetAlignment(TAlignment::RightJustify);
+    EuroBetragLabel.SetAutoSize(false);
+
+    Place(ZielwaehrungGroupBox, 297, 40, 160, 62, "ZielwaehrungGroupBox");
+    ZielwaehrungGroupBox.SetCaption("Zielwährung");
+    Place(NeuBetragLabel, 8, 14, 144, 16);
+    NeuBetragLabel.SetAlignment(TAlignment::RightJustify);
+    NeuBetragLabel.SetAutoSize(false);
+    Place(ZielWaehrungComboBox, 8, 32, 144, 25);
+
+    Place(OutputGroupBox, 4, 104, 453, 38);
+    OutputGroupBox.SetCaption("Output");
+    Place(AusgabeBetragEdit, 8, 14, 439, 18);
+    AusgabeBetragEdit.SetReadOnly(true);
+    AusgabeBetragEdit.SetWantReturns(false);
+    AusgabeBetragEdit.SetWordWrap(false);
+    AusgabeBetragEdit.SetColor(clBtnFace);
+
+    Place(HilfeButton, 4, 146, 60, 22, "BestaetigungHilfeButton");
+    HilfeButton.SetCaption("&Hilfe");
+    Place(EinstellungenButton, 68, 146, 84, 22, "BestaetigungEinstellungenButton");
+    EinstellungenButton.SetCaption("&Einstellungen");
+    Place(JaButton, 170, 146, 60, 22, "BestaetigungJaButton");
+    JaButton.SetCaption("&Ja");
+    JaButton.SetDefault(true);
+    Place(NeinButton, 234, 146, 60, 22, "BestaetigungNeinButton");
+    NeinButton.SetCaption("&Nein");
+    Place(AnhaltenButton, 170, 146, 124, 22);
+    AnhaltenButton.SetCaption("An&halten");
+    Place(AbbrechenButton, 312, 146, 70, 22, "BestaetigungAbbrechenButton");
+    AbbrechenButton.SetCaption("A&bbrechen");
+    AbbrechenButton.SetCancel(true);
+    Place(Button2, 386, 146, 70, 22, "BestaetigungRechnerButton");
+    Button2.SetCaption("&Rechner");
+
+    SetBold(AltBetragLabel, true);
+    SetBold(NeuBetragLabel, true);
+
+    const TSettings& settings = Settings();
+    for (TComboBox* list : {&QuellWaehrungComboBox, &ZielWaehrungComboBox}) {
+        FillCurrencyList(*list, settings);
+        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates) {
+            DrawCurrencyItem(static_cast<TListControl&>(control), Settings(), index, canvas, rect);
+        };
+        list->OnChange = [this](TComponent&) { UmrechnungAnzeigen(); };
+    }
+    WaehrungslistenAktualisieren();
+
+    JaButton.OnClick = [this](TComponent&) { Antwort = 6; };
+    NeinButton.OnClick = [this](TComponent&) { Antwort = 7; };
+    AbbrechenButton.OnClick = [this](TComponent&) { Abbrechen(); };
+    AnhaltenButton.OnClick = [this](TComponent&) {
+        if (Modus == 0)
+            Modus = -1;
+        else if (Modus == -1)
+            Modus = 0;
+        else
+            return;
+        AnpassenModus();
+    };
+    EinstellungenButton.OnClick = [this](TComponent&) {
+        if (hooks_.ShowSettings) hooks_.ShowSettings();
+    };
+    HilfeButton.OnClick = [this](TComponent&) {
+        if (hooks_.ShowHelp) hooks_.ShowHelp(HelpTopic);
+    };
+    Button2.OnClick = [this](TComponent&) {
+        const double value = FormelModus ? ParseFloatDef(AltBetragLabel.Caption(), 0) : AltBetrag;
+        if (hooks_.ShowCalculator) hooks_.ShowCalculator(value, SelectedCurrency(QuellWaehrungComboBox));
+    };
+    FormelZurueckButton.OnClick = [this](TComponent&) {
+        if (!FormelKonstanten) return;
+        if (AktuelleKonstante > 0) --AktuelleKonstante;
+        KonstanteZeigen();
+    };
+    AltbetragStringEdit.OnEnter = [this](TComponent&) { KonstanteAmCaret(); };
+    AltbetragStringEdit.OnClick = [this](TComponent&) { KonstanteAmCaret(); };
+    AltbetragStringEdit.OnKeyDown = [this](TComponent&, TKey& key, TShiftState shift) { EditKeyDown(key, shift); };
+    AltbetragStringEdit.OnKeyPress = [](TComponent&, char& key) { key = 0; };
+    OnKeyDown = [this](TComponent&, TKey& key, TShiftState shift) { FormKeyDown(key, shift); };
+
+    OnShow = [this](TComponent&) {
+        if (hooks_.RestorePosition) hooks_.RestorePosition(*this);
+        Stoppzustand_ = 0;
+        if (hooks_.SetSettingsHandlers)
+            hooks_.SetSettingsHandlers([this] { WaehrungslistenAktualisieren(); }, [this] { UmrechnungAnzeigen(); });
+        if (HasApplication()) Application().ProcessMessages();
+    };
+    OnHide = [this](TComponent&) {
+        if (hooks_.SavePosition) hooks_.SavePosition(*this);
+        if (hooks_.SetSettingsHandlers) hooks_.SetSettingsHandlers(nullptr, nullptr);
+        // Nobody could answer an unseen question: a pending wait ends as Nein, which
+        // leaves that amount as it is.
+        if (waiting_ > 0 && Antwort == 0) Antwort = 7;
+    };
+    OnClose = [this](TComponent&, TCloseAction& action) {
+        action = TCloseAction::Hide;
+        if (Modus == -1) Modus = 0;
+        AnpassenModus();
+        if (Stoppzustand_ == 0) Stoppzustand_ = 2;
+        if (Antwort == 0) Antwort = 2;
+    };
+
+    Modus = 1;
+    AnpassenModus();
+}
+
+TBestaetigungForm::~TBestaetigungForm()
+{
+    if (hooks_.SetSettingsHandlers && Visible()) hooks_.SetSettingsHandlers(nullptr, nullptr);
+}
+
+void TBestaetigungForm::PrepareForSession(bool show)
+{
+    Modus = 0;
+    Stoppzustand_ = 0;
+    AnpassenHinweise();
+    AnpassenModus();
+    if (show) {
+        Show();
+        AbbrechenButton.SetFocus();
+    }
+}
+
+void TBestaetigungForm::AnpassenModus()
+{
+    switch (Modus) {
+    case -1:
+        AbbrechenButton.SetEnabled(true);
+        JaButton.SetVisible(false);
+        NeinButton.SetVisible(false);
+        AnhaltenButton.SetVisible(true);
+        AnhaltenButton.SetCaption(FixedTranslation(FixedText::FortsetzenSC));
+        EinstellungenButton.SetEnabled(true);
+        HilfeButton.SetEnabled(true);
+        break;
+    case 0:
+        AbbrechenButton.SetEnabled(true);
+        JaButton.SetVisible(false);
+        NeinButton.SetVisible(false);
+        AnhaltenButton.SetVisible(true);
+        AnhaltenButton.SetCaption(FixedTranslation(FixedText::AnhaltenSC));
+        EinstellungenButton.SetEnabled(false);
+        HilfeButton.SetEnabled(false);
+        if (HasApplication()) Application().ProcessMessages();
+        break;
+    case 1:
+        AbbrechenButton.SetEnabled(true);
+        JaButton.SetVisible(true);
+        NeinButton.SetVisible(true);
+        AnhaltenButton.SetVisible(false);
+        EinstellungenButton.SetEnabled(true);
+        HilfeButton.SetEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TBestaetigungForm::AnpassenHinweise()
+{
+    HinweiseAn = true;
+}
+
+void TBestaetigungForm::WaehrungslistenAktualisieren()
+{
+    RebuildCurrencyList(QuellWaehrungComboBox, Settings());
+    RebuildCurrencyList(ZielWaehrungComboBox, Settings());
+}
+
+int TBestaetigungForm::WarteAufEingabe()
+{
+    WaitCount count(waiting_);
+    Antwort = 0;
+    // A hidden window cannot be answered (see OnHide).
+    if (!Visible()) return Antwort = 7;
+    while (Antwort == 0) Application().HandleMessage("the answer in the confirmation dialog");
+    return Antwort;
+}
+
+void TBestaetigungForm::Abbrechen()
+{
+    Antwort = 2;
+    Stoppzustand_ = 2;
+    if (Modus == -1) Modus = 0;
+}
+
+bool TBestaetigungForm::AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view klient)
+{
+    if (warten) Show();
+    Aenderung = aenderung;
+    AltBetrag = aenderung.Value;
+    FormelModus = false;
+    Modus = 1;
+    AnpassenModus();
+    if (warten) JaButton.SetFocus();
+    SetCaption("Tarvolino " + FixedTranslation(FixedText::Umrechnung) + " (" + std::string(klient) + ")");
+    InputGroupBox.SetCaption(FixedTranslation(FixedText::Input));
+    OutputGroupBox.SetCaption(FixedTranslation(FixedText::Output));
+
+    FormelZurueckButton.SetVisible(false);
+    for (TRichEdit* edit : {&AltbetragStringEdit, &AusgabeBetragEdit}) {
+        edit->SetColor(clBtnFace);
+        SetBold(*edit, true);
+    }
+    AltbetragStringEdit.SetText(aenderung.FoundText);
+
+    const TCurrencyId source = aenderung.Currency;
+    const int decimals = std::max(StandardDecimals(source), static_cast<int>(aenderung.Decimals));
+    AltBetragLabel.SetCaption(RoundAndFormat(true, SystemThousandSymbol(), SystemDecimalSymbol(), AltBetrag, decimals,
+                                             true, 2, 0, SmallestCoin(source), SmallestTransferUnit(source), 0, 0));
+    SelectCurrency(QuellWaehrungComboBox, source);
+    SelectCurrency(ZielWaehrungComboBox, ItemToCurrency(Settings().OutputDefaultCurrency));
+    UmrechnungAnzeigen();
+
+    const int answer = warten ? WarteAufEingabe() : 6;
+    if (Stoppzustand_ == 0) {
+        Modus = 0;
+        AnpassenModus();
+    }
+    return answer == 6;
+}
+
+void TBestaetigungForm::UmrechnungAnzeigen()
+{
+    const TSettings& settings = Settings();
+    const TCurrencyId source = SelectedCurrency(QuellWaehrungComboBox);
+    const TCurrencyId target = SelectedCurrency(ZielWaehrungComboBox);
+    if (CanConvert(source, target)) {
+        if (FormelModus)
+            AltBetrag = ParseFloatDef(AltBetragLabel.Caption(), 0);
+        else if (Aenderung)
+            AltBetrag = Aenderung->Value;
+        const TNewAmount amount = FormatNewAmount(settings, AltBetrag, source, target);
+
+        const bool euro_shown = source != currency::EUR && target != currency::EUR;
+        EuroPanel.SetVisible(euro_shown);
+        if (euro_shown)
+            EuroBetragLabel.SetCaption(RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), amount.Euro, 4,
+                                                      true, 2, 0.0001, 0.01, 0.01, 0, 0) +
+                                       "…");
+
+        if (FormelModus) {
+            const TWaehrungsAusgabeFormat& f = settings.Output.at(target);
+            const int standard = StandardDecimals(target);
+            int decimals = standard;
+            std::uint8_t strategy = 1, direction = 0;
+            double step = 0;
+            std::int32_t significant = 6;
+            switch (settings.ExcelPrecision_ConstantInFormula) {
+            case 0:
+                decimals = standard + 4;
+                strategy = 2;
+                step = Power(10, -decimals);
+                break;
+            case 2: strategy = 0; break;
+            case 3:
+                decimals = f.Decimals;
+                strategy = f.RoundingStrategy;
+                step = f.RoundToMultipleOf;
+                direction = f.RoundingDirection;
+                significant = f.RoundToSignificantDigits;
+                break;
+            default: break;
+            }
+            NeuBetragLabel.SetCaption(RoundAndFormat(false, '\0', SystemDecimalSymbol(), amount.Amount, decimals, true,
+                                                     strategy, step, SmallestCoin(target), SmallestTransferUnit(target),
+                                                     direction, significant));
+            if (FormelKonstanten && AktuelleKonstante >= 0 &&
+                AktuelleKonstante < static_cast<int>(FormelKonstanten->size())) {
+                const TFormelKonstante& k = (*FormelKonstanten)[static_cast<std::size_t>(AktuelleKonstante)];
+                AltbetragStringEdit.Select(k.Start, k.Laenge);
+            }
+        } else {
+            NeuBetragLabel.SetCaption(amount.Text);
+        }
+    }
+
+    if (FormelModus) {
+        AusgabeBetrag = NeuBetragLabel.Caption();
+    } else if (Aenderung) {
+        const TReplacement r = ComposeReplacement(settings, NeuBetragLabel.Caption(), Aenderung->FoundText,
+                                                  Aenderung->SymbolFound, source, target);
+        AusgabeVorher = r.AusgabeVorher;
+        AusgabeBetrag = r.AusgabeBetrag;
+        AusgabeNachher = r.AusgabeNachher;
+        // Without a conversion there is no new amount: the found text stays.
+        if (!CanConvert(source, target)) {
+            AusgabeVorher.clear();
+            AusgabeBetrag = Aenderung->FoundText;
+            AusgabeNachher.clear();
+        }
+    }
+    if (FormelModus && FormelKonstanten)
+        FormelAusgabeZeigen();
+    else
+        AusgabeBetragEdit.SetText(AusgabeVorher + AusgabeBetrag + AusgabeNachher);
+}
+
+void TBestaetigungForm::FormelAusgabeZeigen()
+{
+    std::vector<TFormelStueck> pieces;
+    AusgabeBetrag = FormelZusammensetzen(FormelText, *FormelKonstanten, &pieces);
+    AusgabeBetragEdit.SetText(AusgabeBetrag);
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        AusgabeBetragEdit.Select(it->Offset, it->Laenge);
+        AusgabeBetragEdit.SetSelFormat({fsBold, it->Ersetzt ? clRed : clWindowText});
+    }
+    if (AktuelleKonstante >= 0 && AktuelleKonstante < static_cast<int>(pieces.size())) {
+        const TFormelStueck& current = pieces[static_cast<std::size_t>(AktuelleKonstante)];
+        AusgabeBetragEdit.Select(current.Offset, current.Laenge);
+    }
+}
+
+void TBestaetigungForm::KonstanteZeigen()
+{
+    if (!FormelKonstanten || FormelKonstanten->empty()) return;
+    const TFormelKonstante& k = (*FormelKonstanten)[static_cast<std::size_t>(AktuelleKonstante)];
+    AltBetragLabel.SetCaption(FormelText.substr(k.Start, k.Laenge));
+    UmrechnungAnzeigen();
+}
+
+void TBestaetigungForm::KonstanteAmCaret()
+{
+    if (!FormelKonstanten || FormelKonstanten->empty()) return;
+    const std::size_t caret = AltbetragStringEdit.SelStart();
+    const auto& list = *FormelKonstanten;
+    int index = static_cast<int>(list.size()) - 1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].Start + list[i].Laenge >= caret) {
+            index = static_cast<int>(i);
+            break;
+        }
+    AktuelleKonstante = index;
+    KonstanteZeigen();
+}
+
+void TBestaetigungForm::EditKeyDown(TKey& key, TShiftState shift)
+{
+    if (!FormelKonstanten || FormelKonstanten->empty() || shift != ssNone) return;
+    const int last = static_cast<int>(FormelKonstanten->size()) - 1;
+    if (key == vk::Home)
+        AktuelleKonstante = 0;
+    else if (key == vk::End)
+        AktuelleKonstante = last;
+    else if (key == vk::Left)
+        AktuelleKonstante = std::max(0, AktuelleKonstante - 1);
+    else if (key == vk::Right)
+        AktuelleKonstante = std::min(last, AktuelleKonstante + 1);
+    KonstanteZeigen();
+    key = 0;
+}
+
+void TBestaetigungForm::FormKeyDown(TKey& key, TShiftState)
+{
+    if (key == '1' || AnswersKey(key, FixedTranslation(FixedText::AnfangsbuchstabeJa))) {
+        Antwort = 6;
+        key = 0;
+    } else if (key == '2' || AnswersKey(key, FixedTranslation(FixedText::AnfangsbuchstabeNein))) {
+        Antwort = 7;
+        key = 0;
+    }
+}
+
+TBestaetigungForm::TFormelErgebnis TBestaetigungForm::FormelUmrechnen(std::string_view formel,
+                                                                      TCurrencyId quellwaehrung,
+                                                                      TCurrencyId zielwaehrung)
+{
+    TFormelErgebnis result{false, std::string(formel)};
+    // A walk inside another pending question would take over its window and answers.
+    if (IsWaiting()) return {true, "CANCEL"};
+    std::vector<TFormelKonstante> found = KonstantenSuchen(formel, SystemDecimalSymbol());
+    if (found.empty()) return result;
+    FormelKonstanten = std::move(found);
+
+    SetCaption("Tarvolino " + FixedTranslation(FixedText::Umrechnung) + "  " +
+               FixedTranslation(FixedText::ExcelFormel));
+    InputGroupBox.SetCaption("");
+    OutputGroupBox.SetCaption("");
+    FormelZurueckButton.SetVisible(true);
+    for (TRichEdit* edit : {&AltbetragStringEdit, &AusgabeBetragEdit}) {
+        edit->SetColor(clWindow);
+        SetBold(*edit, false);
+    }
+    Show();
+    SelectCurrency(QuellWaehrungComboBox, quellwaehrung);
+    SelectCurrency(ZielWaehrungComboBox, zielwaehrung);
+    Modus = 1;
+    AnpassenModus();
+    JaButton.SetFocus();
+
+    AltbetragStringEdit.SetText(formel);
+    for (const TFormelKonstante& k : *FormelKonstanten) {
+        AltbetragStringEdit.Select(k.Start, k.Laenge);
+        AltbetragStringEdit.SetSelStyle(fsBold);
+    }
+    FormelModus = true;
+    FormelText = formel;
+    AktuelleKonstante = 0;
+
+    while (AktuelleKonstante < static_cast<int>(FormelKonstanten->size()) && !result.Abgebrochen) {
+        KonstanteZeigen();
+        const int answer = WarteAufEingabe();
+        auto& current = (*FormelKonstanten)[static_cast<std::size_t>(AktuelleKonstante)];
+        if (answer == 2)
+            result.Abgebrochen = true;
+        else if (answer == 6)
+            current.Ersatz = NeuBetragLabel.Caption();
+        else if (answer == 7)
+            current.Ersatz.clear();
+        ++AktuelleKonstante;
+    }
+    AktuelleKonstante = static_cast<int>(FormelKonstanten->size()) - 1;
+    if (!result.Abgebrochen) {
+        UmrechnungAnzeigen();
+        result.Ergebnis = AusgabeBetragEdit.Text();
+    } else {
+        result.Ergebnis = "CANCEL";
+    }
+    FormelModus = false;
+    FormelKonstanten.reset();
+    return result;
+}
+
+}  // namespace tarvolino

@@ -1,0 +1,67 @@
+#include "dialogs/formula_constants.h"
+
+#include "core/regional_number.h"
+
+namespace tarvolino {
+namespace {
+
+bool IsNameCharacter(unsigned char c) noexcept
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '\\' || c == '$' ||
+           (c >= 192 && c != 215 && c != 247);
+}
+
+}  // namespace
+
+std::vector<TFormelKonstante> KonstantenSuchen(std::string_view formula, char decimal_symbol)
+{
+    std::vector<TFormelKonstante> constants;
+    bool in_string = false;
+    bool in_name = false;
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t start = none;
+    auto close = [&](std::size_t end) {
+        if (start == none) return;
+        const std::string_view text = formula.substr(start, end - start);
+        if (ParseFloatDef(text, 0, decimal_symbol) != 0) constants.push_back({start, end - start, {}});
+        start = none;
+    };
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        const auto c = static_cast<unsigned char>(formula[i]);
+        if (c == '"') {
+            in_string = !in_string;
+            in_name = false;
+        } else if (IsNameCharacter(c)) {
+            if (!in_string) in_name = true;
+        } else if (c >= '0' && c <= '9') {
+            if (!in_string && !in_name && start == none) start = i;
+        } else if ((c == '.' || c == ',') && static_cast<char>(c) == decimal_symbol) {
+            if (start == none) start = i;
+        } else if (!in_string) {
+            in_name = false;
+            close(i);
+        }
+    }
+    close(formula.size());
+    return constants;
+}
+
+std::string FormelZusammensetzen(std::string_view formula, const std::vector<TFormelKonstante>& constants,
+                                 std::vector<TFormelStueck>* pieces)
+{
+    std::string result;
+    if (pieces) pieces->clear();
+    std::size_t copied = 0;
+    for (const TFormelKonstante& k : constants) {
+        result.append(formula.substr(copied, k.Start - copied));
+        const bool replaced = !k.Ersatz.empty();
+        const std::string_view piece = replaced ? std::string_view(k.Ersatz) : formula.substr(k.Start, k.Laenge);
+        if (pieces) pieces->push_back({result.size(), piece.size(), replaced});
+        result.append(piece);
+        copied = k.Start + k.Laenge;
+    }
+    result.append(formula.substr(copied));
+    return result;
+}
+
+}  // namespace tarvolino

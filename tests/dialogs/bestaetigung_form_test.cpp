@@ -1,0 +1,326 @@
+#include "dialogs/bestaetigung_form.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "config/currency_list.h"
+#include "core/engine.h"
+#include "core/regional.h"
+#include "core/test_settings.h"
+#include "i18n/translation.h"
+#include "platform/headless/headless_private_profile.h"
+#include "support/headless_app.h"
+#include "ui/simulate.h"
+
+namespace tarvolino {
+namespace {
+
+class BestaetigungFormTest : public ::testing::Test {
+protected:
+    BestaetigungFormTest()
+    {
+        StartTranslationsFromFile(profile, TARVOLINO_SOURCE_DIR "/data/i18n.dat");
+    }
+    ~BestaetigungFormTest() override { EndTranslations(); }
+
+    TGeplanteAenderung Change(double value, std::string found, bool symbol = true, TCurrencyId currency = currency::DEM)
+    {
+        TGeplanteAenderung c;
+        c.Currency = currency;
+        c.Value = value;
+        c.FoundText = std::move(found);
+        c.SymbolFound = symbol;
+        return c;
+    }
+
+    // Shows the change, lets the user act once the dialog waits, returns the answer.
+    bool Ask(const TGeplanteAenderung& change, std::function<void()> act)
+    {
+        app.WhenIdle(std::move(act));
+        return form->AenderungAnzeigen(change, true, "Word");
+    }
+
+    HeadlessPrivateProfile profile;
+    ScopedRegionalValues regional{CapturedRegionalValues{',', '.'}};
+    support::HeadlessApp app;
+    TSettings settings = testing::GermanSettings();
+    std::function<void()> first_slot, third_slot;
+    std::vector<int> help_topics;
+    TBestaetigungHooks hooks{
+        [this]() -> const TSettings& { return settings; },
+        nullptr,
+        nullptr,
+        [this](int topic) { help_topics.push_back(topic); },
+        [this](std::function<void()> first, std::function<void()> third) {
+            first_slot = std::move(first);
+            third_slot = std::move(third);
+        },
+        nullptr,
+        nullptr};
+    std::unique_ptr<TBestaetigungForm> form = std::make_unique<TBestaetigungForm>(hooks);
+};
+
+TEST_F(BestaetigungFormTest, AnswersByButtonAndKey)
+{
+    struct Case {
+        const char* how;
+        std::function<void(TBestaetigungForm&)> act;
+        bool accepted;
+        int stopp;
+    };
+    const Case cases[] = {
+        {"Ja button", [](TBestaetigungForm& f) { user::Click(f.JaButton); }, true, 0},
+        {"Enter", [](TBestaetigungForm& f) { user::PressKey(f, vk::Return); }, true, 0},
+        {"key 1", [](TBestaetigungForm& f) { user::PressKey(f, '1'); }, true, 0},
+        {"initial letter J", [](TBestaetigungForm& f) { user::PressKey(f, 'J'); }, true, 0},
+        {"Nein button", [](TBestaetigungForm& f) { user::Click(f.NeinButton); }, false, 0},
+        {"key 2", [](TBestaetigungForm& f) { user::PressKey(f, '2'); }, false, 0},
+        {"initial letter N", [](TBestaetigungForm& f) { user::PressKey(f, 'N'); }, false, 0},
+        {"Abbrechen button", [](TBestaetigungForm& f) { user::Click(f.AbbrechenButton); }, false, 2},
+        {"Esc", [](TBestaetigungForm& f) { user::PressKey(f, vk::Escape); }, false, 2},
+    };
+    for (const Case& c : cases) {
+        form->PrepareForSession(true);
+        const TGeplanteAenderung change = Change(100, "DM 100");
+        EXPECT_EQ(Ask(change, [&] { c.act(*form); }), c.accepted) << c.how;
+        EXPECT_EQ(form->Stoppzustand(), c.stopp) << c.how;
+        EXPECT_FALSE(form->IsWaiting());
+        EXPECT_EQ(app.loop.ScriptedActionsLeft(), 0u) << c.how;
+    }
+}
+
+TEST_F(BestaetigungFormTest, ShowsTheConversionAndTheTargetResetsPerChange)
+{
+    form->PrepareForSession(true);
+    const TGeplanteAenderung first = Change(100, "DM 100");
+    EXPECT_TRUE(Ask(first, [&] {
+        EXPECT_EQ(form->Caption(), "Tarvolino Umrechnung (Word)");
+        EXPECT_EQ(form->AltbetragStringEdit.Text(), "DM 100");
+        EXPECT_EQ(form->AltBetragLabel.Caption(), "100,00");
+        EXPECT_EQ(form->NeuBetragLabel.Caption(), "51,13");
+        EXPECT_FALSE(form->EuroPanel.Visible());  // the target is the euro
+        EXPECT_EQ(form->AusgabeBetragEdit.Text(), "€ 51,13 (DM 100)");
+        EXPECT_TRUE(form->JaButton.Visible());
+        EXPECT_FALSE(form->AnhaltenButton.Visible());
+        // The user picks French francs: the euro panel shows the intermediate euro.
+        ASSERT_TRUE(user::Pick(form->ZielWaehrungComboBox, form->ZielWaehrungComboBox.IndexOfData(currency::FRF)));
+        EXPECT_TRUE(form->EuroPanel.Visible());
+        EXPECT_EQ(form->EuroBetragLabel.Caption(), "51,1292…");
+        EXPECT_EQ(form->AusgabeBetragEdit.Text(), "FRF 335,39 (DM 100)");
+        user::Click(form->JaButton);
+    }));
+    EXPECT_EQ(form->Ausgabe().Joined(), "FRF 335,39 (DM 100)");
+    // After the answer the window shows the running state.
+    EXPECT_EQ(form->Modus, 0);
+    EXPECT_TRUE(form->AnhaltenButton.Visible());
+    EXPECT_FALSE(form->JaButton.Visible());
+
+    // The next change starts with the configured target again.
+    const TGeplanteAenderung second = Change(200, "200", false);
+    EXPECT_TRUE(form->AenderungAnzeigen(second, false, "Word"));
+    EXPECT_EQ(SelectedCurrency(form->ZielWaehrungComboBox), currency::EUR);
+    EXPECT_EQ(form->Ausgabe().Joined(), "€ 102,26 (DEM 200)");
+}
+
+TEST_F(BestaetigungFormTest, PauseTogglesAndCancelLeavesIt)
+{
+    form->PrepareForSession(true);
+    EXPECT_EQ(form->Modus, 0);
+    EXPECT_FALSE(form->EinstellungenButton.Enabled());
+    EXPECT_FALSE(form->HilfeButton.Enabled());
+    ASSERT_TRUE(user::Click(form->AnhaltenButton));
+    EXPECT_EQ(form->Modus, -1);
+    EXPECT_EQ(form->AnhaltenButton.Caption(), FixedTranslation(FixedText::FortsetzenSC));
+    EXPECT_TRUE(form->EinstellungenButton.Enabled());
+    ASSERT_TRUE(user::Click(form->HilfeButton));
+    EXPECT_EQ(help_topics, std::vector<int>{1090});
+    ASSERT_TRUE(user::Click(form->AnhaltenButton));
+    EXPECT_EQ(form->Modus, 0);
+    EXPECT_EQ(form->AnhaltenButton.Caption(), FixedTranslation(FixedText::AnhaltenSC));
+
+    user::Click(form->AnhaltenButton);
+    user::Click(form->AbbrechenButton);
+    EXPECT_EQ(form->Modus, 0);
+    EXPECT_EQ(form->Stoppzustand(), 2);
+}
+
+TEST_F(BestaetigungFormTest, SettingsNotificationsWhileShownOnly)
+{
+    EXPECT_FALSE(first_slot);
+    form->Show();
+    ASSERT_TRUE(first_slot && third_slot);
+    const TGeplanteAenderung change = Change(100, "DM 100");
+    form->AenderungAnzeigen(change, false, "Word");
+    settings.OutputReplace = true;
+    third_slot();
+    EXPECT_EQ(form->AusgabeBetragEdit.Text(), "€ 51,13");
+    settings.CustomCurrency2Symbol = "XAU";
+    first_slot();
+    EXPECT_EQ(form->ZielWaehrungComboBox.IndexOfData(currency::CUS2), 11);
+    form->Hide();
+    EXPECT_FALSE(first_slot);
+    EXPECT_FALSE(third_slot);
+}
+
+TEST_F(BestaetigungFormTest, EngineShowsTheDialogAndACancelStopsTheRun)
+{
+    TEngineServices services{[this]() -> const TSettings& { return settings; }, [] { Application().ProcessMessages(); },
+                             [](TEngineMessage, const std::string& text) { ADD_FAILURE() << text; },
+                             [](const std::string&) { return 6; }, [] {}};
+    TConversionEngine engine(services, *form);
+    const std::int32_t handle = engine.InitEngine();
+    const int s = engine.OpenSession(handle, "WinWord7", true);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(form->AbbrechenButton.Focused());
+    engine.TransferText(handle, s, "DM 100 und DM 200");
+    ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
+    app.WhenIdle([&] { user::PressKey(*form, vk::Escape); });
+    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, 0);
+    ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
+    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, 3);  // not asked again
+    engine.CloseSession(handle, s);
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(BestaetigungFormTest, HidingTheWindowEndsAPendingWaitAsNein)
+{
+    form->PrepareForSession(true);
+    const TGeplanteAenderung change = Change(100, "DM 100");
+    EXPECT_FALSE(Ask(change, [&] { form->Hide(); }));
+    EXPECT_EQ(form->Stoppzustand(), 0);
+}
+
+TEST(KonstantenSuchen, FindsTheNumbersOfAFormula)
+{
+    struct Case {
+        const char* formula;
+        char decimal;
+        std::vector<std::string> constants;
+    };
+    const Case cases[] = {
+        {"=A1+$B$2*SUMME(C3:C9)", ',', {}},
+        {"=1E5+2", '.', {"1E5", "2"}},
+        {"=1E-5", '.', {"5"}},
+        {"=5%*A1", ',', {"5"}},
+        {"=0+0,0+3", ',', {"3"}},
+        {"=\"Preis 100\"&TEXT(7)", ',', {"7"}},
+        {"='Blatt 2'!A1*4", ',', {"2", "4"}},
+        {"=1,5*2.5", ',', {"1,5", "2", "5"}},
+        {"=1,5*2.5", '.', {"1", "5", "2.5"}},
+        {"=Ä1+ß2+×3", ',', {"3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        for (const TFormelKonstante& k : KonstantenSuchen(c.formula, c.decimal))
+            texts.push_back(std::string(c.formula).substr(k.Start, k.Laenge));
+        EXPECT_EQ(texts, c.constants) << c.formula;
+    }
+}
+
+TEST_F(BestaetigungFormTest, FormulaWalkWithNavigation)
+{
+    // Ja converts 5; then "<<" goes back to it and Nein restores it; the walk goes on
+    // after it: 10 Ja, then End (stays on 20) and Ja.
+    int step = 0;
+    std::function<void()> next = [&] {
+        ++step;
+        switch (step) {
+        case 1:
+            EXPECT_EQ(form->AltBetragLabel.Caption(), "5");
+            EXPECT_TRUE(form->FormelZurueckButton.Visible());
+            user::Click(form->JaButton);
+            break;
+        case 2:
+            EXPECT_EQ(form->AltBetragLabel.Caption(), "10");
+            user::Click(form->FormelZurueckButton);
+            EXPECT_EQ(form->AltBetragLabel.Caption(), "5");
+            EXPECT_EQ(form->AusgabeBetragEdit.Text(), "=2,56+10+20");
+            user::Click(form->NeinButton);
+            break;
+        case 3:
+            EXPECT_EQ(form->AltBetragLabel.Caption(), "10");
+            user::Click(form->JaButton);
+            break;
+        case 4:
+            user::Focus(form->AltbetragStringEdit);
+            user::PressKey(*form, vk::Home);
+            EXPECT_EQ(form->AktuelleKonstante, 0);
+            user::PressKey(*form, vk::End);
+            EXPECT_EQ(form->AktuelleKonstante, 2);
+            EXPECT_EQ(form->AltBetragLabel.Caption(), "20");
+            user::Click(form->JaButton);
+            break;
+        }
+        if (step < 4) app.WhenIdle(next);
+    };
+    app.WhenIdle(next);
+    const auto result = form->FormelUmrechnen("=5+10+20", currency::DEM, currency::EUR);
+    EXPECT_FALSE(result.Abgebrochen);
+    EXPECT_EQ(result.Ergebnis, "=5+5,11+10,23");
+    EXPECT_FALSE(form->FormelKonstanten.has_value());
+
+    // The converted constants are bold, and red where replaced.
+    const TCharFormat replaced = form->AusgabeBetragEdit.CharFormatAt(3);
+    EXPECT_EQ(replaced.color, clRed);
+
+    app.WhenIdle([&] { user::Click(form->AbbrechenButton); });
+    const auto cancelled = form->FormelUmrechnen("=5+10", currency::DEM, currency::EUR);
+    EXPECT_TRUE(cancelled.Abgebrochen);
+    EXPECT_EQ(cancelled.Ergebnis, "CANCEL");
+
+    const auto plain = form->FormelUmrechnen("=A1+B2", currency::DEM, currency::EUR);
+    EXPECT_EQ(plain.Ergebnis, "=A1+B2");
+}
+
+TEST(CurrencyList, RowsSelectionAndDrawing)
+{
+    support::HeadlessApp app;
+    TSettings settings;
+    TForm host("Host");
+    TComboBox& list = host.Add<TComboBox>("List");
+    FillCurrencyList(list, settings);
+    settings.CustomCurrency1Symbol = "XAU";
+    settings.CustomCurrency3Symbol = "XAG";
+    EXPECT_FALSE(RebuildCurrencyList(list, settings));
+    ASSERT_EQ(list.ItemCount(), 13);
+    EXPECT_EQ(list.ItemData(11), 11);
+    EXPECT_EQ(list.ItemData(12), 13);
+    EXPECT_EQ(list.Item(12), "XAG");
+    list.SetItemIndex(12);
+    EXPECT_EQ(SelectedCurrency(list), 13);
+    settings.CustomCurrency3Symbol.clear();
+    EXPECT_TRUE(RebuildCurrencyList(list, settings));
+    EXPECT_EQ(SelectedCurrency(list), currency::EUR);
+    list.SetItemIndex(-1);
+    EXPECT_FALSE(RebuildCurrencyList(list, settings));
+    EXPECT_EQ(SelectedCurrency(list), currency::UNDEF);
+
+    TBitmap row(120, 25);
+    TBitmapCanvas canvas(row);
+    DrawCurrencyItem(list, settings, 3, canvas, {0, 0, 120, 25});
+    ASSERT_EQ(canvas.Texts().size(), 1u);
+    EXPECT_EQ(canvas.Texts()[0].text, "DEM");
+    EXPECT_EQ(canvas.Texts()[0].x, 35);
+    EXPECT_EQ(row.Pixel(5, 5), clBlack);  // the top band of the flag, drawn 4 pixels up
+}
+
+TEST(CurrencyFlag, ElevenDistinctSixteenColourIcons)
+{
+    const std::vector<TColor> palette = {clBlack, clMaroon, clGreen, clOlive, clNavy,   clPurple, clTeal, clGray,
+                                         clSilver, clRed,   clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    std::vector<TBitmap> flags;
+    for (TCurrencyId id = 0; id <= currency::PTE; ++id) {
+        const TBitmap flag = CurrencyFlag(id);
+        ASSERT_EQ(flag.Width(), 32);
+        ASSERT_EQ(flag.Height(), 32);
+        for (TColor c : flag.Pixels())
+            ASSERT_NE(std::find(palette.begin(), palette.end(), c), palette.end()) << "currency " << int(id);
+        for (const TBitmap& other : flags) EXPECT_NE(flag, other) << "currency " << int(id);
+        flags.push_back(flag);
+    }
+    EXPECT_TRUE(CurrencyFlag(currency::CUS1).Empty());
+}
+
+}  // namespace
+}  // namespace tarvolino
