@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "i18n/translation.h"
 #include "ui/application.h"
+#include "ui/translate_control.h"
 
 namespace tarvolino {
 namespace {
@@ -207,6 +208,7 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
 
     Modus = 1;
     AnpassenModus();
+    TranslateControl(*this);
 }
 
 TBestaetigungForm::~TBestaetigungForm()

@@ -43,7 +43,7 @@ protected:
 
     HeadlessPrivateProfile profile;
     ScopedRegionalValues regional{CapturedRegionalValues{',', '.'}};
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TSettings settings = testing::GermanSettings();
     std::function<void()> first_slot, third_slot;
     std::vector<int> help_topics;
@@ -275,7 +275,7 @@ TEST_F(BestaetigungFormTest, FormulaWalkWithNavigation)
 
 TEST(CurrencyList, RowsSelectionAndDrawing)
 {
-    support::HeadlessApp app;
+    testing::HeadlessApp app;
     TSettings settings;
     TForm host("Host");
     TComboBox& list = host.Add<TComboBox>("List");
