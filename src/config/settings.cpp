@@ -4,18 +4,10 @@
 
 namespace tarvolino {
 
-TCharSet CharSetOfText(const std::string& text)
-{
-    TCharSet set;
-    for (char c : text)
-        if (c != ' ') set.Add(c);
-    return set;
-}
-
 void RebuildSymbolSets(TSettings& settings)
 {
-    settings.DecimalSymbolSet = CharSetOfText(settings.InputDecimalSymbols);
-    settings.ThousandSymbolSet = CharSetOfText(settings.InputThousandSymbols);
+    settings.DecimalSymbolSet = TCharSet::OfTextWithoutBlanks(settings.InputDecimalSymbols);
+    settings.ThousandSymbolSet = TCharSet::OfTextWithoutBlanks(settings.InputThousandSymbols);
 }
 
 std::string& TSettings::PickCustom(int n, std::string& a, std::string& b, std::string& c)

@@ -31,9 +31,6 @@ struct TWaehrungsAusgabeFormat {
     bool operator==(const TWaehrungsAusgabeFormat&) const = default;
 };
 
-// Every character of the text except the space.
-TCharSet CharSetOfText(const std::string& text);
-
 // The in-class values are the constant defaults; SettingsToDefaults also sets those that
 // depend on the regional settings, the detected country and the currency.
 struct TSettings {
