@@ -110,7 +110,12 @@ std::string SettingValueText(const TSettingRow& row, const TSettings& settings)
             [](char* v) { return IntToStr(static_cast<unsigned char>(*v)); },
             [](std::uint8_t* v) { return IntToStr(*v); },
             [](std::string* v) { return *v; },
-            [](TSymbolList* v) { return "(" + SymbolListToText(*v) + ")"; },
+            [](TSymbolList* v) {
+                std::string text(1, '(');
+                text += SymbolListToText(*v);
+                text += ')';
+                return text;
+            },
             [](std::uint16_t* v) { return IntToStr(*v); },
         },
         field);
