@@ -1,0 +1,33 @@
+#include "config/setting_by_name.h"
+
+#include "config/setting_values.h"
+#include "config/settings_defaults.h"
+#include "config/settings_table.h"
+#include "core/regional.h"
+
+namespace tarvolino {
+
+std::optional<std::string> SetSettingByName(TSettings& settings, std::string_view name,
+                                            std::string_view text)
+{
+    const TSettingRow* row = FindSettingRow(name);
+    if (row == nullptr) return "unknown setting \"" + std::string(name) + "\"";
+    SetSettingValueFromText(*row, settings, text);
+    return std::nullopt;
+}
+
+std::optional<std::string> SetSettingFromAssignment(TSettings& settings, std::string_view assignment)
+{
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string_view::npos)
+        return "expected NAME=VALUE, got \"" + std::string(assignment) + "\"";
+    return SetSettingByName(settings, assignment.substr(0, equals), assignment.substr(equals + 1));
+}
+
+void CompleteAfterSetting(TSettings& settings)
+{
+    FillEmptySymbolLists(settings, RegionalValues());
+    RebuildSymbolSets(settings);
+}
+
+}  // namespace tarvolino
