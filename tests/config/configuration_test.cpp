@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,23 @@ TEST_F(ConfigurationTransfer, ProfileNamesNeverLeaveTheStoreKey)
     EXPECT_FALSE(Registry().KeyExists(RegistryRoot::CurrentUser, "Software\\Tarvolino\\Profile a"));
     EXPECT_TRUE(IsValidProfileName("Büro / Zuhause: 2. ..*?"));
     EXPECT_TRUE(config.TransferProfile(true, "Büro / Zuhause: 2. ..*?"));
+}
+
+TEST_F(ConfigurationTransfer, OddProfileNamesComeBackFromTheFile)
+{
+    TConfiguration& config = Restart();
+    config.StartUp();
+    std::vector<std::string> names = {"Unbenannt", "a]\r\n[HKEY_CURRENT_USER]\r\n\"x\"=\"y\"", "q=r", "tab\there",
+                                      "\xFF\x80\x01", "[x]", " blank ", "..", std::string(247, 'n')};
+    for (const std::string& name : names) ASSERT_TRUE(config.TransferProfile(true, name)) << name;
+    ReopenRegistry();
+    const TStartUpProfiles profiles = Restart().StartUp();
+    std::vector<std::string> listed = profiles.Names;
+    std::sort(listed.begin(), listed.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(listed, names);
+    EXPECT_EQ(Registry().SubKeys(RegistryRoot::CurrentUser, ""), std::vector<std::string>{"Software"});
+    EXPECT_EQ(Registry().SubKeys(RegistryRoot::CurrentUser, "Software"), std::vector<std::string>{"Tarvolino"});
 }
 
 TEST_F(ConfigurationTransfer, ApplyNormalisesSavesAndNotifiesInSlotOrder)

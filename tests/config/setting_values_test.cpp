@@ -1,6 +1,7 @@
 #include "config/setting_values.h"
 
 #include "config/settings_defaults.h"
+#include "config_fixture.h"
 #include "core/regional.h"
 #include "core/symbol_list_text.h"
 
@@ -14,17 +15,6 @@
 
 namespace tarvolino {
 namespace {
-
-CapturedRegionalValues CommaSystem()
-{
-    CapturedRegionalValues values;
-    values.SystemDecimalSymbol = ',';
-    values.SystemThousandSymbol = '.';
-    values.SystemLanguage = 0;
-    values.SystemCountry = 1;
-    values.InterfaceLanguage = 0;
-    return values;
-}
 
 const TSettingRow& Row(const char* name)
 {
@@ -44,7 +34,7 @@ std::string ReadBack(const char* name, std::string_view stored)
 
 TEST(SettingValues, ReadBackRulesOfEveryKind)
 {
-    const ScopedRegionalValues regional(CommaSystem());
+    const ScopedRegionalValues regional(testing::GermanFakeRegional());
     struct Case {
         const char* name;
         const char* stored;
@@ -105,7 +95,7 @@ TEST(SettingValues, ReadBackRulesOfEveryKind)
 
 TEST(SettingValues, CharReadsAsTheCharacter)
 {
-    const ScopedRegionalValues regional(CommaSystem());
+    const ScopedRegionalValues regional(testing::GermanFakeRegional());
     TSettings settings;
     SetSettingValueFromText(Row("OutputDEMDecimalSymbol"), settings, "-44");
     EXPECT_EQ(settings.Output[3].DecimalSymbol, ',');
@@ -169,7 +159,7 @@ TEST(SettingValues, DecimalIntegers)
 // defaults, gives the same record: no value is lost, none lands in another field.
 TEST(SettingValues, EveryFieldSurvivesTextRoundTrip)
 {
-    const ScopedRegionalValues regional(CommaSystem());
+    const ScopedRegionalValues regional(testing::GermanFakeRegional());
     std::mt19937 random(2024);
     TSettings changed;
     SettingsToDefaults(changed);
