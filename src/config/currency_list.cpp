@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config/currency_lookups.h"
 #include "config/settings.h"
 
 namespace tarvolino {
@@ -95,13 +96,6 @@ TBitmap CurrencyFlag(TCurrencyId id)
     }
 }
 
-std::string CurrencyListCode(const TSettings& settings, TCurrencyId id)
-{
-    if (id <= currency::PTE) return std::string(CurrencyCode(id));
-    if (id < currency::Count) return settings.CustomCurrencySymbol(id - currency::PTE);
-    return {};
-}
-
 void FillCurrencyList(TComboBox& list, const TSettings& settings)
 {
     list.SetStyle(TComboBoxStyle::DropDownList);
@@ -109,7 +103,7 @@ void FillCurrencyList(TComboBox& list, const TSettings& settings)
     list.SetItemHeight(25);
     list.SetDropDownCount(14);
     list.ClearItems();
-    for (TCurrencyId id = 0; id <= currency::PTE; ++id) list.AddItem(CurrencyListCode(settings, id), id);
+    for (TCurrencyId id = 0; id <= currency::PTE; ++id) list.AddItem(CurrencyDisplayCode(settings, id), id);
 }
 
 bool RebuildCurrencyList(TComboBox& list, const TSettings& settings)
@@ -118,7 +112,7 @@ bool RebuildCurrencyList(TComboBox& list, const TSettings& settings)
     for (int i = list.ItemCount() - 1; i >= 0; --i)
         if (list.ItemData(i) > currency::PTE) list.DeleteItem(i);
     for (TCurrencyId id = currency::CUS1; id <= currency::CUS3; ++id) {
-        const std::string code = CurrencyListCode(settings, id);
+        const std::string code = CurrencyDisplayCode(settings, id);
         if (!code.empty()) list.AddItem(code, id);
     }
     TCurrencyId after = before;
@@ -144,7 +138,7 @@ void DrawCurrencyItem(const TListControl& list, const TSettings& settings, int i
     canvas.FillRect(rect);
     if (index < 0 || index >= list.ItemCount()) return;
     const auto id = static_cast<TCurrencyId>(list.ItemData(index));
-    const std::string code = CurrencyListCode(settings, id);
+    const std::string code = CurrencyDisplayCode(settings, id);
     canvas.TextAt(rect.left + 35, rect.top + (rect.Height() - canvas.TextHeight(code)) / 2, code);
     const TBitmap flag = CurrencyFlag(id);
     if (!flag.Empty()) canvas.Draw(rect.left, rect.top - 4, flag);

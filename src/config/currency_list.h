@@ -14,9 +14,6 @@ struct TSettings;
 // picture for any other id.
 TBitmap CurrencyFlag(TCurrencyId id);
 
-// The code shown for a currency: the fixed code for 0..10, the custom symbol for 11..13.
-std::string CurrencyListCode(const TSettings& settings, TCurrencyId id);
-
 // Gives the list its rows for the currencies 0 to 10 and the look of a currency list.
 void FillCurrencyList(TComboBox& list, const TSettings& settings);
 // Renews the rows of the custom currencies; keeps the selection when it is still listed,

@@ -1,0 +1,466 @@
+// Finds and converts the currency amounts of a text with the conversion engine, the way
+// a word processor macro does it, using the settings of the program.
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "config/configuration.h"
+#include "config/currency_lookups.h"
+#include "config/setting_values.h"
+#include "config/settings_defaults.h"
+#include "config/settings_table.h"
+#include "config/transfer_ini_file.h"
+#include "core/regional.h"
+#include "core/rounding.h"
+#include "core/text_converter.h"
+#include "i18n/text_utils.h"
+#include "i18n/translation.h"
+#include "platform/headless/headless_private_profile.h"
+#include "platform/headless/headless_registry.h"
+#include "tools/tarvoln-convert/utf8_text.h"
+
+#ifdef _WIN32
+#include "platform/win32/win32_program.h"
+#include "platform/win32/win32_regional_settings.h"
+#include "platform/win32/win32_registry.h"
+#else
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/locale_regional_settings.h"
+#include "platform/headless/regedit4.h"
+#endif
+
+namespace tarvolino {
+namespace {
+
+constexpr int kExitBadInput = 2;
+constexpr int kExitFailure = 1;
+constexpr std::string_view kStorePath = "Software\\Tarvolino";
+
+struct BadInput {
+    std::string message;
+};
+
+void PrintUsage(std::ostream& out)
+{
+    out << "Usage: tarvoln-convert [OPTIONS] [FILE]\n"
+           "Finds the currency amounts in FILE (or standard input) and converts them with the\n"
+           "settings of Tarvolino; writes the converted text to standard output.\n"
+           "\n"
+           "  --in-place          rewrite FILE instead of writing to standard output\n"
+           "  --list              write one line per amount instead of the text:\n"
+           "                      LINE:COLUMN, found text, currency, value, replacement (tabs)\n"
+           "  --interactive       ask for each change on the terminal (J/1 yes, N/2 no, Esc cancel)\n"
+           "  --profile NAME      use the settings profile NAME instead of the active one\n"
+           "  --set NAME=VALUE    set one stored value for this run (repeatable)\n"
+           "  --from CODE         default currency of numbers without symbol\n"
+           "  --to CODE           target currency\n"
+           "  --encoding ENC      utf-8 (default) or cp1252\n"
+           "  --help              this text\n";
+}
+
+struct Options {
+    std::optional<std::string> file;
+    bool in_place = false;
+    bool list = false;
+    bool interactive = false;
+    bool utf8 = true;
+    std::optional<std::string> profile;
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::optional<std::string> from, to;
+};
+
+Options ParseArguments(const std::vector<std::string_view>& args)
+{
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw BadInput{"option " + std::string(a) + " needs a value"};
+            return std::string(args[++i]);
+        };
+        if (a == "--in-place") {
+            o.in_place = true;
+        } else if (a == "--list") {
+            o.list = true;
+        } else if (a == "--interactive") {
+            o.interactive = true;
+        } else if (a == "--profile") {
+            o.profile = value();
+        } else if (a == "--set") {
+            const std::string assignment = value();
+            const std::size_t equals = assignment.find('=');
+            if (equals == std::string::npos || equals == 0)
+                throw BadInput{"--set needs NAME=VALUE, not \"" + assignment + "\""};
+            o.sets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+        } else if (a == "--from") {
+            o.from = value();
+        } else if (a == "--to") {
+            o.to = value();
+        } else if (a == "--encoding") {
+            const std::string encoding = value();
+            if (encoding == "utf-8" || encoding == "UTF-8" || encoding == "utf8")
+                o.utf8 = true;
+            else if (encoding == "cp1252" || encoding == "CP1252" || encoding == "windows-1252")
+                o.utf8 = false;
+            else
+                throw BadInput{"unknown encoding \"" + encoding + "\" (utf-8 or cp1252)"};
+        } else if (a == "-") {
+            if (o.file) throw BadInput{"only one FILE may be given"};
+            o.file.reset();
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw BadInput{"unknown option \"" + std::string(a) + "\""};
+        } else {
+            if (o.file) throw BadInput{"only one FILE may be given"};
+            o.file = std::string(a);
+        }
+    }
+    if (o.in_place && !o.file) throw BadInput{"--in-place needs a FILE"};
+    if (o.in_place && o.list) throw BadInput{"--in-place and --list exclude each other"};
+    return o;
+}
+
+std::string ReadAll(const Options& o)
+{
+    if (!o.file) {
+        std::ostringstream s;
+        s << std::cin.rdbuf();
+        if (std::cin.bad()) throw BadInput{"cannot read standard input"};
+        return s.str();
+    }
+    std::ifstream in(*o.file, std::ios::binary);
+    if (!in) throw BadInput{"cannot read \"" + *o.file + "\""};
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw BadInput{"cannot read \"" + *o.file + "\""};
+    return bytes;
+}
+
+// Command-line text (UTF-8 or Windows-1252) as the program's text.
+std::string ProgramText(std::string_view text, bool utf8)
+{
+    if (!utf8) return std::string(text);
+    TDecodeError error{};
+    const std::optional<TDecodedText> decoded = DecodeUtf8(text, &error);
+    if (!decoded) throw BadInput{"the argument \"" + std::string(text) + "\" is no valid UTF-8"};
+    return decoded->Text;
+}
+
+std::string OutputText(std::string_view cp1252, bool utf8)
+{
+    if (!utf8) return std::string(cp1252);
+    std::string out;
+    AppendUtf8(cp1252, out);
+    return out;
+}
+
+// The settings store, copied into memory: the tool never changes the program's settings.
+void LoadStore(HeadlessRegistry& memory)
+{
+#ifdef _WIN32
+    Win32Registry system;
+    std::vector<std::string> stack{std::string(kStorePath)};
+    while (!stack.empty()) {
+        const std::string path = stack.back();
+        stack.pop_back();
+        memory.CreateKey(RegistryRoot::CurrentUser, path);
+        for (const std::string& name : system.ValueNames(RegistryRoot::CurrentUser, path))
+            if (auto value = system.ReadString(RegistryRoot::CurrentUser, path, name))
+                memory.WriteString(RegistryRoot::CurrentUser, path, name, *value);
+        for (const std::string& sub : system.SubKeys(RegistryRoot::CurrentUser, path)) stack.push_back(path + "\\" + sub);
+    }
+#else
+    const std::filesystem::path file = NativeStateFolder() / "registry.reg";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;  // no settings yet: the defaults, as at a first start
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const Regedit4Key& key : ParseRegedit4(text).keys) {
+        if (key.path.size() < 2 || key.path[0] != "HKEY_CURRENT_USER") continue;
+        std::string path;
+        for (std::size_t i = 1; i < key.path.size(); ++i) path += (i > 1 ? "\\" : "") + key.path[i];
+        memory.CreateKey(RegistryRoot::CurrentUser, path);
+        for (const Regedit4Value& v : key.values) memory.WriteString(RegistryRoot::CurrentUser, path, v.name, v.data);
+    }
+#endif
+}
+
+std::string ProgramDirectoryOfTool()
+{
+#ifdef _WIN32
+    return ProgramDirectory();
+#else
+    std::error_code ignored;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    return exe.empty() ? std::string(".") : exe.parent_path().string();
+#endif
+}
+
+void ApplyOptions(const Options& o, TConfiguration& configuration, std::vector<std::string>& profile_names)
+{
+    TSettings& s = configuration.Settings;
+    if (o.profile) {
+        const std::string name = ProgramText(*o.profile, o.utf8);
+        if (IndexOfProfileName(profile_names, name) < 0) throw BadInput{"unknown profile \"" + *o.profile + "\""};
+        SettingsToDefaults(s);
+        configuration.TransferProfile(false, name);
+    }
+    for (const auto& [name, value] : o.sets) {
+        const TSettingRow* row = FindSettingRow(name);
+        if (!row) throw BadInput{"unknown setting \"" + name + "\""};
+        SetSettingValueFromText(*row, s, ProgramText(value, o.utf8));
+    }
+    if (!o.sets.empty()) {
+        FillEmptySymbolLists(s, RegionalValues());
+        RebuildSymbolSets(s);
+    }
+    auto currency_of = [&](const std::string& code) {
+        const TCurrencyId id = CurrencyIdOfCode(s, ProgramText(code, o.utf8));
+        if (id >= currency::Count) throw BadInput{"unknown currency code \"" + code + "\""};
+        return static_cast<std::int32_t>(id);
+    };
+    if (o.from) s.InputDefaultCurrency = currency_of(*o.from);
+    if (o.to) s.OutputDefaultCurrency = currency_of(*o.to);
+}
+
+std::string ValueText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// Asks on the terminal; the document may be on standard input.
+class TerminalAsker {
+public:
+    explicit TerminalAsker(const TSettings& settings, bool utf8) : settings_(settings), utf8_(utf8)
+    {
+#ifdef _WIN32
+        tty_.open("CONIN$");
+#else
+        tty_.open("/dev/tty");
+#endif
+    }
+
+    bool Usable() const { return tty_.is_open(); }
+
+    int operator()(const TGeplanteAenderung& change, const TReplacement& pieces)
+    {
+        const TCurrencyId target = ItemToCurrency(settings_.OutputDefaultCurrency);
+        std::string line = "\n" + change.FoundText + "  [" + CurrencyDisplayCode(settings_, change.Currency) + "]";
+        if (CanConvert(change.Currency, target)) {
+            const TNewAmount amount = FormatNewAmount(settings_, change.Value, change.Currency, target);
+            line += "  =  EUR " +
+                    RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), amount.Euro, 4, true, 2, 0.0001,
+                                   0.01, 0.01, 0, 0) +
+                    "  =  " + CurrencyDisplayCode(settings_, target) + " " + amount.Text;
+        }
+        line += "\n  -> " + pieces.Joined() + "\n";
+        const std::string yes = FixedTranslation(FixedText::AnfangsbuchstabeJa);
+        const std::string no = FixedTranslation(FixedText::AnfangsbuchstabeNein);
+        line += "  " + (yes.empty() ? std::string("1") : yes + "/1") + " = " + "Ja, " +
+                (no.empty() ? std::string("2") : no + "/2") + " = Nein, Esc = Abbrechen: ";
+        for (;;) {
+            std::cerr << OutputText(line, utf8_) << std::flush;
+            std::string answer;
+            if (!std::getline(tty_, answer)) return 2;
+            if (answer.empty()) continue;
+            const char c = answer[0];
+            auto is = [&](const std::string& letter) {
+                return letter.size() == 1 && LowerCaseLatin1(letter[0]) == LowerCaseLatin1(c);
+            };
+            if (c == '1' || is(yes)) return 6;
+            if (c == '2' || is(no)) return 7;
+            if (c == '\x1b') return 2;
+        }
+    }
+
+private:
+    const TSettings& settings_;
+    bool utf8_;
+    std::ifstream tty_;
+};
+
+// LINE:COLUMN of each offset, in characters, counted in one pass.
+class Positions {
+public:
+    explicit Positions(std::string_view text) : text_(text) {}
+    std::string At(std::size_t offset)
+    {
+        for (; at_ < offset; ++at_) {
+            if (text_[at_] == '\n') {
+                ++line_;
+                column_ = 1;
+            } else {
+                ++column_;
+            }
+        }
+        return std::to_string(line_) + ":" + std::to_string(column_);
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t line_ = 1, column_ = 1;
+};
+
+void WriteAtomically(const std::string& path, const std::string& bytes)
+{
+    const std::filesystem::path target(path);
+    std::filesystem::path temp = target;
+    temp += ".tarvoln-convert.tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            throw std::runtime_error("cannot write \"" + temp.string() + "\"");
+        }
+    }
+    std::error_code error;
+    std::filesystem::permissions(temp, std::filesystem::status(target).permissions(), error);
+    std::filesystem::rename(temp, target, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        throw std::runtime_error("cannot replace \"" + path + "\": " + error.message());
+    }
+}
+
+int Run(const std::vector<std::string_view>& args)
+{
+    for (std::string_view a : args)
+        if (a == "--help" || a == "-h") {
+            PrintUsage(std::cout);
+            return 0;
+        }
+    const Options o = ParseArguments(args);
+
+#ifdef _WIN32
+    const Win32RegionalSettings regional;
+#else
+    const LocaleRegionalSettings regional(LocaleNameFromEnvironment());
+#endif
+    HeadlessPrivateProfile profile;
+    StartTranslations(profile, ProgramDirectoryOfTool());
+    CaptureRegionalValues(regional, LanguageName());
+
+    HeadlessRegistry memory;
+    LoadStore(memory);
+    TTransferIniFile store(memory, std::string(kStorePath));
+    TConfiguration configuration(store);
+    TStartUpProfiles profiles = configuration.StartUp();
+    ApplyOptions(o, configuration, profiles.Names);
+    const TSettings& settings = configuration.Settings;
+
+    const std::string bytes = ReadAll(o);
+    TDecodedText decoded;
+    if (o.utf8) {
+        TDecodeError error{};
+        std::optional<TDecodedText> d = DecodeUtf8(bytes, &error);
+        if (!d)
+            throw BadInput{"the input is no valid UTF-8 (byte " + std::to_string(error.ByteOffset) +
+                           "); use --encoding cp1252 for Windows-1252 text"};
+        decoded = std::move(*d);
+    } else {
+        decoded.Text = bytes;
+    }
+
+    std::optional<TerminalAsker> asker;
+    if (o.interactive && !o.list) {
+        asker.emplace(settings, o.utf8);
+        if (!asker->Usable()) throw BadInput{"--interactive needs a terminal"};
+    }
+    THeadlessConfirmation dialog([&]() -> const TSettings& { return settings; },
+                                 asker ? THeadlessConfirmation::TAsker(std::ref(*asker)) : nullptr);
+    TEngineServices services{[&]() -> const TSettings& { return settings; }, [] {},
+                             [&](TEngineMessage, const std::string& text) {
+                                 std::cerr << "tarvoln-convert: " << OutputText(text, o.utf8) << "\n";
+                             },
+                             [](const std::string&) { return 6; }, [] {}};
+    TConversionEngine engine(services, dialog);
+    TTextConverter converter(engine, engine.InitEngine());
+    const TTextConversion result = converter.Convert(decoded.Text, asker.has_value());
+
+    auto span = [&](std::size_t from, std::size_t to, std::string& out) {
+        if (o.utf8)
+            AppendUtf8Span(decoded, from, to, out);
+        else
+            out.append(decoded.Text, from, to - from);
+    };
+    auto piece = [&](std::string_view text, std::string& out) {
+        if (o.utf8)
+            AppendUtf8(text, out);
+        else
+            out.append(text);
+    };
+
+    std::string out;
+    if (o.list) {
+        Positions positions(decoded.Text);
+        for (const TConvertedAmount& a : result.Amounts) {
+            out += positions.At(a.Offset) + "\t";
+            span(a.Offset, a.Offset + a.Length, out);
+            out += "\t" + OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8) + "\t" + ValueText(a.Value) +
+                   "\t";
+            piece(a.Pieces.Joined(), out);
+            out += "\n";
+        }
+    } else {
+        out.reserve(bytes.size() + bytes.size() / 4);
+        std::size_t copied = 0;
+        for (const TConvertedAmount& a : result.Amounts) {
+            if (!a.Applied) continue;
+            span(copied, a.Offset, out);
+            piece(a.Pieces.AusgabeVorher, out);
+            const std::string_view found = std::string_view(decoded.Text).substr(a.Offset, a.Length);
+            if (a.Pieces.AusgabeBetrag == found)
+                span(a.Offset, a.Offset + a.Length, out);  // the old text, kept characters included
+            else
+                piece(a.Pieces.AusgabeBetrag, out);
+            piece(a.Pieces.AusgabeNachher, out);
+            copied = a.Offset + a.Length;
+        }
+        span(copied, decoded.Text.size(), out);
+    }
+    if (result.Cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+
+    if (o.in_place) {
+        WriteAtomically(*o.file, out);
+    } else {
+        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "tarvoln-convert: cannot write standard output\n";
+            return kExitFailure;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace tarvolino
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    try {
+        return tarvolino::Run(args);
+    } catch (const tarvolino::BadInput& bad) {
+        std::cerr << "tarvoln-convert: " << bad.message << "\n";
+        if (bad.message.rfind("unknown option", 0) == 0) tarvolino::PrintUsage(std::cerr);
+        return tarvolino::kExitBadInput;
+    } catch (const std::exception& e) {
+        std::cerr << "tarvoln-convert: " << e.what() << "\n";
+        return tarvolino::kExitFailure;
+    }
+}

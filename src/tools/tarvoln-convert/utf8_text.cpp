@@ -1,0 +1,127 @@
+#include "tools/tarvoln-convert/utf8_text.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/text_encoding.h"
+
+namespace tarvolino {
+namespace {
+
+// Code point of each Windows-1252 byte; 0 for the five undefined ones, which are kept.
+const std::array<char32_t, 256>& CodePoints()
+{
+    static const std::array<char32_t, 256> table = [] {
+        std::array<char32_t, 256> t{};
+        std::string all(256, '\0');
+        for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
+        const std::u16string wide = Cp1252ToUtf16(all);
+        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = wide[static_cast<std::size_t>(i)];
+        for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) t[static_cast<std::size_t>(undefined)] = 0;
+        return t;
+    }();
+    return table;
+}
+
+std::optional<char> ByteOf(char32_t code_point)
+{
+    if (code_point < 0x80) return static_cast<char>(code_point);
+    if (code_point >= 0xA0 && code_point <= 0xFF) return static_cast<char>(code_point);
+    const auto& table = CodePoints();
+    for (int i = 0x80; i < 0xA0; ++i)
+        if (table[static_cast<std::size_t>(i)] == code_point && code_point != 0) return static_cast<char>(i);
+    return std::nullopt;
+}
+
+void AppendCodePoint(char32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendByte(unsigned char b, std::string& out)
+{
+    const char32_t c = CodePoints()[b];
+    AppendCodePoint(c == 0 ? b : c, out);
+}
+
+}  // namespace
+
+std::optional<TDecodedText> DecodeUtf8(std::string_view bytes, TDecodeError* error)
+{
+    TDecodedText decoded;
+    decoded.Text.reserve(bytes.size());
+    std::size_t i = 0;
+    auto fail = [&](std::size_t at) {
+        if (error) error->ByteOffset = at;
+        return std::nullopt;
+    };
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            decoded.Text += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        char32_t c;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            c = b & 0x07;
+        } else {
+            return fail(i);
+        }
+        if (i + length > bytes.size()) return fail(i);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto cont = static_cast<unsigned char>(bytes[i + k]);
+            if ((cont & 0xC0) != 0x80) return fail(i + k);
+            c = (c << 6) | (cont & 0x3F);
+        }
+        const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+        if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return fail(i);
+        if (const std::optional<char> byte = ByteOf(c)) {
+            decoded.Text += *byte;
+        } else {
+            decoded.KeptCharacters.push_back({decoded.Text.size(), std::string(bytes.substr(i, length))});
+            decoded.Text += kPlaceholder;
+        }
+        i += length;
+    }
+    return decoded;
+}
+
+void AppendUtf8Span(const TDecodedText& decoded, std::size_t from, std::size_t to, std::string& out)
+{
+    const auto& kept = decoded.KeptCharacters;
+    auto next = std::lower_bound(kept.begin(), kept.end(), from,
+                                 [](const TDecodedText::Kept& k, std::size_t offset) { return k.Offset < offset; });
+    for (std::size_t i = from; i < to; ++i) {
+        if (next != kept.end() && next->Offset == i) {
+            out += next->Original;
+            ++next;
+        } else {
+            AppendByte(static_cast<unsigned char>(decoded.Text[i]), out);
+        }
+    }
+}
+
+void AppendUtf8(std::string_view cp1252, std::string& out)
+{
+    for (char c : cp1252) AppendByte(static_cast<unsigned char>(c), out);
+}
+
+}  // namespace tarvolino

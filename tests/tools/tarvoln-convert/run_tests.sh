@@ -1,0 +1,116 @@
+#!/bin/sh
+# End-to-end tests of tarvoln-convert: the built binary on small fixture texts, with its
+# settings store in a temporary folder (never the user's own).
+# Usage: run_tests.sh TOOL FIXTURE_DIR
+tool=$1
+fixtures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+export LC_ALL=de_DE.UTF-8
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# same NAME EXPECTED_FILE ACTUAL_FILE
+same() {
+    if ! cmp -s "$2" "$3"; then
+        fail "$1"
+        diff "$2" "$3" | head -20
+    fi
+}
+
+# status NAME EXPECTED_STATUS COMMAND...
+status() {
+    name=$1
+    expected=$2
+    shift 2
+    "$@" > "$work/out" 2> "$work/err" < /dev/null
+    got=$?
+    [ "$got" -eq "$expected" ] || fail "$name: status $got, expected $expected ($(cat "$work/err"))"
+}
+
+# Amounts before and after, joined, thousands, sentence ends; the rest byte for byte.
+"$tool" "$fixtures/german.txt" > "$work/german.out" || fail "german: status"
+same "german" "$fixtures/german.expected" "$work/german.out"
+"$tool" --list "$fixtures/german.txt" > "$work/list.out" || fail "list: status"
+same "list" "$fixtures/german-list.expected" "$work/list.out"
+[ ! -e "$XDG_CONFIG_HOME/tarvolino/registry.reg" ] || fail "a first run must not create settings"
+
+# No amounts, characters beyond Windows-1252, a byte order mark, CR LF: unchanged.
+"$tool" < "$fixtures/plain.txt" > "$work/plain.out" || fail "plain: status"
+same "plain text unchanged" "$fixtures/plain.txt" "$work/plain.out"
+
+# Settings of this run: replace mode into francs; bare numbers of a default currency.
+printf 'DM 100 und 200 DM.\n' > "$work/replace.txt"
+"$tool" --set OutputReplace=1 --to FRF "$work/replace.txt" > "$work/replace.out"
+printf 'FRF 335,39 und FRF 670,77.\n' > "$work/replace.expected"
+same "--set and --to" "$work/replace.expected" "$work/replace.out"
+printf 'Summe 12,50 bar\n' > "$work/bare.txt"
+"$tool" --set OutputReplace=1 --from NLG "$work/bare.txt" > "$work/bare.out"
+printf 'Summe € 5,67 bar\n' > "$work/bare.expected"
+same "--from" "$work/bare.expected" "$work/bare.out"
+"$tool" --set InputNumbersWithoutSymbols=0 "$work/bare.txt" > "$work/nobare.out"
+same "bare numbers off" "$work/bare.txt" "$work/nobare.out"
+"$tool" --set 'InputSymbolsForDEM=("Taler,A19")' --set OutputReplace=1 "$work/replace.txt" > "$work/list-set.out"
+printf 'DM 100 und 200 DM.\n' > "$work/list-set.expected"
+same "--set of a symbol list" "$work/list-set.expected" "$work/list-set.out"
+
+# The active profile, or another one by name; the store is read, never written.
+mkdir -p "$XDG_CONFIG_HOME/tarvolino"
+printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tarvolino\\General]\r\n"DefaultProfile"="Standard"\r\n"EntriesValid"="1"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tarvolino\\Profile Ersatz]\r\n"OutputReplace"="1"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tarvolino\\Profile Standard]\r\n"OutputNewAmountInBrackets"="1"\r\n\r\n' > "$XDG_CONFIG_HOME/tarvolino/registry.reg"
+cp "$XDG_CONFIG_HOME/tarvolino/registry.reg" "$work/registry.before"
+"$tool" "$work/replace.txt" > "$work/active.out"
+printf 'DM 100 (€ 51,13) und 200 DM (€ 102,26).\n' > "$work/active.expected"
+same "active profile" "$work/active.expected" "$work/active.out"
+"$tool" --profile ersatz "$work/replace.txt" > "$work/profile.out"
+printf '€ 51,13 und € 102,26.\n' > "$work/profile.expected"
+same "--profile" "$work/profile.expected" "$work/profile.out"
+same "store untouched" "$work/registry.before" "$XDG_CONFIG_HOME/tarvolino/registry.reg"
+
+# Windows-1252 in and out.
+printf 'Preis \200 10,00 oder DM 10\n' > "$work/cp.txt"
+"$tool" --encoding cp1252 --set OutputReplace=1 "$work/cp.txt" > "$work/cp.out"
+printf 'Preis \200 10,00 oder \200 5,11\n' > "$work/cp.expected"
+same "--encoding cp1252" "$work/cp.expected" "$work/cp.out"
+
+# In place, and a refused run leaves the file alone.
+cp "$work/replace.txt" "$work/inplace.txt"
+"$tool" --in-place --profile Ersatz "$work/inplace.txt" > "$work/inplace.stdout" || fail "in place: status"
+same "in place" "$work/profile.expected" "$work/inplace.txt"
+[ ! -s "$work/inplace.stdout" ] || fail "in place writes nothing to standard output"
+cp "$work/replace.txt" "$work/kept.txt"
+status "in place with a bad setting" 2 "$tool" --in-place --set NoSuchValue=1 "$work/kept.txt"
+same "bad run leaves the file" "$work/replace.txt" "$work/kept.txt"
+[ -z "$(ls "$work" | grep tmp)" ] || fail "no temporary file may stay behind"
+
+# Bad input: a clear message and status 2.
+printf 'DM \377 10\n' > "$work/bad-utf8.txt"
+status "unknown option" 2 "$tool" --frobnicate
+status "unknown code" 2 "$tool" --to XYZ "$work/replace.txt"
+status "lower-case code" 2 "$tool" --from dem "$work/replace.txt"
+status "unknown setting" 2 "$tool" --set NoSuchValue=1 "$work/replace.txt"
+status "set without value" 2 "$tool" --set OutputReplace "$work/replace.txt"
+status "unknown profile" 2 "$tool" --profile Nirgends "$work/replace.txt"
+status "unreadable file" 2 "$tool" "$work/does-not-exist.txt"
+status "invalid UTF-8" 2 "$tool" "$work/bad-utf8.txt"
+grep -q "byte 3" "$work/err" || fail "invalid UTF-8 names the byte: $(cat "$work/err")"
+status "unknown encoding" 2 "$tool" --encoding latin9 "$work/replace.txt"
+status "in place without file" 2 "$tool" --in-place
+status "valid run" 0 "$tool" "$work/replace.txt"
+
+# A long text: every amount of every line is found.
+awk 'BEGIN { for (i = 1; i <= 30000; i++) printf "Posten %d: DM 19,99 netto, Porto 2,50 DM.\n", i }' > "$work/long.txt"
+"$tool" --list "$work/long.txt" > "$work/long.list"
+lines=$(wc -l < "$work/long.list")
+[ "$lines" -eq 60000 ] || fail "long text: $lines amounts, expected 60000"
+tail -1 "$work/long.list" | grep -q "^30000:" || fail "long text: last amount on line 30000"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all tarvoln-convert checks passed"
