@@ -1,0 +1,944 @@
+#include "platform/win32/win32_peers.h"
+
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/win32/wide_text.h"
+#include "ui/buttons.h"
+#include "ui/canvas.h"
+#include "ui/containers.h"
+#include "ui/edits.h"
+#include "ui/form.h"
+#include "ui/lists.h"
+#include "ui/menu.h"
+#include "ui/misc_controls.h"
+
+namespace tarvolino {
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TarvolinoForm";
+constexpr wchar_t kContainerClass[] = L"TarvolinoContainer";
+
+class Win32ControlPeer;
+
+// Children are found by their control identifier: WM_MEASUREITEM arrives while the
+// child is still being created, before anything else could be attached to it.
+std::map<int, Win32ControlPeer*>& PeersById() {
+  static std::map<int, Win32ControlPeer*> peers;
+  return peers;
+}
+std::map<HWND, Win32ControlPeer*>& PeersByWindow() {
+  static std::map<HWND, Win32ControlPeer*> peers;
+  return peers;
+}
+int NextControlId() {
+  static int next = 1000;
+  return next++;
+}
+
+double ScreenScale() {
+  static const double scale = [] {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi / 120.0 : 1.0;
+  }();
+  return scale;
+}
+
+COLORREF ToColorRef(TColor color) {
+  return IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : static_cast<COLORREF>(color);
+}
+
+// The designed "MS Sans Serif" is a bitmap font without the euro sign in many
+// installations; the shell's dialog font stands in for it.
+std::wstring FaceName(const std::string& name) {
+  if (name == "MS Sans Serif" || name.empty()) return L"MS Shell Dlg 2";
+  return Wide(name);
+}
+
+// Fonts live as long as the program: the toolkit has a handful of them.
+HFONT FontFor(const TFont& font) {
+  static std::map<std::tuple<std::string, int, unsigned>, HFONT> fonts;
+  auto key = std::make_tuple(font.name, font.height, font.style);
+  auto found = fonts.find(key);
+  if (found != fonts.end()) return found->second;
+  LOGFONTW lf{};
+  lf.lfHeight = -ScaleToScreen(font.height);
+  lf.lfWeight = font.Bold() ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = font.Italic();
+  lf.lfUnderline = (font.style & fsUnderline) != 0;
+  lf.lfStrikeOut = (font.style & fsStrikeOut) != 0;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = DEFAULT_QUALITY;
+  std::wstring face = FaceName(font.name);
+  face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+  HFONT handle = CreateFontIndirectW(&lf);
+  fonts[key] = handle;
+  return handle;
+}
+
+// ---------------------------------------------------------------- canvas
+
+class Win32Canvas final : public TCanvas {
+ public:
+  explicit Win32Canvas(HDC dc) : dc_(dc) {}
+
+  void FillRect(const TRect& rect) override {
+    RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    HBRUSH brush = CreateSolidBrush(ToColorRef(brush_color));
+    ::FillRect(dc_, &r, brush);
+    DeleteObject(brush);
+  }
+  void Rectangle(const TRect& rect) override {
+    HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(pen_color));
+    HBRUSH brush = CreateSolidBrush(ToColorRef(brush_color));
+    HGDIOBJ old_pen = SelectObject(dc_, pen);
+    HGDIOBJ old_brush = SelectObject(dc_, brush);
+    ::Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+    SelectObject(dc_, old_pen);
+    SelectObject(dc_, old_brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+  }
+  void TextAt(int x, int y, std::string_view text) override {
+    HGDIOBJ old = SelectObject(dc_, FontFor(font));
+    SetTextColor(dc_, ToColorRef(font.color));
+    SetBkMode(dc_, TRANSPARENT);
+    std::wstring wide = Wide(text);
+    TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    SelectObject(dc_, old);
+  }
+  void Draw(int x, int y, const TBitmap& picture) override {
+    if (picture.Empty()) return;
+    std::vector<std::uint32_t> bgr(picture.Pixels().size());
+    for (std::size_t i = 0; i < bgr.size(); ++i) {
+      TColor c = picture.Pixels()[i];
+      bgr[i] = static_cast<std::uint32_t>(BlueOf(c) | (GreenOf(c) << 8) | (RedOf(c) << 16));
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.Width();
+    info.bmiHeader.biHeight = -picture.Height();  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc_, x, y, picture.Width(), picture.Height(), 0, 0, 0, picture.Height(), bgr.data(), &info,
+                      DIB_RGB_COLORS);
+  }
+  int TextWidth(std::string_view text) const override { return Extent(text).cx; }
+  int TextHeight(std::string_view text) const override { return Extent(text).cy; }
+
+ private:
+  SIZE Extent(std::string_view text) const {
+    HGDIOBJ old = SelectObject(dc_, FontFor(font));
+    std::wstring wide = Wide(text.empty() ? std::string_view("X") : text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc_, old);
+    if (text.empty()) size.cx = 0;
+    return size;
+  }
+  HDC dc_;
+};
+
+// ---------------------------------------------------------------- control peers
+
+// Rich edits count a line break as one character; the toolkit counts CR LF as two.
+long RichOffset(const std::string& text, std::size_t offset) {
+  long rich = 0;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    ++rich;
+  }
+  return rich;
+}
+
+class Win32ControlPeer final : public ControlPeer {
+ public:
+  Win32ControlPeer(TControl& control) : control_(control), id_(control.Kind() == ControlKind::Form ? 0 : NextControlId()) {
+    if (id_ != 0) PeersById()[id_] = this;
+    Create();
+    if (hwnd_ != nullptr) PeersByWindow()[hwnd_] = this;
+    for (Property p : {Property::Font, Property::Text, Property::Bounds, Property::Enabled, Property::Checked,
+                       Property::Items, Property::ItemIndex, Property::ReadOnly, Property::Position,
+                       Property::HotKey, Property::ActivePage, Property::Default, Property::CharFormat,
+                       Property::Visible}) {
+      Sync(p);
+    }
+  }
+
+  ~Win32ControlPeer() override {
+    if (id_ != 0) PeersById().erase(id_);
+    if (hwnd_ != nullptr) {
+      PeersByWindow().erase(hwnd_);
+      if (control_.Kind() == ControlKind::Form) SetMenu(hwnd_, nullptr);  // the menu peer owns it
+      DestroyWindow(hwnd_);
+    }
+  }
+
+  HWND hwnd() const { return hwnd_; }
+  TControl& control() { return control_; }
+  bool updating() const { return updating_ > 0; }
+
+  void Sync(Property property) override {
+    if (hwnd_ == nullptr) return;
+    ++updating_;
+    try {
+      Apply(property);
+    } catch (...) {
+    }
+    --updating_;
+  }
+
+  // A notification from the control's window (WM_COMMAND code or WM_NOTIFY).
+  LRESULT Command(UINT code);
+  LRESULT Notify(NMHDR* header);
+  void DrawItem(DRAWITEMSTRUCT& draw);
+  void MeasureItem(MEASUREITEMSTRUCT& measure) {
+    if (auto* list = dynamic_cast<TListControl*>(&control_)) measure.itemHeight = ScaleToScreen(list->ItemHeight());
+  }
+
+  void PaintContainer(HDC dc) {
+    RECT r;
+    GetClientRect(hwnd_, &r);
+    if (control_.Kind() == ControlKind::GroupBox) {
+      HGDIOBJ old = SelectObject(dc, FontFor(control_.Font()));
+      TEXTMETRICW tm{};
+      GetTextMetricsW(dc, &tm);
+      RECT frame = r;
+      frame.top += tm.tmHeight / 2;
+      DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+      std::wstring caption = L" ";
+      caption.append(Wide(StripAccelerator(control_.Caption()))).append(L" ");
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      SetTextColor(dc, ToColorRef(control_.Font().color));
+      SetBkMode(dc, OPAQUE);
+      if (caption.size() > 2) TextOutW(dc, 8, 0, caption.c_str(), static_cast<int>(caption.size()));
+      SelectObject(dc, old);
+    } else if (control_.Kind() == ControlKind::Image) {
+      const auto& image = static_cast<TImage&>(control_);
+      Win32Canvas canvas(dc);
+      int x = image.Center() ? (r.right - image.Picture().Width()) / 2 : 0;
+      int y = image.Center() ? (r.bottom - image.Picture().Height()) / 2 : 0;
+      canvas.Draw(x, y, image.Picture());
+    }
+  }
+
+ private:
+  HWND ParentWindow() const {
+    TControl* parent = control_.Parent();
+    if (parent == nullptr) return nullptr;
+    return PeerWindow(*parent);
+  }
+
+  void Create();
+  void Apply(Property property);
+  bool ShownInParent() const {
+    if (!control_.Visible()) return false;
+    TControl* parent = control_.Parent();
+    if (parent != nullptr && parent->Kind() == ControlKind::PageControl) {
+      return static_cast<TPageControl*>(parent)->ActivePage() == &control_;
+    }
+    return true;
+  }
+  void PlaceSheet();
+  void ApplyCharFormats();
+
+  TControl& control_;
+  int id_;
+  HWND hwnd_ = nullptr;
+  int updating_ = 0;
+};
+
+void Win32ControlPeer::Create() {
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  HWND parent = ParentWindow();
+  const wchar_t* window_class = kContainerClass;
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  DWORD ex_style = 0;
+  switch (control_.Kind()) {
+    case ControlKind::Form: {
+      const auto& form = static_cast<TForm&>(control_);
+      window_class = kFormClass;
+      switch (form.BorderStyle()) {
+        case TBorderStyle::None: style = WS_POPUP; break;
+        case TBorderStyle::Dialog: style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME; ex_style = WS_EX_DLGMODALFRAME; break;
+        case TBorderStyle::ToolWindow: style = WS_POPUP | WS_CAPTION | WS_SYSMENU; ex_style = WS_EX_TOOLWINDOW; break;
+        case TBorderStyle::SizeToolWin: style = WS_OVERLAPPEDWINDOW; ex_style = WS_EX_TOOLWINDOW; break;
+        case TBorderStyle::Single: style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; break;
+        case TBorderStyle::Sizeable: style = WS_OVERLAPPEDWINDOW; break;
+      }
+      if (form.FormStyle() == TFormStyle::StayOnTop) ex_style |= WS_EX_TOPMOST;
+      style |= WS_CLIPCHILDREN;
+      parent = nullptr;
+      break;
+    }
+    case ControlKind::Label: window_class = L"STATIC"; style |= SS_NOTIFY; break;
+    case ControlKind::Button: window_class = L"BUTTON"; style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY; break;
+    case ControlKind::CheckBox: window_class = L"BUTTON"; style |= WS_TABSTOP | BS_CHECKBOX | BS_NOTIFY; break;
+    case ControlKind::RadioButton: window_class = L"BUTTON"; style |= WS_TABSTOP | BS_RADIOBUTTON | BS_NOTIFY; break;
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+    case ControlKind::TabSheet:
+    case ControlKind::Image: style |= WS_CLIPCHILDREN; ex_style = WS_EX_CONTROLPARENT; break;
+    case ControlKind::Edit:
+      window_class = L"EDIT";
+      style |= WS_TABSTOP | ES_AUTOHSCROLL;
+      ex_style = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::Memo:
+    case ControlKind::RichEdit: {
+      const auto& memo = static_cast<TMemo&>(control_);
+      window_class = control_.Kind() == ControlKind::Memo ? L"EDIT" : MSFTEDIT_CLASS;
+      style |= WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN;
+      if (!memo.WordWrap()) style |= ES_AUTOHSCROLL;
+      if (memo.ScrollBars() == TScrollStyle::Vertical || memo.ScrollBars() == TScrollStyle::Both) style |= WS_VSCROLL;
+      if (memo.ScrollBars() == TScrollStyle::Horizontal || memo.ScrollBars() == TScrollStyle::Both) style |= WS_HSCROLL;
+      if (control_.Kind() == ControlKind::RichEdit && !static_cast<TRichEdit&>(control_).HideSelection()) {
+        style |= ES_NOHIDESEL;
+      }
+      ex_style = WS_EX_CLIENTEDGE;
+      break;
+    }
+    case ControlKind::ListBox: {
+      const auto& list = static_cast<TListBox&>(control_);
+      window_class = L"LISTBOX";
+      style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+      if (list.OwnerDraw()) style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+      ex_style = WS_EX_CLIENTEDGE;
+      break;
+    }
+    case ControlKind::ComboBox: {
+      const auto& combo = static_cast<TComboBox&>(control_);
+      window_class = L"COMBOBOX";
+      style |= WS_TABSTOP | WS_VSCROLL |
+               (combo.Style() == TComboBoxStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL);
+      if (combo.OwnerDraw()) style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+      break;
+    }
+    case ControlKind::PageControl:
+      window_class = WC_TABCONTROLW;
+      style |= WS_TABSTOP | WS_CLIPCHILDREN | (static_cast<TPageControl&>(control_).MultiLine() ? TCS_MULTILINE : 0);
+      break;
+    case ControlKind::UpDown:
+      window_class = UPDOWN_CLASSW;
+      style |= UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+      break;
+    case ControlKind::HotKey:
+      window_class = HOTKEY_CLASSW;
+      style |= WS_TABSTOP;
+      ex_style = WS_EX_CLIENTEDGE;
+      break;
+  }
+  hwnd_ = CreateWindowExW(ex_style, window_class, L"", style, 0, 0, 0, 0, parent,
+                          parent == nullptr ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), module, this);
+  if (hwnd_ == nullptr) return;
+  if (control_.Kind() == ControlKind::RichEdit) {
+    SendMessageW(hwnd_, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  }
+  if (control_.Kind() == ControlKind::TabSheet && control_.Parent() != nullptr) {
+    // A page is a tab of its page control.
+    HWND tab = ParentWindow();
+    int index = static_cast<TTabSheet&>(control_).PageIndex();
+    std::wstring caption = Wide(control_.Caption());
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption.data();
+    SendMessageW(tab, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+  }
+  if (control_.Kind() == ControlKind::UpDown) {
+    if (TCustomEdit* buddy = static_cast<TUpDown&>(control_).Associate()) {
+      // The toolkit writes the edit's text itself; the buddy only places the arrows.
+      if (HWND edit = PeerWindow(*buddy)) SendMessageW(hwnd_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+    }
+  }
+}
+
+void Win32ControlPeer::PlaceSheet() {
+  HWND tab = ParentWindow();
+  RECT r;
+  GetClientRect(tab, &r);
+  SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+void Win32ControlPeer::ApplyCharFormats() {
+  auto& rich = static_cast<TRichEdit&>(control_);
+  const std::string& text = rich.Text();
+  CHARRANGE saved{};
+  SendMessageW(hwnd_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  std::size_t start = 0;
+  while (start < text.size()) {
+    TCharFormat format = rich.CharFormatAt(start);
+    std::size_t end = start + 1;
+    while (end < text.size() && rich.CharFormatAt(end) == format) ++end;
+    CHARRANGE range{RichOffset(text, start), RichOffset(text, end)};
+    SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_COLOR;
+    cf.dwEffects = ((format.style & fsBold) ? CFE_BOLD : 0) | ((format.style & fsItalic) ? CFE_ITALIC : 0) |
+                   ((format.style & fsUnderline) ? CFE_UNDERLINE : 0) | ((format.style & fsStrikeOut) ? CFE_STRIKEOUT : 0);
+    cf.crTextColor = ToColorRef(format.color);
+    SendMessageW(hwnd_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    start = end;
+  }
+  SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+}
+
+void Win32ControlPeer::Apply(Property property) {
+  const ControlKind kind = control_.Kind();
+  switch (property) {
+    case Property::Text: {
+      if (kind == ControlKind::TabSheet) {
+        std::wstring caption = Wide(control_.Caption());
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption.data();
+        SendMessageW(ParentWindow(), TCM_SETITEMW, static_cast<TTabSheet&>(control_).PageIndex(),
+                     reinterpret_cast<LPARAM>(&item));
+        return;
+      }
+      if (kind == ControlKind::ListBox || kind == ControlKind::PageControl || kind == ControlKind::UpDown ||
+          kind == ControlKind::HotKey) {
+        return;
+      }
+      if (kind == ControlKind::ComboBox && static_cast<TComboBox&>(control_).Style() == TComboBoxStyle::DropDownList) {
+        return;  // shows the selected row
+      }
+      std::wstring text = Wide(control_.Text());
+      SetWindowTextW(hwnd_, text.c_str());
+      if (kind == ControlKind::RichEdit) ApplyCharFormats();
+      if (kind == ControlKind::GroupBox) InvalidateRect(hwnd_, nullptr, TRUE);
+      return;
+    }
+    case Property::Bounds: {
+      if (kind == ControlKind::TabSheet) {
+        PlaceSheet();
+        return;
+      }
+      TRect b = control_.BoundsRect();
+      int width = ScaleToScreen(b.Width());
+      int height = ScaleToScreen(b.Height());
+      if (kind == ControlKind::Form) {
+        const auto& form = static_cast<TForm&>(control_);
+        if (form.ClientWidth() > 0 && form.ClientHeight() > 0) {
+          RECT r{0, 0, ScaleToScreen(form.ClientWidth()), ScaleToScreen(form.ClientHeight())};
+          AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), GetMenu(hwnd_) != nullptr,
+                             static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+          width = r.right - r.left;
+          height = r.bottom - r.top;
+        }
+      }
+      if (kind == ControlKind::ComboBox) {
+        // The height of a combo box's window includes its drop-down list.
+        height += ScaleToScreen(static_cast<TComboBox&>(control_).ItemHeight()) *
+                  std::max(1, static_cast<TComboBox&>(control_).DropDownCount());
+      }
+      MoveWindow(hwnd_, ScaleToScreen(b.left), ScaleToScreen(b.top), width, height, TRUE);
+      if (kind == ControlKind::PageControl) {
+        for (const auto& child : control_.Controls()) {
+          if (child->Peer() != nullptr) child->Peer()->Sync(Property::Bounds);
+        }
+      }
+      return;
+    }
+    case Property::Visible:
+      if (kind == ControlKind::Form) {
+        if (control_.Visible() && static_cast<TForm&>(control_).Position() == TPosition::ScreenCenter) {
+          RECT r;
+          GetWindowRect(hwnd_, &r);
+          int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+          int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+          SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        ShowWindow(hwnd_, control_.Visible() ? SW_SHOW : SW_HIDE);
+      } else {
+        ShowWindow(hwnd_, ShownInParent() ? SW_SHOWNA : SW_HIDE);
+      }
+      return;
+    case Property::Enabled:
+      EnableWindow(hwnd_, control_.Enabled());
+      return;
+    case Property::Font:
+      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font())), TRUE);
+      if (kind == ControlKind::RichEdit) ApplyCharFormats();
+      return;
+    case Property::Checked:
+      if (kind == ControlKind::CheckBox) {
+        SendMessageW(hwnd_, BM_SETCHECK, static_cast<TCheckBox&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      } else if (kind == ControlKind::RadioButton) {
+        SendMessageW(hwnd_, BM_SETCHECK, static_cast<TRadioButton&>(control_).Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      }
+      return;
+    case Property::Items: {
+      if (kind != ControlKind::ListBox && kind != ControlKind::ComboBox) return;
+      auto& list = static_cast<TListControl&>(control_);
+      const bool combo = kind == ControlKind::ComboBox;
+      SendMessageW(hwnd_, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+      for (int i = 0; i < list.ItemCount(); ++i) {
+        std::wstring item = Wide(list.Item(i));
+        SendMessageW(hwnd_, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+      }
+      Apply(Property::ItemIndex);
+      return;
+    }
+    case Property::ItemIndex:
+      if (kind == ControlKind::ComboBox) {
+        SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(static_cast<TComboBox&>(control_).ItemIndex()), 0);
+      } else if (kind == ControlKind::ListBox) {
+        SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(static_cast<TListBox&>(control_).ItemIndex()), 0);
+      }
+      return;
+    case Property::Selection:
+      if (auto* edit = dynamic_cast<TCustomEdit*>(&control_)) {
+        const std::string& text = edit->Text();
+        if (kind == ControlKind::RichEdit) {
+          CHARRANGE range{RichOffset(text, edit->SelStart()), RichOffset(text, edit->SelStart() + edit->SelLength())};
+          SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        } else {
+          SendMessageW(hwnd_, EM_SETSEL, edit->SelStart(), edit->SelStart() + edit->SelLength());
+        }
+      }
+      return;
+    case Property::ReadOnly:
+      if (auto* edit = dynamic_cast<TCustomEdit*>(&control_)) SendMessageW(hwnd_, EM_SETREADONLY, edit->ReadOnly(), 0);
+      return;
+    case Property::Position:
+      if (kind == ControlKind::UpDown) {
+        const auto& updown = static_cast<TUpDown&>(control_);
+        SendMessageW(hwnd_, UDM_SETRANGE32, updown.Min(), updown.Max());
+        SendMessageW(hwnd_, UDM_SETPOS32, 0, updown.Position());
+      }
+      return;
+    case Property::HotKey:
+      if (kind == ControlKind::HotKey) {
+        TShortCut shortcut = static_cast<THotKey&>(control_).HotKey();
+        TShiftState shift = ShortCutShift(shortcut);
+        BYTE flags = static_cast<BYTE>(((shift & ssShift) ? HOTKEYF_SHIFT : 0) | ((shift & ssCtrl) ? HOTKEYF_CONTROL : 0) |
+                                       ((shift & ssAlt) ? HOTKEYF_ALT : 0));
+        SendMessageW(hwnd_, HKM_SETHOTKEY, MAKEWORD(ShortCutKey(shortcut), flags), 0);
+      }
+      return;
+    case Property::ActivePage:
+      if (kind == ControlKind::PageControl) {
+        SendMessageW(hwnd_, TCM_SETCURSEL, static_cast<WPARAM>(static_cast<TPageControl&>(control_).ActivePageIndex()), 0);
+        for (const auto& child : control_.Controls()) {
+          if (child->Peer() != nullptr) child->Peer()->Sync(Property::Visible);
+        }
+      }
+      return;
+    case Property::Focus:
+      SetFocus(hwnd_);
+      return;
+    case Property::Default:
+      if (kind == ControlKind::Button) {
+        SendMessageW(hwnd_, BM_SETSTYLE, static_cast<TButton&>(control_).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+      }
+      return;
+    case Property::CharFormat:
+      if (kind == ControlKind::RichEdit) ApplyCharFormats();
+      return;
+    case Property::Picture:
+    case Property::Color:
+      InvalidateRect(hwnd_, nullptr, TRUE);
+      return;
+    case Property::Hint:
+    case Property::Style:
+      return;
+  }
+}
+
+LRESULT Win32ControlPeer::Command(UINT code) {
+  if (updating()) return 0;
+  switch (control_.Kind()) {
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+      if (code == BN_CLICKED) control_.HandleClick();
+      if (code == BN_SETFOCUS) control_.SetFocus();
+      return 0;
+    case ControlKind::Label:
+      if (code == STN_CLICKED) control_.HandleClick();
+      return 0;
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::RichEdit: {
+      auto& edit = static_cast<TCustomEdit&>(control_);
+      if (code == EN_SETFOCUS) control_.SetFocus();
+      if (code == EN_CHANGE) {
+        int length = GetWindowTextLengthW(hwnd_);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), length + 1)));
+        if (control_.Kind() == ControlKind::RichEdit) {
+          // Back to the toolkit's CR LF line breaks.
+          std::wstring crlf;
+          for (std::size_t i = 0; i < text.size(); ++i) {
+            crlf += text[i];
+            if (text[i] == L'\r' && (i + 1 >= text.size() || text[i + 1] != L'\n')) crlf += L'\n';
+          }
+          text.swap(crlf);
+        }
+        DWORD start = 0, end = 0;
+        SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        ++updating_;
+        edit.HandleTextChanged(Narrow(text));
+        edit.HandleSelectionChanged(start, end - start);
+        --updating_;
+      }
+      return 0;
+    }
+    case ControlKind::ListBox:
+      if (code == LBN_SETFOCUS) control_.SetFocus();
+      if (code == LBN_SELCHANGE) {
+        ++updating_;
+        static_cast<TListBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
+        --updating_;
+      }
+      return 0;
+    case ControlKind::ComboBox:
+      if (code == CBN_SETFOCUS) control_.SetFocus();
+      if (code == CBN_SELCHANGE) {
+        ++updating_;
+        static_cast<TComboBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)));
+        --updating_;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT Win32ControlPeer::Notify(NMHDR* header) {
+  if (control_.Kind() == ControlKind::UpDown && header->code == UDN_DELTAPOS) {
+    auto* delta = reinterpret_cast<NMUPDOWN*>(header);
+    static_cast<TUpDown&>(control_).HandleButtonClick(delta->iDelta > 0 ? TUpDown::TUDBtnType::Up
+                                                                        : TUpDown::TUDBtnType::Down);
+    return TRUE;  // the toolkit moved the position; the control must not move it again
+  }
+  if (control_.Kind() == ControlKind::PageControl && header->code == TCN_SELCHANGE && !updating()) {
+    auto& pages = static_cast<TPageControl&>(control_);
+    pages.HandleTabClick(static_cast<int>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0)));
+    Sync(Property::ActivePage);  // a refused change puts the old tab back
+  }
+  return 0;
+}
+
+void Win32ControlPeer::DrawItem(DRAWITEMSTRUCT& draw) {
+  auto* list = dynamic_cast<TListControl*>(&control_);
+  if (list == nullptr) return;
+  Win32Canvas canvas(draw.hDC);
+  TOwnerDrawStates state = odNone;
+  if (draw.itemState & ODS_SELECTED) state |= odSelected;
+  if (draw.itemState & ODS_FOCUS) state |= odFocused;
+  if (draw.itemState & ODS_COMBOBOXEDIT) state |= odComboBoxEdit;
+  TRect rect{draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom};
+  int index = static_cast<int>(draw.itemID);
+  list->DrawItem(index < list->ItemCount() ? index : -1, canvas, rect, state);
+  if (draw.itemState & ODS_FOCUS) DrawFocusRect(draw.hDC, &draw.rcItem);
+}
+
+Win32ControlPeer* PeerOfChild(HWND child) {
+  auto& peers = PeersById();
+  auto found = peers.find(GetDlgCtrlID(child));
+  return found != peers.end() && found->second->hwnd() == child ? found->second : nullptr;
+}
+
+Win32ControlPeer* PeerOfId(UINT id) {
+  auto& peers = PeersById();
+  auto found = peers.find(static_cast<int>(id));
+  return found != peers.end() ? found->second : nullptr;
+}
+
+// ---------------------------------------------------------------- menus
+
+class Win32MenuPeer final : public MenuPeer {
+ public:
+  explicit Win32MenuPeer(TMenu& menu) : menu_(menu) { Rebuild(); }
+  ~Win32MenuPeer() override {
+    Detach();
+    if (handle_ != nullptr) DestroyMenu(handle_);
+  }
+
+  void Sync(TMenuItem&, MenuProperty) override { Rebuild(); }
+
+  void Popup(TPoint at) override {
+    HWND owner = OwnerWindow();
+    bool own_window = owner == nullptr;
+    if (own_window) {
+      owner = CreateWindowExW(0, kFormClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    // The menu closes when the user clicks elsewhere only if its window is in front.
+    SetForegroundWindow(owner);
+    UINT command = static_cast<UINT>(TrackPopupMenu(handle_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                                    at.y, 0, owner, nullptr));
+    PostMessageW(owner, WM_NULL, 0, 0);
+    if (own_window) DestroyWindow(owner);
+    if (command != 0) Pick(command);
+  }
+
+  // A menu command arrived at the owner form.
+  bool Pick(UINT command) {
+    auto found = commands_.find(command);
+    if (found == commands_.end()) return false;
+    TMenuItem* item = found->second;
+    item->Click();
+    return true;
+  }
+
+  HMENU handle() const { return handle_; }
+  static Win32MenuPeer* ForCommand(UINT command) {
+    for (Win32MenuPeer* peer : All()) {
+      if (peer->commands_.count(command)) return peer;
+    }
+    return nullptr;
+  }
+
+ private:
+  static std::vector<Win32MenuPeer*>& All() {
+    static std::vector<Win32MenuPeer*> all;
+    return all;
+  }
+
+  HWND OwnerWindow() const { return menu_.Owner() != nullptr ? PeerWindow(*menu_.Owner()) : nullptr; }
+  bool IsMain() const { return dynamic_cast<TMainMenu*>(&menu_) != nullptr; }
+
+  void Detach() {
+    auto& all = All();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (IsMain()) {
+      if (HWND owner = OwnerWindow(); owner != nullptr && GetMenu(owner) == handle_) SetMenu(owner, nullptr);
+    }
+  }
+
+  void Rebuild() {
+    Detach();
+    HMENU old = handle_;
+    commands_.clear();
+    handle_ = IsMain() ? CreateMenu() : CreatePopupMenu();
+    Fill(handle_, menu_.Items());
+    All().push_back(this);
+    if (IsMain()) {
+      if (HWND owner = OwnerWindow()) SetMenu(owner, handle_);
+    }
+    if (old != nullptr) DestroyMenu(old);
+  }
+
+  void Fill(HMENU target, TMenuItem& parent) {
+    static UINT next_command = 0x8000;
+    for (int i = 0; i < parent.Count(); ++i) {
+      TMenuItem& item = parent.Items(i);
+      if (!item.Visible()) continue;
+      if (item.IsSeparator()) {
+        AppendMenuW(target, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      std::string caption = item.Caption();
+      if (item.ShortCut() != 0) caption.append("\t").append(item.ShortCutText());
+      std::wstring wide = Wide(caption);
+      UINT flags = MF_STRING | (item.Enabled() ? MF_ENABLED : MF_GRAYED) | (item.Checked() ? MF_CHECKED : MF_UNCHECKED);
+      if (item.Count() > 0) {
+        HMENU sub = CreatePopupMenu();
+        Fill(sub, item);
+        AppendMenuW(target, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), wide.c_str());
+        continue;
+      }
+      UINT command = next_command++;
+      if (next_command > 0xEFFF) next_command = 0x8000;
+      commands_[command] = &item;
+      AppendMenuW(target, flags, command, wide.c_str());
+      if (item.RadioItem()) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        info.fType = MFT_STRING | MFT_RADIOCHECK;
+        SetMenuItemInfoW(target, command, FALSE, &info);
+      }
+      if (item.Default()) SetMenuDefaultItem(target, command, FALSE);
+    }
+  }
+
+  TMenu& menu_;
+  HMENU handle_ = nullptr;
+  std::map<UINT, TMenuItem*> commands_;
+};
+
+// ---------------------------------------------------------------- the window procedure
+
+Win32ControlPeer* PeerOfWindow(HWND hwnd) {
+  auto& peers = PeersByWindow();
+  auto found = peers.find(hwnd);
+  if (found != peers.end()) return found->second;
+  return reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Win32ControlPeer* self = PeerOfWindow(hwnd);
+  switch (msg) {
+    case WM_COMMAND:
+      if (lp != 0) {
+        if (Win32ControlPeer* child = PeerOfChild(reinterpret_cast<HWND>(lp))) return child->Command(HIWORD(wp));
+      } else if (HIWORD(wp) == 0) {
+        if (Win32MenuPeer* menu = Win32MenuPeer::ForCommand(LOWORD(wp))) {
+          menu->Pick(LOWORD(wp));
+          return 0;
+        }
+      }
+      break;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lp);
+      if (Win32ControlPeer* child = PeerOfChild(header->hwndFrom)) return child->Notify(header);
+      break;
+    }
+    case WM_DRAWITEM:
+      if (Win32ControlPeer* child = PeerOfId(static_cast<UINT>(wp))) {
+        child->DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+        return TRUE;
+      }
+      break;
+    case WM_MEASUREITEM:
+      if (Win32ControlPeer* child = PeerOfId(static_cast<UINT>(wp))) {
+        child->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
+        return TRUE;
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (Win32ControlPeer* child = PeerOfChild(reinterpret_cast<HWND>(lp))) {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        SetTextColor(dc, ToColorRef(child->control().Font().color));
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case WM_PAINT:
+      if (self != nullptr && self->control().Kind() != ControlKind::Form) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        self->PaintContainer(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (self != nullptr && self->control().Kind() == ControlKind::Form) {
+        static_cast<TForm&>(self->control()).Close();
+        return 0;
+      }
+      break;
+    case WM_ACTIVATE:
+      if (self != nullptr && self->control().Kind() == ControlKind::Form) {
+        static_cast<TForm&>(self->control()).HandleActivate(LOWORD(wp) != WA_INACTIVE);
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK ToolkitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  try {
+    return HandleMessage(hwnd, msg, wp, lp);
+  } catch (...) {
+    return 0;  // nothing may cross into the system
+  }
+}
+
+void RegisterToolkitClasses() {
+  static const bool registered = [] {
+    HINSTANCE module = GetModuleHandleW(nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &ToolkitWindowProc;
+    wc.hInstance = module;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.hIcon = LoadIconW(module, MAKEINTRESOURCEW(1));
+    wc.lpszClassName = kFormClass;
+    RegisterClassW(&wc);
+    wc.hIcon = nullptr;
+    wc.lpszClassName = kContainerClass;
+    RegisterClassW(&wc);
+    return true;
+  }();
+  (void)registered;
+}
+
+TShiftState CurrentShift() {
+  TShiftState shift = ssNone;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  return shift;
+}
+
+}  // namespace
+
+int ScaleToScreen(int design) {
+  double scaled = design * ScreenScale();
+  return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
+HWND PeerWindow(const TControl& control) {
+  for (const auto& [hwnd, peer] : PeersByWindow()) {
+    if (&peer->control() == &control) return hwnd;
+  }
+  return nullptr;
+}
+
+Win32PeerFactory::Win32PeerFactory() {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS;
+  InitCommonControlsEx(&controls);
+  LoadLibraryW(L"msftedit.dll");  // RICHEDIT50W
+  RegisterToolkitClasses();
+}
+
+std::unique_ptr<ControlPeer> Win32PeerFactory::CreatePeer(TControl& control) {
+  auto peer = std::make_unique<Win32ControlPeer>(control);
+  if (peer->hwnd() == nullptr) return nullptr;
+  if (control.Kind() == ControlKind::Form) {
+    if (TMainMenu* menu = static_cast<TForm&>(control).Menu()) menu->CreatePeer(*this);
+  }
+  return peer;
+}
+
+std::unique_ptr<MenuPeer> Win32PeerFactory::CreateMenuPeer(TMenu& menu) { return std::make_unique<Win32MenuPeer>(menu); }
+
+bool Win32PeerFactory::PreTranslate(MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  auto& peers = PeersByWindow();
+  auto found = peers.find(root);
+  if (found == peers.end() || found->second->control().Kind() != ControlKind::Form) return false;
+  auto& form = static_cast<TForm&>(found->second->control());
+  try {
+    if (msg.message == WM_KEYDOWN) {
+      TKey key = static_cast<TKey>(msg.wParam);
+      TShiftState shift = CurrentShift();
+      if (form.HandleDialogKey(key, shift)) return true;
+      return form.HandleKeyDown(key, shift);
+    }
+    // Characters the focused control does not take themselves (a handler discarded or
+    // replaced it).
+    std::string narrow = Narrow(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
+    char ch = form.HandleChar(narrow.empty() ? '?' : narrow[0]);
+    if (ch == 0) return true;
+    msg.wParam = Wide(std::string(1, ch))[0];
+    return false;
+  } catch (...) {
+    return true;
+  }
+}
+
+}  // namespace tarvolino
