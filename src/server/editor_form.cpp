@@ -3,6 +3,8 @@
 #include "config/window_pos.h"
 #include "ui/application.h"
 
+#include <exception>
+
 namespace tarvolino {
 
 TEditorForm::TEditorForm(Clipboard& clipboard, Registry& registry) : TForm("EditorForm"), clipboard_(clipboard)
@@ -18,13 +20,22 @@ TEditorForm::TEditorForm(Clipboard& clipboard, Registry& registry) : TForm("Edit
 
     ClipboardBusy = true;
     ClipboardViewerHandlers handlers;
+    // The system calls these: nothing may be thrown back into it.
     handlers.onDraw = [this] {
         DispatchScope scope;
-        HandleDrawClipboard();
+        try {
+            HandleDrawClipboard();
+        } catch (...) {
+            Application().HandleException(std::current_exception());
+        }
     };
     handlers.onChangeChain = [this](WindowHandle leaving, WindowHandle next) {
         DispatchScope scope;
-        HandleChangeChain(leaving, next);
+        try {
+            HandleChangeChain(leaving, next);
+        } catch (...) {
+            Application().HandleException(std::current_exception());
+        }
     };
     const ClipboardViewerJoin join = clipboard_.JoinViewerChain(std::move(handlers));
     self_ = join.self;

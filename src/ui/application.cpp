@@ -62,10 +62,20 @@ void TApplication::HandleMessage(std::string_view waiting_for)
 
 void TApplication::Post(std::function<void()> event)
 {
-    loop_.Post([event = std::move(event)] {
+    loop_.Post([this, event = std::move(event)] {
         DispatchScope scope;
-        event();
+        try {
+            event();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
     });
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    if (!OnException) std::rethrow_exception(error);
+    Fire(OnException, error);
 }
 
 void TApplication::HandleActivate(bool active)

@@ -13,6 +13,7 @@
 #include "platform/message_loop.h"
 #include "ui/peer.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,12 @@ public:
     void HandleMessage(std::string_view waiting_for);
     // Queues a call on the UI thread.
     void Post(std::function<void()> event);
+
+    // Where an exception that reached a boundary the system calls into (a window
+    // procedure, a timer, a DDE callback) goes: to OnException when set, else it is
+    // thrown on (the headless platform lets tests see it). Call from a catch block.
+    void HandleException(std::exception_ptr error);
+    std::function<void(std::exception_ptr)> OnException;
 
     // Application activation (another program's window became active, or ours).
     bool Active() const { return active_; }

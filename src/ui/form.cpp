@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/buttons.h"
+#include "ui/menu.h"
 
 #include <algorithm>
 #include <cassert>
@@ -54,7 +55,10 @@ void TForm::Show()
     }
     visible_ = true;
     TApplication& app = Application();
-    if (app.Peers()) CreatePeers(*app.Peers());
+    if (PeerFactory* peers = app.Peers()) {
+        CreatePeers(*peers);
+        if (menu_) menu_->CreatePeer(*peers);
+    }
     Changed(Property::Visible);
     app.FormShown(*this);
     Fire(OnShow, *this);

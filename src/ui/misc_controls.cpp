@@ -103,4 +103,10 @@ bool THotKey::DefaultKeyDown(TKey key, TShiftState shift)
     return true;
 }
 
+void UseCtrlAltRule(THotKey& field)
+{
+    field.SetInvalidKeys(hcNone | hcShift | hcCtrl | hcAlt | hcShiftCtrl | hcShiftAlt);
+    field.SetModifiers(ssCtrl | ssAlt);
+}
+
 }  // namespace tarvolino

@@ -113,4 +113,8 @@ private:
     TShiftState modifiers_ = ssAlt;
 };
 
+// The settings dialog's rule: only Ctrl+Alt and Shift+Ctrl+Alt combinations; a key
+// pressed with any other set of modifiers (or none) is taken with Ctrl+Alt.
+void UseCtrlAltRule(THotKey& field);
+
 }  // namespace tarvolino

@@ -2,6 +2,8 @@
 
 #include "ui/application.h"
 
+#include <exception>
+
 namespace tarvolino {
 
 TTimer::TTimer(TForm*, std::string name) : TComponent(std::move(name)) {}
@@ -39,7 +41,11 @@ void TTimer::Update()
     if (!enabled_ || interval_ == 0 || !on_timer_) return;
     id_ = loop.StartTimer(Milliseconds(interval_), [this] {
         DispatchScope scope;
-        Fire(on_timer_, *this);
+        try {
+            Fire(on_timer_, *this);
+        } catch (...) {
+            Application().HandleException(std::current_exception());
+        }
     });
 }
 

@@ -176,8 +176,7 @@ TEST(HotKeyField, TakesOnlyCtrlAltCombinationsUnderTheSettingsRule)
     testing::HeadlessApp app;
     TForm form("F");
     auto& field = form.Add<THotKey>("Field");
-    field.SetInvalidKeys(hcNone | hcShift | hcCtrl | hcAlt | hcShiftCtrl | hcShiftAlt);
-    field.SetModifiers(ssCtrl | ssAlt);
+    UseCtrlAltRule(field);
     form.Show();
     ASSERT_TRUE(field.Focused());
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tarvolino {
 namespace {
@@ -71,6 +73,30 @@ TEST(ApplicationLoop, RunWithNothingToDoFailsInsteadOfWaitingForever)
 {
     testing::HeadlessApp app;
     EXPECT_THROW(Application().Run(), WaitWithoutInput);
+}
+
+TEST(ApplicationLoop, ExceptionsFromTimersAndPostedEventsGoToOnExceptionWhenSet)
+{
+    testing::HeadlessApp app;
+    TForm form("F");
+    auto& timer = form.AddComponent<TTimer>("Timer1");
+    timer.SetInterval(10);
+    timer.SetOnTimer([](TComponent&) { throw std::runtime_error("tick failed"); });
+    EXPECT_THROW(app.Advance(10ms), std::runtime_error) << "without a handler the test sees it";
+
+    std::vector<std::string> reported;
+    Application().OnException = [&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reported.push_back(e.what());
+        }
+    };
+    app.Advance(10ms);
+    Application().Post([] { throw std::runtime_error("event failed"); });
+    Application().ProcessMessages();
+    EXPECT_EQ(reported, (std::vector<std::string>{"tick failed", "event failed"}));
+    EXPECT_TRUE(timer.Running()) << "the timer goes on ticking";
 }
 
 struct Probe : TButton {
