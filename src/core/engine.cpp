@@ -1,5 +1,6 @@
 #include "core/engine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 
@@ -102,6 +103,12 @@ bool TConversionEngine::ExamineToken(TSession& session, std::size_t index)
     change.Value = 0;
     const std::string_view word = session.Words.GetWord(index);
     if (word.empty() || word.size() > MaxExaminedWordLength) return false;
+    // Every amount has a digit; most words have none and need no further look.
+    if (std::none_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        change.SymbolFound = false;
+        change.Decimals = 0;
+        return false;
+    }
 
     const TSettings& settings = services_.Settings();
     const TRecognizerSettings recognizer_settings(RecognizerOptionsFrom(settings));

@@ -36,11 +36,11 @@ bool THeadlessConfirmation::AenderungAnzeigen(const TGeplanteAenderung& aenderun
 std::size_t TTextConverter::PieceEnd(std::string_view text, std::size_t from, TTokenBuffer& probe)
 {
     std::size_t limit = std::min(text.size(), from + TTokenBuffer::MaxTextLength);
-    const std::size_t nul = text.find('\0', from);
-    if (nul != std::string_view::npos && nul < limit) limit = nul;
+    const std::size_t nul = text.substr(from, limit - from).find('\0');
+    if (nul != std::string_view::npos) limit = from + nul;
     const bool whole = limit == text.size() || text[limit] == '\0';
 
-    probe.Assign(text.substr(from, limit - from));
+    probe.SplitOnly(text.substr(from, limit - from));
     const std::size_t count = probe.WordCount();
     if (count < TTokenBuffer::MaxWords && whole) return limit;
     // Only words the engine can table may be in the piece.
@@ -53,7 +53,8 @@ std::size_t TTextConverter::PieceEnd(std::string_view text, std::size_t from, TT
     // on either side; then no amount reaches across the cut.
     for (std::size_t i = count >= 3 ? count - 3 : 0; i >= 4; --i) {
         bool quiet = true;
-        for (std::size_t j = i - 3; quiet && j <= i + 2; ++j) quiet = !HasDigit(probe.GetWord(j));
+        for (std::size_t j = i - 3; quiet && j <= i + 2; ++j)
+            quiet = !HasDigit(text.substr(from + probe.WordStart(j), probe.WordLength(j)));
         if (quiet) return from + probe.WordStart(i);
     }
     if (count >= 2) return from + probe.WordStart(count - 1);

@@ -37,9 +37,22 @@ std::string_view TTokenBuffer::GetWord(std::size_t index) const noexcept
     return std::string_view(text_).substr(starts_[index], lengths_[index]);
 }
 
+bool TTokenBuffer::SplitOnly(std::string_view text)
+{
+    Clear();
+    if (text.size() > MaxTextLength) return false;
+    Split(text);
+    return true;
+}
+
 void SplitWords(TTokenBuffer& buffer)
 {
-    const std::string_view text = buffer.text_;
+    buffer.Split(buffer.text_);
+}
+
+void TTokenBuffer::Split(std::string_view text)
+{
+    TTokenBuffer& buffer = *this;
     const std::size_t length = text.size();
     auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     std::size_t p = 0;

@@ -29,8 +29,13 @@ public:
     // The word's text, whole; empty when the index lies outside the table.
     std::string_view GetWord(std::size_t index) const noexcept;
 
+    // Splits a text that lives elsewhere, without copying it; the buffer then holds the
+    // word table only (no text), for callers that only need the words' positions.
+    bool SplitOnly(std::string_view text);
+
 private:
     friend void SplitWords(TTokenBuffer& buffer);
+    void Split(std::string_view text);
 
     std::string text_;
     bool has_text_ = false;
