@@ -183,6 +183,19 @@ TEST_F(BestaetigungFormTest, EngineShowsTheDialogAndACancelStopsTheRun)
     EXPECT_FALSE(form->Visible());
 }
 
+TEST_F(BestaetigungFormTest, WithoutARateTheFoundTextStaysInsteadOfTheLastAmount)
+{
+    const TGeplanteAenderung dem = Change(100, "DM 100");
+    form->AenderungAnzeigen(dem, false, "Word");
+    EXPECT_EQ(form->Ausgabe().Joined(), "€ 51,13 (DM 100)");
+    // Custom currency 1 has no rate: nothing converts, and the amount shown before must
+    // not end up in the document.
+    const TGeplanteAenderung custom = Change(7, "7 XAU", true, currency::CUS1);
+    EXPECT_TRUE(form->AenderungAnzeigen(custom, false, "Word"));
+    EXPECT_EQ(form->Ausgabe(), (TReplacement{"", "7 XAU", ""}));
+    EXPECT_EQ(form->NeuBetragLabel.Caption(), "51,13");  // the labels keep their texts
+}
+
 TEST_F(BestaetigungFormTest, HidingTheWindowEndsAPendingWaitAsNein)
 {
     form->PrepareForSession(true);

@@ -102,6 +102,17 @@ status "unknown encoding" 2 "$tool" --encoding latin9 "$work/replace.txt"
 status "in place without file" 2 "$tool" --in-place
 status "valid run" 0 "$tool" "$work/replace.txt"
 
+# Interactive: Nein, Ja, then Esc cancels the run; the answers come from the terminal.
+if command -v script > /dev/null 2>&1; then
+    printf 'DM 10 und DM 20 und DM 30\n' > "$work/ask.txt"
+    printf '2\nJ\n\033\n' | timeout 20 script -qec "\"$tool\" --interactive --in-place --set OutputReplace=1 \"$work/ask.txt\"" /dev/null > "$work/ask.log" 2>&1
+    printf 'DM 10 und € 10,23 und DM 30\n' > "$work/ask.expected"
+    same "interactive answers" "$work/ask.expected" "$work/ask.txt"
+    grep -q "DM 20" "$work/ask.log" || fail "interactive: the question shows the amount"
+else
+    echo "SKIP: interactive answers (no 'script' command to give the tool a terminal)"
+fi
+
 # A long text: every amount of every line is found.
 awk 'BEGIN { for (i = 1; i <= 30000; i++) printf "Posten %d: DM 19,99 netto, Porto 2,50 DM.\n", i }' > "$work/long.txt"
 "$tool" --list "$work/long.txt" > "$work/long.list"
