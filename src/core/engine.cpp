@@ -183,13 +183,13 @@ void TConversionEngine::CloseSession(std::int32_t handle, int session)
 bool TConversionEngine::ConfirmQuit()
 {
     std::string names;
+    bool any = false;
     for (const auto& slot : slots_) {
         if (!slot) continue;
-        if (!names.empty()) names += ", ";
+        if (any) names += ", ";
         names += slot->ClientName;
+        any = true;
     }
-    bool any = false;
-    for (const auto& slot : slots_) any = any || slot != nullptr;
     if (any) {
         const std::string text =
             Translate("NochAktiveVerbindungen") + names + ". " + Translate("TarvolinoBeendenBestaetigung");
