@@ -230,37 +230,18 @@ void TBestaetigungForm::PrepareForSession(bool show)
 
 void TBestaetigungForm::AnpassenModus()
 {
-    switch (Modus) {
-    case -1:
-        AbbrechenButton.SetEnabled(true);
-        JaButton.SetVisible(false);
-        NeinButton.SetVisible(false);
-        AnhaltenButton.SetVisible(true);
-        AnhaltenButton.SetCaption(FixedTranslation(FixedText::FortsetzenSC));
-        EinstellungenButton.SetEnabled(true);
-        HilfeButton.SetEnabled(true);
-        break;
-    case 0:
-        AbbrechenButton.SetEnabled(true);
-        JaButton.SetVisible(false);
-        NeinButton.SetVisible(false);
-        AnhaltenButton.SetVisible(true);
-        AnhaltenButton.SetCaption(FixedTranslation(FixedText::AnhaltenSC));
-        EinstellungenButton.SetEnabled(false);
-        HilfeButton.SetEnabled(false);
-        if (HasApplication()) Application().ProcessMessages();
-        break;
-    case 1:
-        AbbrechenButton.SetEnabled(true);
-        JaButton.SetVisible(true);
-        NeinButton.SetVisible(true);
-        AnhaltenButton.SetVisible(false);
-        EinstellungenButton.SetEnabled(true);
-        HilfeButton.SetEnabled(true);
-        break;
-    default:
-        break;
-    }
+    if (Modus < -1 || Modus > 1) return;
+    const bool asking = Modus == 1;
+    AbbrechenButton.SetEnabled(true);
+    JaButton.SetVisible(asking);
+    NeinButton.SetVisible(asking);
+    AnhaltenButton.SetVisible(!asking);
+    if (!asking)
+        AnhaltenButton.SetCaption(FixedTranslation(Modus == -1 ? FixedText::FortsetzenSC : FixedText::AnhaltenSC));
+    // While a session runs without questions, settings and help wait.
+    EinstellungenButton.SetEnabled(Modus != 0);
+    HilfeButton.SetEnabled(Modus != 0);
+    if (Modus == 0 && HasApplication()) Application().ProcessMessages();
 }
 
 void TBestaetigungForm::AnpassenHinweise()
