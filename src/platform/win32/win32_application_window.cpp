@@ -1,6 +1,7 @@
 #include "platform/win32/win32_application_window.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/win32/wide_text.h"
 
@@ -8,8 +9,21 @@ namespace tarvolino {
 namespace {
 
 LRESULT CALLBACK ApplicationWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
   if (msg == WM_CLOSE) {
-    PostQuitMessage(0);
+    auto* on_close = reinterpret_cast<std::function<void()>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    try {
+      if (on_close != nullptr && *on_close) {
+        (*on_close)();
+      } else {
+        PostQuitMessage(0);
+      }
+    } catch (...) {
+      // nothing may cross into the system
+    }
     return 0;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
@@ -17,7 +31,8 @@ LRESULT CALLBACK ApplicationWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
 
 }  // namespace
 
-Win32ApplicationWindow::Win32ApplicationWindow(std::string_view title) {
+Win32ApplicationWindow::Win32ApplicationWindow(std::string_view title, std::function<void()> on_close)
+    : on_close_(std::move(on_close)) {
   HINSTANCE module = GetModuleHandleW(nullptr);
   WNDCLASSW wc{};
   wc.lpfnWndProc = &ApplicationWindowProc;
@@ -28,7 +43,7 @@ Win32ApplicationWindow::Win32ApplicationWindow(std::string_view title) {
   std::wstring wide_title = Wide(title);
   // Never shown: a plain overlapped window without WS_VISIBLE stays out of the task bar.
   hwnd_ = CreateWindowExW(0, kApplicationWindowClass, wide_title.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                          0, 0, 0, 0, nullptr, nullptr, module, nullptr);
+                          0, 0, 0, 0, nullptr, nullptr, module, &on_close_);
 }
 
 Win32ApplicationWindow::~Win32ApplicationWindow() {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string_view>
 
 namespace tarvolino {
@@ -12,8 +13,9 @@ inline constexpr wchar_t kApplicationWindowClass[] = L"TApplication";
 
 class Win32ApplicationWindow {
  public:
-  // A window titled title; closing it ends the thread's message loop.
-  explicit Win32ApplicationWindow(std::string_view title);
+  // A window titled title; closing it (the session ends, another program asks) calls
+  // on_close, by default ending the thread's message loop.
+  explicit Win32ApplicationWindow(std::string_view title, std::function<void()> on_close = nullptr);
   ~Win32ApplicationWindow();
   Win32ApplicationWindow(const Win32ApplicationWindow&) = delete;
   Win32ApplicationWindow& operator=(const Win32ApplicationWindow&) = delete;
@@ -22,6 +24,7 @@ class Win32ApplicationWindow {
 
  private:
   HWND hwnd_ = nullptr;
+  std::function<void()> on_close_;
 };
 
 // Another instance's application window with this title, skipping own; nullptr if none.

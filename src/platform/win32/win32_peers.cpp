@@ -82,6 +82,15 @@ HFONT FontFor(const TFont& font) {
   return handle;
 }
 
+// Brushes of the colours forms and containers use, kept for the program's lifetime.
+HBRUSH BrushFor(TColor color) {
+  if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
+  static std::map<TColor, HBRUSH> brushes;
+  auto found = brushes.find(color);
+  if (found != brushes.end()) return found->second;
+  return brushes[color] = CreateSolidBrush(ToColorRef(color));
+}
+
 // ---------------------------------------------------------------- canvas
 
 class Win32Canvas final : public TCanvas {
@@ -278,7 +287,12 @@ void Win32ControlPeer::Create() {
       parent = nullptr;
       break;
     }
-    case ControlKind::Label: window_class = L"STATIC"; style |= SS_NOTIFY; break;
+    case ControlKind::Label:
+      window_class = L"STATIC";
+      style |= SS_NOTIFY;
+      if (control_.Alignment() == TAlignment::Center) style |= SS_CENTER;
+      if (control_.Alignment() == TAlignment::RightJustify) style |= SS_RIGHT;
+      break;
     case ControlKind::Button: window_class = L"BUTTON"; style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY; break;
     case ControlKind::CheckBox: window_class = L"BUTTON"; style |= WS_TABSTOP | BS_CHECKBOX | BS_NOTIFY; break;
     case ControlKind::RadioButton: window_class = L"BUTTON"; style |= WS_TABSTOP | BS_RADIOBUTTON | BS_NOTIFY; break;
@@ -338,6 +352,9 @@ void Win32ControlPeer::Create() {
   hwnd_ = CreateWindowExW(ex_style, window_class, L"", style, 0, 0, 0, 0, parent,
                           parent == nullptr ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), module, this);
   if (hwnd_ == nullptr) return;
+  // Later controls lie above earlier ones (a label on a picture), as designed; the
+  // system puts a new child window below its siblings.
+  if (parent != nullptr) SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (control_.Kind() == ControlKind::RichEdit) {
     SendMessageW(hwnd_, EM_SETEVENTMASK, 0, ENM_CHANGE);
   }
@@ -811,9 +828,20 @@ LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN:
       if (Win32ControlPeer* child = PeerOfChild(reinterpret_cast<HWND>(lp))) {
         HDC dc = reinterpret_cast<HDC>(wp);
-        SetTextColor(dc, ToColorRef(child->control().Font().color));
+        TControl& control = child->control();
+        SetTextColor(dc, ToColorRef(control.Font().color));
         SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        auto* label = dynamic_cast<TLabel*>(&control);
+        if (label != nullptr && label->Transparent()) return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        return reinterpret_cast<LRESULT>(BrushFor(control.Parent() != nullptr ? control.Parent()->Color() : clBtnFace));
+      }
+      break;
+    case WM_ERASEBKGND:
+      if (self != nullptr) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, BrushFor(self->control().Color()));
+        return TRUE;
       }
       break;
     case WM_PAINT:
