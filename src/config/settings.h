@@ -31,11 +31,19 @@ struct TWaehrungsAusgabeFormat {
     bool operator==(const TWaehrungsAusgabeFormat&) const = default;
 };
 
+// True for EUR and ATS..PTE, false for the custom currencies.
+constexpr std::array<bool, kSettingsCurrencyCount> FixedCurrencyFlags() noexcept
+{
+    std::array<bool, kSettingsCurrencyCount> flags{};
+    for (int id = 0; id <= 10; ++id) flags[static_cast<std::size_t>(id)] = true;
+    return flags;
+}
+
 // The in-class values are the constant defaults; SettingsToDefaults also sets those that
 // depend on the regional settings, the detected country and the currency.
 struct TSettings {
     // Calculator
-    std::array<bool, kSettingsCurrencyCount> CalculatorLine{};
+    std::array<bool, kSettingsCurrencyCount> CalculatorLine = FixedCurrencyFlags();
     bool CalculatorColCurrencySymbols = true;
     bool CalculatorColFlags = true;
     bool CalculatorColCurrencyNames = false;
@@ -46,7 +54,7 @@ struct TSettings {
     std::uint16_t CalculatorHotkey = 49239;  // Ctrl+Alt+W
 
     // Input: how amounts are found
-    std::array<bool, kSettingsCurrencyCount> InputAccept{};
+    std::array<bool, kSettingsCurrencyCount> InputAccept = FixedCurrencyFlags();
     // Lists 0..13 are InputSymbolsFor<CODE>, list 14 is InputNonCurrencySymbols.
     TSymbolLists SymbolLists;
     std::string InputDecimalSymbols = ". , ";

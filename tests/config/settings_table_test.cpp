@@ -95,6 +95,22 @@ TEST(SettingsTable, EveryRowReachesItsOwnMember)
     }
 }
 
+// A record made without SettingsToDefaults (a tool's) starts with the same constants.
+TEST(SettingsTable, MemberInitialisersAgreeWithConstantDefaults)
+{
+    CapturedRegionalValues regional;
+    regional.SystemCountry = 1;
+    TSettings constructed;
+    TSettings defaults;
+    SettingsToDefaults(defaults, regional);
+    for (const TSettingRow& row : SettingsTable()) {
+        if (std::holds_alternative<TComputedDefault>(row.Default) &&
+            std::get<TComputedDefault>(row.Default) != TComputedDefault::FixedCurrency)
+            continue;
+        EXPECT_EQ(SettingValueText(row, constructed), SettingValueText(row, defaults)) << row.Name;
+    }
+}
+
 TEST(SettingsTable, NamesFoundWithoutRegardToCase)
 {
     ASSERT_NE(FindSettingRow("outputdemdecimals"), nullptr);
