@@ -1,5 +1,6 @@
 #include "config/setting_values.h"
 
+#include "config/overloaded.h"
 #include "core/regional.h"
 #include "core/regional_number.h"
 #include "core/symbol_list_text.h"
@@ -14,13 +15,6 @@
 namespace tarvolino {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::int64_t ReadNumber(const TSettingRow& row, std::string_view text)
 {

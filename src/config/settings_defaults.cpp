@@ -1,5 +1,6 @@
 #include "config/settings_defaults.h"
 
+#include "config/overloaded.h"
 #include "config/currency_lookups.h"
 #include "config/settings_table.h"
 #include "core/currency.h"
@@ -11,13 +12,6 @@
 namespace tarvolino {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::string SymbolsText(char regional)
 {
