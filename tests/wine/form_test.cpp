@@ -301,6 +301,14 @@ TEST_F(FormTest, UserInputReachesTheControlsEvents) {
   EXPECT_EQ(updown_->Position(), 6);
   EXPECT_EQ(WindowText(Window(*stellen_)), L"6");
 
+  // A plain key typed into the hot key field takes the field's default modifier.
+  int hotkey_changes = 0;
+  hotkey_->OnChange = [&](TComponent&) { ++hotkey_changes; };
+  SendMessageW(Window(*hotkey_), WM_KEYDOWN, 'R', 0);
+  EXPECT_EQ(hotkey_->HotKey(), ShortCut('R', ssAlt));
+  EXPECT_EQ(hotkey_changes, 1);
+  EXPECT_EQ(SendMessageW(Window(*hotkey_), HKM_GETHOTKEY, 0, 0), MAKEWORD('R', HOTKEYF_ALT));
+
   HMENU file = GetSubMenu(GetMenu(hwnd_), 0);
   ASSERT_NE(file, nullptr);
   SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(GetMenuItemID(file, 0), 0), 0);

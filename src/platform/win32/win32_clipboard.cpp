@@ -21,8 +21,8 @@ bool OpenClipboardPatiently(HWND owner) {
 }  // namespace
 
 Win32Clipboard::~Win32Clipboard() {
-  // Windows still in the chain leave it without a successor they could name: the chain
-  // would otherwise point at a destroyed window.
+  // Members whose owner never left the chain: their windows go. The owner's protocol
+  // (LeaveViewerChain with the member after it) is the way to leave cleanly.
   while (!viewers_.empty()) {
     HWND hwnd = viewers_.begin()->first;
     ClearMessageHooks(hwnd);

@@ -618,6 +618,20 @@ LRESULT Win32ControlPeer::Command(UINT code) {
         --updating_;
       }
       return 0;
+    case ControlKind::HotKey:
+      if (code == EN_CHANGE) {
+        // The field's own rules (invalid combinations take the default modifiers)
+        // decide; the window then shows what the field took.
+        WORD value = static_cast<WORD>(SendMessageW(hwnd_, HKM_GETHOTKEY, 0, 0));
+        TKey key = LOBYTE(value);
+        BYTE flags = HIBYTE(value);
+        if (key == 0) return 0;  // modifiers alone
+        TShiftState shift = ((flags & HOTKEYF_SHIFT) ? ssShift : 0u) | ((flags & HOTKEYF_CONTROL) ? ssCtrl : 0u) |
+                            ((flags & HOTKEYF_ALT) ? ssAlt : 0u);
+        control_.DefaultKeyDown(key, shift);
+        Sync(Property::HotKey);
+      }
+      return 0;
     case ControlKind::ComboBox:
       if (code == CBN_SETFOCUS) control_.SetFocus();
       if (code == CBN_SELCHANGE) {

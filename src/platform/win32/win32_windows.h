@@ -13,6 +13,9 @@ namespace tarvolino {
 inline HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)); }
 inline WindowHandle ToHandle(HWND hwnd) { return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(hwnd)); }
 
+// The handler of a created window receives the program's own messages (WM_USER and
+// above, registered messages); the system's messages below WM_USER get the default
+// handling, so a handler cannot break the window by answering them with 0.
 class Win32TopLevelWindows final : public TopLevelWindows {
  public:
   ~Win32TopLevelWindows() override;
