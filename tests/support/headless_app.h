@@ -36,6 +36,20 @@ public:
             action(*form);
         });
     }
+
+    // The next time the program waits for the user, the named form must be on screen
+    // (a modeless window the program waits in, like a dialog that waits for an answer);
+    // `action` then acts on it.
+    void WhenVisible(std::string form_name, std::function<void(TForm&)> action)
+    {
+        loop.WhenIdle([form_name = std::move(form_name), action = std::move(action)] {
+            TForm* form = Application().FindForm(form_name);
+            if (!form || !form->Visible())
+                throw WaitWithoutInput("Expected the form " + form_name + " on screen while the program waits, but " +
+                                       (form ? "it is hidden" : std::string("no form has that name")));
+            action(*form);
+        });
+    }
 };
 
 }  // namespace tarvolino::testing

@@ -199,6 +199,15 @@ TEST(Menus, RadioItemsCheckOneOfTheirGroupAndClicksReachOnlyEnabledItems)
     EXPECT_EQ(ShortCutToText(0), "");
 }
 
+TEST(Captions, AcceleratorMarksAreDroppedAndDoubledOnesShowOnce)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"&OK", "OK"},          {"Abb&rechen", "Abbrechen"}, {"Rundung && Genauigkeit", "Rundung & Genauigkeit"},
+        {"&&&A", "&A"},         {"Ende&", "Ende"},           {"", ""},
+    };
+    for (const auto& [caption, shown] : cases) EXPECT_EQ(StripAccelerator(caption), shown) << caption;
+}
+
 // A backend that records what reaches its peers.
 struct RecordingPeers : PeerFactory {
     std::vector<std::string> log;

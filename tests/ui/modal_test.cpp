@@ -138,6 +138,24 @@ TEST(ModalForm, NestedModalFormsEndInsideOut)
     EXPECT_EQ(inner_result, mrOk);
 }
 
+TEST(NestedLoop, AWaitForAnAnswerInAModelessFormIsScriptedByItsName)
+{
+    testing::HeadlessApp app;
+    Dialog dialog;
+    int answer = 0;
+    dialog.YesButton.OnClick = [&](TComponent&) { answer = 6; };
+    app.WhenVisible("TestDialog", [&](TForm&) { user::Click(dialog.YesButton); });
+    dialog.Show();
+    while (answer == 0) Application().HandleMessage("the answer in TestDialog");
+    EXPECT_EQ(answer, 6);
+
+    answer = 0;
+    dialog.Hide();
+    app.WhenVisible("TestDialog", [&](TForm&) { user::Click(dialog.YesButton); });
+    EXPECT_THROW(Application().HandleMessage("the answer in TestDialog"), WaitWithoutInput)
+        << "the script expected the form on screen";
+}
+
 TEST(DialogKeys, EnterAndEscOnlyReachEnabledVisibleButtonsAndNotWithModifiers)
 {
     testing::HeadlessApp app;
