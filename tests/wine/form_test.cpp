@@ -326,5 +326,31 @@ TEST_F(FormTest, UserInputReachesTheControlsEvents) {
   EXPECT_FALSE(IsWindowVisible(hwnd_));
 }
 
+// The popup menu runs the system's menu loop; keys the user presses there pick an item.
+TEST_F(FormTest, PopupMenuPickReachesTheItem) {
+  auto& popup = form_.AddComponent<TPopupMenu>("TrayMenu");
+  std::string picked;
+  for (const char* caption : {"&Einstellungen...", "&Rechner", "-", "&Beenden"}) {
+    TMenuItem& item = popup.Items().Add(std::string("Item") + caption, caption);
+    item.OnClick = [&picked, caption](TComponent&) { picked = caption; };
+  }
+  popup.Items().Items(0).SetDefault(true);
+  // Down twice and Enter: the second entry. A guard ends the menu should the keys be lost.
+  static HWND owner;
+  owner = hwnd_;
+  SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+      PostMessageW(owner, WM_KEYDOWN, key, 0);
+      PostMessageW(owner, WM_KEYUP, key, 0);
+    }
+  });
+  UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+  popup.Popup(100, 100);
+  KillTimer(nullptr, guard);
+  EXPECT_EQ(picked, "&Rechner");
+  EXPECT_EQ(popup.LastPopupPoint(), (TPoint{100, 100}));
+}
+
 }  // namespace
 }  // namespace tarvolino
