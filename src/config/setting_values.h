@@ -10,9 +10,6 @@
 
 namespace tarvolino {
 
-// An optional sign and decimal digits, nothing else, within 32 bits.
-std::optional<std::int32_t> ParseDecimalInt(std::string_view text) noexcept;
-
 // General number format: up to 15 significant digits, no trailing zeros, scientific
 // notation ("1,5E-7", "1E20") below 0.00001 or beyond 15 integer digits.
 std::string FloatToGeneralText(double value, char decimalSymbol);

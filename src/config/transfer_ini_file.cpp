@@ -2,22 +2,11 @@
 
 #include "i18n/text_utils.h"
 
-#include <charconv>
 
 namespace tarvolino {
 namespace {
 
 constexpr auto Root = RegistryRoot::CurrentUser;
-
-// A whole text of an optional sign and decimal digits that fits an int; anything else 0.
-int DecimalOrZero(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return 0;
-    return value;
-}
 
 }  // namespace
 
@@ -57,7 +46,7 @@ void TTransferIniFile::TransferInteger(bool write, std::string_view section, int
 {
     std::string text = IntToStr(value);
     TransferString(write, section, text, key);
-    if (!write) value = DecimalOrZero(text);
+    if (!write) value = ParseDecimalInt(text).value_or(0);
 }
 
 void TTransferIniFile::TransferBool(bool write, std::string_view section, bool& value,

@@ -1,7 +1,9 @@
 // Small text routines shared by both programs. All texts are Windows-1252 bytes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,9 @@ std::string_view TrimSpaces(std::string_view text) noexcept;
 std::unique_ptr<char[]> NewCString(std::string_view text);
 
 std::string IntToStr(long long value);
+
+// An optional sign and decimal digits, nothing else, within 32 bits.
+std::optional<std::int32_t> ParseDecimalInt(std::string_view text) noexcept;
 
 constexpr int Max(int a, int b) noexcept { return a > b ? a : b; }
 

@@ -31,6 +31,30 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
+void AppendCp1252AsUtf8(std::string_view text, std::string& out) {
+  for (char c : text) {
+    // Every Windows-1252 character lies in the basic plane: at most three bytes.
+    const char16_t unit = ToUtf16(static_cast<unsigned char>(c));
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      out += static_cast<char>(0xC0 | (unit >> 6));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (unit >> 12));
+      out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+  }
+}
+
+std::string Cp1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendCp1252AsUtf8(text, out);
+  return out;
+}
+
 std::u16string Cp1252ToUtf16(std::string_view text) {
   std::u16string result;
   result.reserve(text.size());

@@ -14,4 +14,8 @@ std::u16string Cp1252ToUtf16(std::string_view text);
 // is one character; a lone surrogate is one too).
 std::string Utf16ToCp1252(std::u16string_view text);
 
+// Windows-1252 as UTF-8, for terminals and files outside the program.
+void AppendCp1252AsUtf8(std::string_view text, std::string& out);
+std::string Cp1252ToUtf8(std::string_view text);
+
 }  // namespace tarvolino

@@ -141,20 +141,6 @@ TEST(SettingValues, GeneralFloatFormat)
     for (const Case& c : cases) EXPECT_EQ(FloatToGeneralText(c.value, '?'), c.text) << c.value;
 }
 
-TEST(SettingValues, DecimalIntegers)
-{
-    struct Case {
-        const char* text;
-        std::optional<std::int32_t> value;
-    };
-    const Case cases[] = {
-        {"0", 0},  {"+5", 5},   {"-5", -5},  {"007", 7},       {"", std::nullopt},
-        {"-", std::nullopt},    {"1 ", std::nullopt},           {"$10", std::nullopt},
-        {"1e3", std::nullopt},  {"99999999999999999999", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ParseDecimalInt(c.text), c.value) << c.text;
-}
-
 // Every field changed from its default, saved as texts and read back into a record of
 // defaults, gives the same record: no value is lost, none lands in another field.
 TEST(SettingValues, EveryFieldSurvivesTextRoundTrip)

@@ -25,6 +25,7 @@ TEST(TTransferIniFile, ReadsEachFormAsTheTableSays)
         {"12", 12, true},
         {"-7", -7, true},
         {"+3", 3, true},
+        {"+-3", 0, true},
         {"0", 0, false},
         {"1", 1, true},
         {"12a", 0, true},

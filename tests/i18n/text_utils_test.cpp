@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace tarvolino {
 namespace {
@@ -51,6 +52,21 @@ TEST(IntToStr, WritesPlainDecimal)
     EXPECT_EQ(IntToStr(65535), "65535");
     EXPECT_EQ(IntToStr(LLONG_MIN), "-9223372036854775808");
     EXPECT_EQ(Max(-3, 2), 2);
+}
+
+TEST(ParseDecimalInt, AcceptsOnlyOneSignAndDigitsWithin32Bits)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    };
+    const Case cases[] = {
+        {"0", 0},  {"+5", 5},   {"-5", -5},  {"007", 7},       {"", std::nullopt},
+        {"-", std::nullopt},    {"1 ", std::nullopt},           {"$10", std::nullopt},
+        {"1e3", std::nullopt},  {"+-3", std::nullopt},  {"--3", std::nullopt},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt},  {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseDecimalInt(c.text), c.value) << c.text;
 }
 
 }  // namespace

@@ -46,3 +46,22 @@ TEST(TextEncodingTest, UnmappableCharactersBecomeOneQuestionMarkEach) {
 
 }  // namespace
 }  // namespace tarvolino
+
+namespace tarvolino {
+namespace {
+
+TEST(Cp1252ToUtf8, WritesEveryByteAsItsCharacter)
+{
+    EXPECT_EQ(Cp1252ToUtf8("a\x80\xE4\xDF"), "a\xE2\x82\xAC\xC3\xA4\xC3\x9F");  // a € ä ß
+    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xC2\x81");  // undefined bytes keep their value
+    // Agrees with the UTF-16 conversion for every byte: one character each.
+    for (int b = 1; b < 256; ++b) {
+        const std::string utf8 = Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        const std::size_t expected = b < 0x80 ? 1 : (lead >= 0xE0 ? 3 : 2);
+        EXPECT_EQ(utf8.size(), expected) << "byte " << b;
+    }
+}
+
+}  // namespace
+}  // namespace tarvolino

@@ -8,24 +8,6 @@
 namespace tarvolino {
 namespace {
 
-std::string Utf8(std::string_view cp1252)
-{
-    std::string out;
-    for (char16_t unit : Cp1252ToUtf16(cp1252)) {
-        if (unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            out += static_cast<char>(0xC0 | (unit >> 6));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (unit >> 12));
-            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string Describe(const MessageBoxRecord& box)
 {
     return "message box \"" + box.caption + "\": \"" + box.text + "\" (flags " +
@@ -53,7 +35,7 @@ int HeadlessMessageBoxes::Show(WindowHandle owner, std::string_view text, std::s
 
     if (mode_ == Mode::Native) {
         box.answer = DefaultButton(flags);
-        std::fprintf(stderr, "%s: %s\n", Utf8(caption).c_str(), Utf8(text).c_str());
+        std::fprintf(stderr, "%s: %s\n", Cp1252ToUtf8(caption).c_str(), Cp1252ToUtf8(text).c_str());
         return box.answer;
     }
     if (script_.empty()) Fail("unscripted " + Describe(box));

@@ -32,25 +32,6 @@ void PrintUsage(std::FILE* stream)
                stream);
 }
 
-// Windows-1252 text as UTF-8 for the terminal.
-std::string ToUtf8(std::string_view text)
-{
-    std::string out;
-    for (const char16_t c : Cp1252ToUtf16(text)) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::size_t CharacterCount(std::string_view utf8)
 {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
@@ -92,7 +73,7 @@ int Run(int argc, char** argv)
         std::fprintf(stderr,
                      "tarvoln-calc: \"%s\" is not a number (decimal separator \"%s\", no thousands "
                      "separators)\n",
-                     argv[1], ToUtf8(std::string(1, SystemDecimalSymbol())).c_str());
+                     argv[1], Cp1252ToUtf8(std::string(1, SystemDecimalSymbol())).c_str());
         return kExitBadInput;
     }
 
@@ -101,7 +82,7 @@ int Run(int argc, char** argv)
     for (TCurrencyId target = 0; target <= kLastFixed; ++target) {
         const double value = ConvertThroughEuro(amount, *source, target).Result;
         const int decimals = StandardDecimals(target);
-        lines[target] = ToUtf8(RoundAndFormat(
+        lines[target] = Cp1252ToUtf8(RoundAndFormat(
             true, SystemThousandSymbol(), SystemDecimalSymbol(), value, decimals, true,
             rounding_strategy::SmallestTransferUnit, Power(10, -decimals), SmallestCoin(target),
             SmallestTransferUnit(target), rounding_direction::Commercial, 6));

@@ -33,26 +33,6 @@ std::optional<char> ByteOf(char32_t code_point)
     return std::nullopt;
 }
 
-void AppendCodePoint(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-void AppendByte(unsigned char b, std::string& out)
-{
-    const char32_t c = CodePoints()[b];
-    AppendCodePoint(c == 0 ? b : c, out);
-}
-
 }  // namespace
 
 std::optional<TDecodedText> DecodeUtf8(std::string_view bytes, TDecodeError* error)
@@ -109,19 +89,19 @@ void AppendUtf8Span(const TDecodedText& decoded, std::size_t from, std::size_t t
     const auto& kept = decoded.KeptCharacters;
     auto next = std::lower_bound(kept.begin(), kept.end(), from,
                                  [](const TDecodedText::Kept& k, std::size_t offset) { return k.Offset < offset; });
-    for (std::size_t i = from; i < to; ++i) {
-        if (next != kept.end() && next->Offset == i) {
-            out += next->Original;
-            ++next;
-        } else {
-            AppendByte(static_cast<unsigned char>(decoded.Text[i]), out);
-        }
+    const std::string_view text(decoded.Text);
+    std::size_t i = from;
+    for (; next != kept.end() && next->Offset < to; ++next) {
+        AppendCp1252AsUtf8(text.substr(i, next->Offset - i), out);
+        out += next->Original;
+        i = next->Offset + 1;
     }
+    AppendCp1252AsUtf8(text.substr(i, to - i), out);
 }
 
 void AppendUtf8(std::string_view cp1252, std::string& out)
 {
-    for (char c : cp1252) AppendByte(static_cast<unsigned char>(c), out);
+    AppendCp1252AsUtf8(cp1252, out);
 }
 
 }  // namespace tarvolino
