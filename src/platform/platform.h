@@ -14,6 +14,7 @@
 #include "platform/process_launcher.h"
 #include "platform/regional_settings.h"
 #include "platform/registry.h"
+#include "platform/shell_links.h"
 #include "platform/shell_open.h"
 #include "platform/system_directories.h"
 #include "platform/top_level_windows.h"
@@ -30,6 +31,7 @@ struct Platform {
     TrayIcons& trayIcons;
     HelpViewer& help;
     ShellOpener& shell;
+    ShellLinks& shellLinks;
     ProcessLauncher& processes;
     SystemDirectories& directories;
     OsInfo& os;

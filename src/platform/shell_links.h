@@ -15,6 +15,7 @@ struct ShellLinkData {
     std::string iconPath;          // empty: the target's own icon
     int iconIndex = 0;
     int showCommand = 1;           // SW_SHOWNORMAL
+    friend bool operator==(const ShellLinkData&, const ShellLinkData&) = default;
 };
 
 class ShellLinks {

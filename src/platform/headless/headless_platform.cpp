@@ -119,8 +119,9 @@ HeadlessPlatform::HeadlessPlatform(std::shared_ptr<HeadlessMachine> shared,
       ddeClient_(machine->dde.MakeClient()),
       platform_{machine->registry,  messageBoxes,        *programWindows_,   machine->clipboard,
                 machine->hotkeys,   machine->trayIcons,  machine->help,      machine->shell,
-                machine->processes, machine->directories, machine->os,       machine->regional,
-                machine->profiles,  *ddeServer_,         *ddeClient_,        loop}
+                machine->shellLinks, machine->processes, machine->directories, machine->os,
+                machine->regional,  machine->profiles,   *ddeServer_,        *ddeClient_,
+                loop}
 {
 }
 

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_message_loop.h"
 #include "platform/headless/headless_private_profile.h"
 #include "platform/headless/headless_registry.h"
+#include "platform/headless/headless_shell_links.h"
 #include "platform/headless/headless_system.h"
 #include "platform/headless/headless_tray_icons.h"
 #include "platform/headless/headless_windows.h"
@@ -57,6 +58,7 @@ struct HeadlessMachine {
     HeadlessTrayIcons trayIcons;
     HeadlessHelpViewer help;
     HeadlessShellOpener shell;
+    HeadlessShellLinks shellLinks;
     HeadlessProcessLauncher processes;
     HeadlessSystemDirectories directories;
     HeadlessOsInfo os;

@@ -41,8 +41,8 @@ class Win32Platform {
   std::unique_ptr<DdeServer> dde_server_ = MakeWin32DdeServer();
   std::unique_ptr<DdeClient> dde_client_ = MakeWin32DdeClient();
   Platform platform_{registry_,    message_boxes_, windows_, clipboard_,   hotkeys_,     tray_icons_,
-                     help_,        shell_,         processes_, directories_, os_,        regional_,
-                     profiles_,    *dde_server_,   *dde_client_, loop_};
+                     help_,        shell_,         shell_links_, processes_, directories_, os_,
+                     regional_,    profiles_,      *dde_server_, *dde_client_, loop_};
 };
 
 }  // namespace tarvolino

@@ -1,0 +1,135 @@
+#include "platform/headless/headless_shell_links.h"
+
+#include "i18n/file_io.h"
+#include "i18n/ini_document.h"
+#include "i18n/ini_file.h"
+#include "i18n/text_utils.h"
+
+#include <filesystem>
+
+namespace tarvolino {
+namespace {
+
+constexpr std::string_view Section = "ShellLink";
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+std::filesystem::path PathOf(std::string_view file)
+{
+    return std::filesystem::path(std::string(file));
+}
+
+// Whether the byte at index must be escaped to survive one ini line unchanged: the reader
+// trims blanks at both ends and a line ends at CR or LF.
+bool NeedsEscape(std::string_view text, std::size_t index)
+{
+    const auto c = static_cast<unsigned char>(text[index]);
+    if (c == '%' || c < 0x20 || c == 0x7F) return true;
+    const bool atEnd = index == 0 || index + 1 == text.size();
+    return atEnd && TrimIniBlanks(text.substr(index, 1)).empty();
+}
+
+std::string Escape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!NeedsEscape(text, i)) {
+            out += text[i];
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += '%';
+        out += HexDigits[c >> 4];
+        out += HexDigits[c & 0xF];
+    }
+    return out;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> Unescape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (text.size() - i < 3) return std::nullopt;
+        const int high = HexValue(text[i + 1]);
+        const int low = HexValue(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<std::string> ReadText(const IniDocument& document, std::string_view key)
+{
+    const auto value = document.FindValue(Section, key);
+    if (!value) return std::nullopt;
+    return Unescape(*value);
+}
+
+std::optional<int> ReadNumber(const IniDocument& document, std::string_view key)
+{
+    const auto value = document.FindValue(Section, key);
+    if (!value) return std::nullopt;
+    return ParseDecimalInt(*value);
+}
+
+}  // namespace
+
+bool HeadlessShellLinks::Save(std::string_view linkPath, const ShellLinkData& link)
+{
+    if (linkPath.empty()) return false;
+    IniDocument document;
+    const bool stored = document.SetString(Section, "Target", Escape(link.target)) &&
+                        document.SetString(Section, "Arguments", Escape(link.arguments)) &&
+                        document.SetString(Section, "WorkingDirectory", Escape(link.workingDirectory)) &&
+                        document.SetString(Section, "Description", Escape(link.description)) &&
+                        document.SetString(Section, "IconPath", Escape(link.iconPath)) &&
+                        document.SetString(Section, "IconIndex", IntToStr(link.iconIndex)) &&
+                        document.SetString(Section, "ShowCommand", IntToStr(link.showCommand));
+    if (!stored) return false;
+    return SaveIniFile(PathOf(linkPath), document);
+}
+
+std::optional<ShellLinkData> HeadlessShellLinks::Load(std::string_view linkPath)
+{
+    if (linkPath.empty()) return std::nullopt;
+    const FileBytes file = ReadFileBytes(PathOf(linkPath));
+    if (file.status != FileReadStatus::Ok) return std::nullopt;
+    const IniDocument document = IniDocument::Parse(file.bytes);
+
+    auto target = ReadText(document, "Target");
+    auto arguments = ReadText(document, "Arguments");
+    auto workingDirectory = ReadText(document, "WorkingDirectory");
+    auto description = ReadText(document, "Description");
+    auto iconPath = ReadText(document, "IconPath");
+    const auto iconIndex = ReadNumber(document, "IconIndex");
+    const auto showCommand = ReadNumber(document, "ShowCommand");
+    if (!target || !arguments || !workingDirectory || !description || !iconPath || !iconIndex ||
+        !showCommand)
+        return std::nullopt;
+
+    ShellLinkData link;
+    link.target = std::move(*target);
+    link.arguments = std::move(*arguments);
+    link.workingDirectory = std::move(*workingDirectory);
+    link.description = std::move(*description);
+    link.iconPath = std::move(*iconPath);
+    link.iconIndex = *iconIndex;
+    link.showCommand = *showCommand;
+    return link;
+}
+
+}  // namespace tarvolino
