@@ -160,4 +160,27 @@ void TComboBox::HandlePick(int index)
     Fire(OnChange, *this);
 }
 
+void TComboBox::HandleTextChanged(std::string_view text)
+{
+    if (style_ != TComboBoxStyle::DropDown) return;
+    TListControl::SetItemIndex(-1);
+    StoreText(text);  // the field shows it already
+    Fire(OnChange, *this);
+}
+
+void TComboBox::DefaultChar(char ch)
+{
+    if (style_ != TComboBoxStyle::DropDown) return;
+    std::string text = Text();
+    if (ch == '\b') {
+        if (text.empty()) return;
+        text.pop_back();
+    } else if (static_cast<unsigned char>(ch) >= 32) {
+        text += ch;
+    } else {
+        return;  // other control characters do not type
+    }
+    HandleTextChanged(text);
+}
+
 }  // namespace tarvolino

@@ -72,7 +72,8 @@ public:
 
 enum class TComboBoxStyle { DropDown, DropDownList };
 
-// A combo box; as a drop-down list its Text is the selected row's text.
+// A combo box; as a drop-down list its Text is the selected row's text, as a drop-down
+// its Text is what its field shows (a picked row's text or what the user typed).
 class TComboBox : public TListControl {
 public:
     TComboBox(TControl* parent, std::string name) : TListControl(parent, std::move(name), ControlKind::ComboBox) {}
@@ -85,6 +86,11 @@ public:
 
     TNotifyEvent OnChange;
     void HandlePick(int index) override;
+    // Input entry point of the drop-down style: the user changed the text in the box's
+    // own field. No row stays selected; fires OnChange. A drop-down list has no field.
+    void HandleTextChanged(std::string_view text);
+    // Typing in the field adds at its end; Backspace takes the last character away.
+    void DefaultChar(char ch) override;
 
 private:
     TComboBoxStyle style_ = TComboBoxStyle::DropDown;

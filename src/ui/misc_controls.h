@@ -32,9 +32,18 @@ public:
     const TBitmap& Picture() const { return picture_; }
     void SetPicture(TBitmap picture);
     bool Center() const { return center_; }
-    void SetCenter(bool on) { center_ = on; }
+    void SetCenter(bool on)
+    {
+        center_ = on;
+        Changed(Property::Picture);
+    }
     bool Stretch() const { return stretch_; }
-    void SetStretch(bool on) { stretch_ = on; }
+    // Scales the picture to the control's size.
+    void SetStretch(bool on)
+    {
+        stretch_ = on;
+        Changed(Property::Picture);
+    }
 
 private:
     TBitmap picture_;

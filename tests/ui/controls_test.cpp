@@ -109,6 +109,39 @@ TEST(Lists, SelectionFollowsInsertAndDeleteAndTextFollowsTheComboSelection)
     EXPECT_EQ(combo.Text(), "");
 }
 
+// Typing goes into a drop-down's own field and leaves no row selected; a drop-down list
+// has no field to type into.
+TEST(Lists, TypingIntoAComboBoxFieldChangesItsTextOnlyAsADropDown)
+{
+    struct Case {
+        TComboBoxStyle style;
+        const char* typed;
+        const char* text;
+        int index;
+        int changes;
+    };
+    const Case cases[] = {
+        {TComboBoxStyle::DropDown, "12,5", "DEM12,5", -1, 4},
+        {TComboBoxStyle::DropDown, "\b\b\b\b\x80", "\x80", -1, 4},  // the fourth Backspace finds nothing
+        {TComboBoxStyle::DropDownList, "12", "DEM", 1, 0},
+    };
+    for (const Case& c : cases) {
+        testing::HeadlessApp app;
+        TForm form("F");
+        auto& combo = form.Add<TComboBox>("KursCombo");
+        combo.SetStyle(c.style);
+        combo.SetItems({"EUR", "DEM"});
+        combo.SetItemIndex(1);
+        int changes = 0;
+        combo.OnChange = [&changes](TComponent&) { ++changes; };
+        form.Show();
+        ASSERT_TRUE(user::TypeInto(combo, c.typed));
+        EXPECT_EQ(combo.Text(), c.text) << c.typed;
+        EXPECT_EQ(combo.ItemIndex(), c.index) << c.typed;
+        EXPECT_EQ(changes, c.changes) << c.typed;
+    }
+}
+
 TEST(PageControl, OnlyTheActivePageShowsAndTheFocusLeavesAPageTurnedAway)
 {
     testing::HeadlessApp app;

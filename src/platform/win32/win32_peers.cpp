@@ -4,8 +4,11 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/win32/wide_text.h"
 #include "ui/buttons.h"
@@ -91,7 +94,56 @@ HBRUSH BrushFor(TColor color) {
   return brushes[color] = CreateSolidBrush(ToColorRef(color));
 }
 
+// A control's own background brush: made for the colour it has now, remade when the
+// colour changes, and deleted with the peer. System colours use the system's brushes.
+class OwnedBrush {
+ public:
+  OwnedBrush() = default;
+  OwnedBrush(const OwnedBrush&) = delete;
+  OwnedBrush& operator=(const OwnedBrush&) = delete;
+  ~OwnedBrush() { Release(); }
+
+  HBRUSH For(TColor color) {
+    if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
+    if (handle_ == nullptr || color != color_) {
+      Release();
+      handle_ = CreateSolidBrush(ToColorRef(color));
+      color_ = color;
+    }
+    return handle_;
+  }
+
+ private:
+  void Release() {
+    if (handle_ != nullptr) DeleteObject(handle_);
+    handle_ = nullptr;
+  }
+  HBRUSH handle_ = nullptr;
+  TColor color_ = 0;
+};
+
 // ---------------------------------------------------------------- canvas
+
+// Paints a picture into `target`, scaled when the rectangle has another size.
+void DrawPicture(HDC dc, RECT target, const TBitmap& picture) {
+  if (picture.Empty()) return;
+  std::vector<std::uint32_t> bgr(picture.Pixels().size());
+  for (std::size_t i = 0; i < bgr.size(); ++i) {
+    TColor c = picture.Pixels()[i];
+    bgr[i] = static_cast<std::uint32_t>(BlueOf(c) | (GreenOf(c) << 8) | (RedOf(c) << 16));
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.Width();
+  info.bmiHeader.biHeight = -picture.Height();  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  int old_mode = SetStretchBltMode(dc, COLORONCOLOR);
+  StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, 0,
+                picture.Width(), picture.Height(), bgr.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  SetStretchBltMode(dc, old_mode);
+}
 
 class Win32Canvas final : public TCanvas {
  public:
@@ -123,21 +175,7 @@ class Win32Canvas final : public TCanvas {
     SelectObject(dc_, old);
   }
   void Draw(int x, int y, const TBitmap& picture) override {
-    if (picture.Empty()) return;
-    std::vector<std::uint32_t> bgr(picture.Pixels().size());
-    for (std::size_t i = 0; i < bgr.size(); ++i) {
-      TColor c = picture.Pixels()[i];
-      bgr[i] = static_cast<std::uint32_t>(BlueOf(c) | (GreenOf(c) << 8) | (RedOf(c) << 16));
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.Width();
-    info.bmiHeader.biHeight = -picture.Height();  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc_, x, y, picture.Width(), picture.Height(), 0, 0, 0, picture.Height(), bgr.data(), &info,
-                      DIB_RGB_COLORS);
+    DrawPicture(dc_, {x, y, x + picture.Width(), y + picture.Height()}, picture);
   }
   int TextWidth(std::string_view text) const override { return Extent(text).cx; }
   int TextHeight(std::string_view text) const override { return Extent(text).cy; }
@@ -156,6 +194,28 @@ class Win32Canvas final : public TCanvas {
 };
 
 // ---------------------------------------------------------------- control peers
+
+// The window styles of a form's border and stacking.
+void FormStyles(const TForm& form, DWORD& style, DWORD& ex_style) {
+  ex_style = 0;
+  switch (form.BorderStyle()) {
+    case TBorderStyle::None: style = WS_POPUP; break;
+    case TBorderStyle::Dialog: style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME; ex_style = WS_EX_DLGMODALFRAME; break;
+    case TBorderStyle::ToolWindow: style = WS_POPUP | WS_CAPTION | WS_SYSMENU; ex_style = WS_EX_TOOLWINDOW; break;
+    case TBorderStyle::SizeToolWin: style = WS_OVERLAPPEDWINDOW; ex_style = WS_EX_TOOLWINDOW; break;
+    case TBorderStyle::Single: style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; break;
+    case TBorderStyle::Sizeable: style = WS_OVERLAPPEDWINDOW; break;
+  }
+  if (form.FormStyle() == TFormStyle::StayOnTop) ex_style |= WS_EX_TOPMOST;
+  style |= WS_CLIPCHILDREN;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
+}
 
 // Rich edits count a line break as one character; the toolkit counts CR LF as two.
 long RichOffset(const std::string& text, std::size_t offset) {
@@ -176,7 +236,7 @@ class Win32ControlPeer final : public ControlPeer {
     for (Property p : {Property::Font, Property::Text, Property::Bounds, Property::Enabled, Property::Checked,
                        Property::Items, Property::ItemIndex, Property::ReadOnly, Property::Position,
                        Property::HotKey, Property::ActivePage, Property::Default, Property::CharFormat,
-                       Property::Visible}) {
+                       Property::Color, Property::Visible}) {
       Sync(p);
     }
   }
@@ -212,6 +272,32 @@ class Win32ControlPeer final : public ControlPeer {
     if (auto* list = dynamic_cast<TListControl*>(&control_)) measure.itemHeight = ScaleToScreen(list->ItemHeight());
   }
 
+  // The answer to WM_CTLCOLOR*: colours set in the control's device context and the
+  // brush its background is painted with.
+  HBRUSH Colors(HDC dc) {
+    SetTextColor(dc, ToColorRef(control_.Font().color));
+    switch (control_.Kind()) {
+      case ControlKind::Label:
+      case ControlKind::CheckBox:
+      case ControlKind::RadioButton: {
+        SetBkMode(dc, TRANSPARENT);
+        auto* label = dynamic_cast<TLabel*>(&control_);
+        if (label != nullptr && label->Transparent()) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        // The face colour they start with stands for "as the parent": a label on a
+        // coloured panel is painted in the panel's colour.
+        if (control_.Color() == clBtnFace) {
+          return BrushFor(control_.Parent() != nullptr ? control_.Parent()->Color() : clBtnFace);
+        }
+        return background_.For(control_.Color());
+      }
+      default:
+        // Edits (read-only ones too), list and combo boxes: text on the control's colour.
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, ToColorRef(control_.Color()));
+        return background_.For(control_.Color());
+    }
+  }
+
   void PaintContainer(HDC dc) {
     RECT r;
     GetClientRect(hwnd_, &r);
@@ -224,17 +310,21 @@ class Win32ControlPeer final : public ControlPeer {
       DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
       std::wstring caption = L" ";
       caption.append(Wide(StripAccelerator(control_.Caption()))).append(L" ");
-      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      SetBkColor(dc, ToColorRef(control_.Color()));
       SetTextColor(dc, ToColorRef(control_.Font().color));
       SetBkMode(dc, OPAQUE);
       if (caption.size() > 2) TextOutW(dc, 8, 0, caption.c_str(), static_cast<int>(caption.size()));
       SelectObject(dc, old);
     } else if (control_.Kind() == ControlKind::Image) {
       const auto& image = static_cast<TImage&>(control_);
-      Win32Canvas canvas(dc);
-      int x = image.Center() ? (r.right - image.Picture().Width()) / 2 : 0;
-      int y = image.Center() ? (r.bottom - image.Picture().Height()) / 2 : 0;
-      canvas.Draw(x, y, image.Picture());
+      const TBitmap& picture = image.Picture();
+      if (image.Stretch()) {
+        DrawPicture(dc, r, picture);
+        return;
+      }
+      int x = image.Center() ? (r.right - picture.Width()) / 2 : 0;
+      int y = image.Center() ? (r.bottom - picture.Height()) / 2 : 0;
+      DrawPicture(dc, {x, y, x + picture.Width(), y + picture.Height()}, picture);
     }
   }
 
@@ -257,11 +347,13 @@ class Win32ControlPeer final : public ControlPeer {
   }
   void PlaceSheet();
   void ApplyCharFormats();
+  void Restyle();
 
   TControl& control_;
   int id_;
   HWND hwnd_ = nullptr;
   int updating_ = 0;
+  OwnedBrush background_;
 };
 
 void Win32ControlPeer::Create() {
@@ -274,16 +366,7 @@ void Win32ControlPeer::Create() {
     case ControlKind::Form: {
       const auto& form = static_cast<TForm&>(control_);
       window_class = kFormClass;
-      switch (form.BorderStyle()) {
-        case TBorderStyle::None: style = WS_POPUP; break;
-        case TBorderStyle::Dialog: style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME; ex_style = WS_EX_DLGMODALFRAME; break;
-        case TBorderStyle::ToolWindow: style = WS_POPUP | WS_CAPTION | WS_SYSMENU; ex_style = WS_EX_TOOLWINDOW; break;
-        case TBorderStyle::SizeToolWin: style = WS_OVERLAPPEDWINDOW; ex_style = WS_EX_TOOLWINDOW; break;
-        case TBorderStyle::Single: style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; break;
-        case TBorderStyle::Sizeable: style = WS_OVERLAPPEDWINDOW; break;
-      }
-      if (form.FormStyle() == TFormStyle::StayOnTop) ex_style |= WS_EX_TOPMOST;
-      style |= WS_CLIPCHILDREN;
+      FormStyles(form, style, ex_style);
       parent = nullptr;
       break;
     }
@@ -382,6 +465,21 @@ void Win32ControlPeer::PlaceSheet() {
   GetClientRect(tab, &r);
   SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
   MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+// A form's border or stacking changed after its window was made: new styles, a new
+// frame, and the designed client size inside it.
+void Win32ControlPeer::Restyle() {
+  DWORD style = 0, ex_style = 0;
+  FormStyles(static_cast<TForm&>(control_), style, ex_style);
+  const DWORD kept = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE;
+  style |= static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)) & kept;
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style));
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(ex_style & ~WS_EX_TOPMOST));
+  // Topmost is a place in the stacking order, not a style the system takes from SetWindowLong.
+  SetWindowPos(hwnd_, (ex_style & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  Apply(Property::Bounds);
 }
 
 void Win32ControlPeer::ApplyCharFormats() {
@@ -507,7 +605,13 @@ void Win32ControlPeer::Apply(Property property) {
     }
     case Property::ItemIndex:
       if (kind == ControlKind::ComboBox) {
-        SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(static_cast<TComboBox&>(control_).ItemIndex()), 0);
+        const auto& combo = static_cast<TComboBox&>(control_);
+        if (SendMessageW(hwnd_, CB_GETCURSEL, 0, 0) == combo.ItemIndex()) return;  // typing there cleared it already
+        // Clearing the selection clears an editable combo's text too; the text is a
+        // property of its own.
+        std::wstring text = WindowText(hwnd_);
+        SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo.ItemIndex()), 0);
+        if (combo.ItemIndex() < 0 && combo.Style() == TComboBoxStyle::DropDown) SetWindowTextW(hwnd_, text.c_str());
       } else if (kind == ControlKind::ListBox) {
         SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(static_cast<TListBox&>(control_).ItemIndex()), 0);
       }
@@ -561,13 +665,18 @@ void Win32ControlPeer::Apply(Property property) {
     case Property::CharFormat:
       if (kind == ControlKind::RichEdit) ApplyCharFormats();
       return;
-    case Property::Picture:
     case Property::Color:
+      if (kind == ControlKind::RichEdit) SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ToColorRef(control_.Color())));
       InvalidateRect(hwnd_, nullptr, TRUE);
       return;
-    case Property::Hint:
-    case Property::Style:
+    case Property::Picture:
+      InvalidateRect(hwnd_, nullptr, TRUE);
       return;
+    case Property::Style:
+      if (kind == ControlKind::Form) Restyle();
+      return;
+    case Property::Hint:
+      return;  // a translation key, not for the user's eyes
   }
 }
 
@@ -589,9 +698,7 @@ LRESULT Win32ControlPeer::Command(UINT code) {
       auto& edit = static_cast<TCustomEdit&>(control_);
       if (code == EN_SETFOCUS) control_.SetFocus();
       if (code == EN_CHANGE) {
-        int length = GetWindowTextLengthW(hwnd_);
-        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), length + 1)));
+        std::wstring text = WindowText(hwnd_);
         if (control_.Kind() == ControlKind::RichEdit) {
           // Back to the toolkit's CR LF line breaks.
           std::wstring crlf;
@@ -639,6 +746,11 @@ LRESULT Win32ControlPeer::Command(UINT code) {
         static_cast<TComboBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)));
         --updating_;
       }
+      if (code == CBN_EDITCHANGE) {
+        ++updating_;
+        static_cast<TComboBox&>(control_).HandleTextChanged(Narrow(WindowText(hwnd_)));
+        --updating_;
+      }
       return 0;
     default:
       return 0;
@@ -678,6 +790,20 @@ Win32ControlPeer* PeerOfChild(HWND child) {
   auto& peers = PeersById();
   auto found = peers.find(GetDlgCtrlID(child));
   return found != peers.end() && found->second->hwnd() == child ? found->second : nullptr;
+}
+
+// The control whose part asks for its colours: the control's window itself, or the
+// text field or drop-down list of a combo box (the combo passes their requests on; the
+// list is a popup owned by the form, so only the combo can tell it is its own).
+Win32ControlPeer* PeerOfColored(HWND window) {
+  if (Win32ControlPeer* peer = PeerOfChild(window)) return peer;
+  for (const auto& [hwnd, peer] : PeersByWindow()) {
+    if (peer->control().Kind() != ControlKind::ComboBox) continue;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(hwnd, &info) && (info.hwndItem == window || info.hwndList == window)) return peer;
+  }
+  return nullptr;
 }
 
 Win32ControlPeer* PeerOfId(UINT id) {
@@ -840,14 +966,10 @@ LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      if (Win32ControlPeer* child = PeerOfChild(reinterpret_cast<HWND>(lp))) {
-        HDC dc = reinterpret_cast<HDC>(wp);
-        TControl& control = child->control();
-        SetTextColor(dc, ToColorRef(control.Font().color));
-        SetBkMode(dc, TRANSPARENT);
-        auto* label = dynamic_cast<TLabel*>(&control);
-        if (label != nullptr && label->Transparent()) return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-        return reinterpret_cast<LRESULT>(BrushFor(control.Parent() != nullptr ? control.Parent()->Color() : clBtnFace));
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      if (Win32ControlPeer* child = PeerOfColored(reinterpret_cast<HWND>(lp))) {
+        return reinterpret_cast<LRESULT>(child->Colors(reinterpret_cast<HDC>(wp)));
       }
       break;
     case WM_ERASEBKGND:
