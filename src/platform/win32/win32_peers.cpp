@@ -278,6 +278,7 @@ class Win32ControlPeer final : public ControlPeer {
     SetTextColor(dc, ToColorRef(control_.Font().color));
     switch (control_.Kind()) {
       case ControlKind::Label:
+      case ControlKind::Button:
       case ControlKind::CheckBox:
       case ControlKind::RadioButton: {
         SetBkMode(dc, TRANSPARENT);
