@@ -99,6 +99,23 @@ TEST_F(PeerPropertiesTest, BorderChangedOnAShownFormRestylesItsFrameAroundTheSam
   }
 }
 
+TEST_F(PeerPropertiesTest, LabelAlignmentChangedOnAShownFormReachesItsWindow) {
+  auto& label = form_.Add<TLabel>("BetragLabel");
+  label.SetCaption("Betrag");
+  label.SetBounds(10, 10, 200, 20);
+  Show();
+  const struct {
+    TAlignment alignment;
+    DWORD style;
+  } cases[] = {{TAlignment::Center, SS_CENTER}, {TAlignment::RightJustify, SS_RIGHT}, {TAlignment::LeftJustify, SS_LEFT}};
+  for (const auto& c : cases) {
+    label.SetAlignment(c.alignment);
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(PeerWindow(label), GWL_STYLE));
+    EXPECT_EQ(style & SS_TYPEMASK, c.style) << static_cast<int>(c.alignment);
+    EXPECT_NE(style & SS_NOTIFY, 0u) << "clicks still reach the label";
+  }
+}
+
 TEST_F(PeerPropertiesTest, ControlsPaintTheirBackgroundInTheirColour) {
   const TColor yellow = RGBColor(255, 255, 0), cyan = RGBColor(0, 255, 255), pink = RGBColor(255, 192, 203),
                lilac = RGBColor(200, 162, 255), green = RGBColor(0, 128, 0), sand = RGBColor(240, 220, 130);

@@ -195,6 +195,15 @@ class Win32Canvas final : public TCanvas {
 
 // ---------------------------------------------------------------- control peers
 
+DWORD LabelAlignment(TAlignment alignment) {
+  switch (alignment) {
+    case TAlignment::Center: return SS_CENTER;
+    case TAlignment::RightJustify: return SS_RIGHT;
+    case TAlignment::LeftJustify: break;
+  }
+  return SS_LEFT;
+}
+
 // The window styles of a form's border and stacking.
 void FormStyles(const TForm& form, DWORD& style, DWORD& ex_style) {
   ex_style = 0;
@@ -373,9 +382,7 @@ void Win32ControlPeer::Create() {
     }
     case ControlKind::Label:
       window_class = L"STATIC";
-      style |= SS_NOTIFY;
-      if (control_.Alignment() == TAlignment::Center) style |= SS_CENTER;
-      if (control_.Alignment() == TAlignment::RightJustify) style |= SS_RIGHT;
+      style |= SS_NOTIFY | LabelAlignment(control_.Alignment());
       break;
     case ControlKind::Button: window_class = L"BUTTON"; style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY; break;
     case ControlKind::CheckBox: window_class = L"BUTTON"; style |= WS_TABSTOP | BS_CHECKBOX | BS_NOTIFY; break;
@@ -675,6 +682,11 @@ void Win32ControlPeer::Apply(Property property) {
       return;
     case Property::Style:
       if (kind == ControlKind::Form) Restyle();
+      if (kind == ControlKind::Label) {
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)) & ~static_cast<DWORD>(SS_TYPEMASK);
+        SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style | LabelAlignment(control_.Alignment())));
+        InvalidateRect(hwnd_, nullptr, TRUE);
+      }
       return;
     case Property::Hint:
       return;  // a translation key, not for the user's eyes
