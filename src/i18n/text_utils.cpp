@@ -43,6 +43,33 @@ std::string IntToStr(long long value)
     return std::string(buffer, result.ptr);
 }
 
+void AppendHexByte(std::string& out, unsigned char byte)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xF];
+}
+
+namespace {
+int HexValue(char c) noexcept
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+}  // namespace
+
+std::optional<char> TakeHexByte(std::string_view& text) noexcept
+{
+    if (text.size() < 2) return std::nullopt;
+    const int high = HexValue(text[0]);
+    const int low = HexValue(text[1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    text.remove_prefix(2);
+    return static_cast<char>(high * 16 + low);
+}
+
 std::optional<std::int32_t> ParseDecimalInt(std::string_view text) noexcept
 {
     bool negative = false;

@@ -21,6 +21,11 @@ std::unique_ptr<char[]> NewCString(std::string_view text);
 
 std::string IntToStr(long long value);
 
+// Two upper-case hex digits of a byte, appended; the escapes of our text file forms.
+void AppendHexByte(std::string& out, unsigned char byte);
+// Two hex digits (either case) at the start of `text`, taken off it; nothing otherwise.
+std::optional<char> TakeHexByte(std::string_view& text) noexcept;
+
 // An optional sign and decimal digits, nothing else, within 32 bits.
 std::optional<std::int32_t> ParseDecimalInt(std::string_view text) noexcept;
 

@@ -69,5 +69,25 @@ TEST(ParseDecimalInt, AcceptsOnlyOneSignAndDigitsWithin32Bits)
     for (const Case& c : cases) EXPECT_EQ(ParseDecimalInt(c.text), c.value) << c.text;
 }
 
+TEST(HexByte, WritesUpperCaseAndReadsEitherCase)
+{
+    for (int b = 0; b < 256; ++b) {
+        std::string text;
+        AppendHexByte(text, static_cast<unsigned char>(b));
+        ASSERT_EQ(text.size(), 2u);
+        text += "rest";
+        std::string_view view(text);
+        EXPECT_EQ(TakeHexByte(view), static_cast<char>(b));
+        EXPECT_EQ(view, "rest");
+    }
+    std::string_view lower("e4");
+    EXPECT_EQ(TakeHexByte(lower), '\xE4');
+    for (std::string_view bad : {"", "4", "g0", "0x", " 1"}) {
+        std::string_view view = bad;
+        EXPECT_EQ(TakeHexByte(view), std::nullopt) << bad;
+        EXPECT_EQ(view, bad);
+    }
+}
+
 }  // namespace
 }  // namespace tarvolino

@@ -11,7 +11,6 @@ namespace tarvolino {
 namespace {
 
 constexpr std::string_view Section = "ShellLink";
-constexpr char HexDigits[] = "0123456789ABCDEF";
 
 std::filesystem::path PathOf(std::string_view file)
 {
@@ -39,18 +38,9 @@ std::string Escape(std::string_view text)
         }
         const auto c = static_cast<unsigned char>(text[i]);
         out += '%';
-        out += HexDigits[c >> 4];
-        out += HexDigits[c & 0xF];
+        AppendHexByte(out, c);
     }
     return out;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 std::optional<std::string> Unescape(std::string_view text)
@@ -62,11 +52,10 @@ std::optional<std::string> Unescape(std::string_view text)
             out += text[i];
             continue;
         }
-        if (text.size() - i < 3) return std::nullopt;
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
+        std::string_view digits = text.substr(i + 1, 2);
+        const std::optional<char> byte = TakeHexByte(digits);
+        if (!byte) return std::nullopt;
+        out += *byte;
         i += 2;
     }
     return out;

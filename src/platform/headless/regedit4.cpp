@@ -1,11 +1,12 @@
 #include "platform/headless/regedit4.h"
 
+#include "i18n/text_utils.h"
+
 #include <optional>
 
 namespace tarvolino {
 namespace {
 
-constexpr char HexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view Header = "REGEDIT4";
 
 bool IsPlain(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
@@ -14,8 +15,7 @@ void AppendHex(std::string& out, char prefix, unsigned char c)
 {
     out += prefix;
     if (prefix == '\\') out += 'x';
-    out += HexDigits[c >> 4];
-    out += HexDigits[c & 0xF];
+    AppendHexByte(out, c);
 }
 
 void AppendQuoted(std::string& out, std::string_view text)
@@ -44,25 +44,6 @@ void AppendKeyName(std::string& out, std::string_view name)
         else
             AppendHex(out, '%', c);
     }
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// Two hex digits at the start of `text`, or nothing.
-std::optional<char> TakeHexByte(std::string_view& text)
-{
-    if (text.size() < 2) return std::nullopt;
-    const int high = HexValue(text[0]);
-    const int low = HexValue(text[1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    text.remove_prefix(2);
-    return static_cast<char>(high * 16 + low);
 }
 
 // Reads a quoted text at the start of `rest` and removes it from `rest`.
