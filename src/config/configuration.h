@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config/settings.h"
+#include "config/transfer_ini_file.h"
 #include "core/currency.h"
 
 #include <array>
@@ -14,9 +15,7 @@
 
 namespace tarvolino {
 
-class TTransferIniFile;
 
-inline constexpr std::string_view kGeneralSection = "General";
 inline constexpr std::string_view kProfileSectionPrefix = "Profile ";
 
 // "Profile " + name.

@@ -10,6 +10,10 @@
 
 namespace tarvolino {
 
+// The program's settings store below HKEY_CURRENT_USER and its section of general values.
+inline constexpr std::string_view kSettingsStorePath = "Software\\Tarvolino";
+inline constexpr std::string_view kGeneralSection = "General";
+
 class TTransferIniFile {
 public:
     // `path` is below HKEY_CURRENT_USER, e.g. "Software\Tarvolino". The key is created by

@@ -4,16 +4,14 @@
 // position, since missing values leave it unchanged.
 #pragma once
 
+#include "config/transfer_ini_file.h"
+
 #include <string_view>
 
 namespace tarvolino {
 
 class Registry;
 class TControl;
-
-// The settings store's key below HKEY_CURRENT_USER and its section of general values.
-inline constexpr std::string_view kSettingsStorePath = "Software\\Tarvolino";
-inline constexpr std::string_view kGeneralSection = "General";
 
 // Opens its own store on `path`, transfers the window's left edge, then its top edge
 // (write: store them; read: each stored value, when present, moves the window), and

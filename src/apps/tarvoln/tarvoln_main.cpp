@@ -48,7 +48,7 @@ int RunTarvoln() {
   Win32ApplicationWindow identity(kApplicationTitle, [&application] { application.Terminate(); });
   if (identity.hwnd() == nullptr) return 1;
 
-  TTransferIniFile store(platform.registry, "Software\\Tarvolino");
+  TTransferIniFile store(platform.registry, std::string(kSettingsStorePath));
   {
     TDummyForm dummy;
     application.SetMainForm(&dummy);

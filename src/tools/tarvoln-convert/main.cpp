@@ -43,7 +43,6 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitFailure = 1;
-constexpr std::string_view kStorePath = "Software\\Tarvolino";
 
 struct BadInput {
     std::string message;
@@ -166,7 +165,7 @@ void LoadStore(HeadlessRegistry& memory)
 {
 #ifdef _WIN32
     Win32Registry system;
-    std::vector<std::string> stack{std::string(kStorePath)};
+    std::vector<std::string> stack{std::string(kSettingsStorePath)};
     while (!stack.empty()) {
         const std::string path = stack.back();
         stack.pop_back();
@@ -355,7 +354,7 @@ int Run(const std::vector<std::string_view>& args)
 
     HeadlessRegistry memory;
     LoadStore(memory);
-    TTransferIniFile store(memory, std::string(kStorePath));
+    TTransferIniFile store(memory, std::string(kSettingsStorePath));
     TConfiguration configuration(store);
     TStartUpProfiles profiles = configuration.StartUp();
     ApplyOptions(o, configuration, profiles.Names);
