@@ -44,7 +44,20 @@ seconds() {
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }'
 }
 best() { sort -g | head -1; }
+# The processor time (user + system) the shell's children have used so far; `times` runs
+# in this shell, not in a subshell that has no children of its own.
+children_cpu() {
+    times > "$work/times"
+    awk 'NR == 2 {
+        n = split($0, t, " ")
+        total = 0
+        for (i = 1; i <= n; i++) { split(t[i], ms, "m"); total += ms[1] * 60 + ms[2] }
+        printf "%.6f\n", total
+    }' "$work/times"
+}
 
+# Alternating runs for the wall time of the best run; then each command alone for the
+# processor time per run, which a loaded machine disturbs less.
 : > "$work/wc.times"
 : > "$work/tool.times"
 i=0
@@ -53,15 +66,33 @@ while [ "$i" -lt "$runs" ]; do
     seconds "$tool" "$work/text.txt" >> "$work/tool.times"
     i=$((i + 1))
 done
+children_cpu > "$work/cpu.0"
+i=0
+while [ "$i" -lt "$runs" ]; do
+    wc -w "$work/text.txt" > /dev/null
+    i=$((i + 1))
+done
+children_cpu > "$work/cpu.1"
+i=0
+while [ "$i" -lt "$runs" ]; do
+    "$tool" "$work/text.txt" > /dev/null
+    i=$((i + 1))
+done
+children_cpu > "$work/cpu.2"
+wc_cpu=$(awk -v a="$(cat "$work/cpu.0")" -v b="$(cat "$work/cpu.1")" 'BEGIN { printf "%.6f", b - a }')
+tool_cpu=$(awk -v a="$(cat "$work/cpu.1")" -v b="$(cat "$work/cpu.2")" 'BEGIN { printf "%.6f", b - a }')
 wc_time=$(best < "$work/wc.times")
 tool_time=$(best < "$work/tool.times")
 "$tool" --list "$work/text.txt" > "$work/list.txt"
 
-awk -v size="$size" -v w="$wc_time" -v t="$tool_time" -v amounts="$(wc -l < "$work/list.txt")" \
-    -v words="$(wc -w < "$work/text.txt")" 'BEGIN {
+awk -v size="$size" -v w="$wc_time" -v t="$tool_time" -v wcpu="$wc_cpu" -v tcpu="$tool_cpu" -v runs="$runs" \
+    -v amounts="$(wc -l < "$work/list.txt")" -v words="$(wc -w < "$work/text.txt")" 'BEGIN {
     mb = size / 1048576
-    printf "text:            %.2f MB, %d words, %d amounts\n", mb, words, amounts
-    printf "wc -w:           %8.1f MB/s  (%.3f s)\n", mb / w, w
-    printf "tarvoln-convert: %8.1f MB/s  (%.3f s)\n", mb / t, t
-    printf "ratio:           %.3f (1/%.1f)\n", w / t, t / w
+    wcpu /= runs
+    tcpu /= runs
+    printf "text:            %.2f MB, %d words, %d amounts; %d runs each\n", mb, words, amounts, runs
+    printf "                 wall (best run)          processor (mean)\n"
+    printf "wc -w:           %8.1f MB/s %7.3f s  %8.1f MB/s %7.3f s\n", mb / w, w, mb / wcpu, wcpu
+    printf "tarvoln-convert: %8.1f MB/s %7.3f s  %8.1f MB/s %7.3f s\n", mb / t, t, mb / tcpu, tcpu
+    printf "ratio:           %8.3f (1/%.1f)       %8.3f (1/%.1f)\n", w / t, t / w, wcpu / tcpu, tcpu / wcpu
 }'

@@ -24,9 +24,9 @@ bool THeadlessConfirmation::AenderungAnzeigen(const TGeplanteAenderung& aenderun
     return answer == 6;
 }
 
-TPieceEnd TTextConverter::PieceEnd(std::string_view text, std::size_t from)
+TPieceEnd TTextConverter::PieceEnd(std::string_view text, std::size_t from, std::size_t max_length)
 {
-    const std::size_t limit = std::min(text.size(), from + TTokenBuffer::MaxTextLength);
+    const std::size_t limit = std::min(text.size(), from + std::min(max_length, TTokenBuffer::MaxTextLength));
     const std::string_view window = text.substr(from, limit - from);
     std::size_t end = window.find('\0');
     if (end == std::string_view::npos) end = window.size();
@@ -45,10 +45,10 @@ TPieceEnd TTextConverter::PieceEnd(std::string_view text, std::size_t from)
     };
     for (std::size_t p = limit; p > from; --p)
         if (boundary(p)) return {p, false};
-    // One word longer than a piece: passed over whole.
+    // One word longer than a piece: passed over whole when it is too long for the engine.
     std::size_t p = limit;
     while (p < text.size() && !boundary(p)) ++p;
-    return {p, true};
+    return {p, p - from > TTokenBuffer::MaxTextLength};
 }
 
 TTextConversion TTextConverter::Convert(std::string_view text, bool ask)
@@ -61,11 +61,17 @@ TTextConversion TTextConverter::Convert(std::string_view text, bool ask)
 TTextConversion TTextConverter::Convert(std::string_view text, const TConvertOptions& options)
 {
     TTextConversion result;
+    result.Amounts.reserve(text.size() / 64);
+    result.Cancelled =
+        Convert(text, options, [&](TConvertedAmount&& amount) { result.Amounts.push_back(std::move(amount)); });
+    return result;
+}
+
+bool TTextConverter::Convert(std::string_view text, const TConvertOptions& options, const TAmountSink& sink)
+{
+    bool cancelled = false;
     const int session = engine_.OpenSession(handle_, "tarvoln-convert", false);
-    if (session < 0) {
-        result.Cancelled = true;
-        return result;
-    }
+    if (session < 0) return true;
     // A number's symbols lie at most three words before or after it. A piece cut in the
     // middle of a paragraph settles only the numbers with all three words after them in
     // it; the next piece begins after the last amount found, or three words before the
@@ -76,10 +82,13 @@ TTextConversion TTextConverter::Convert(std::string_view text, const TConvertOpt
     std::size_t applied_until = 0;
     std::size_t from = 0;
     std::size_t skip = 0;
-    while (!result.Cancelled) {
+    // The engine tables 1024 words; handing it much more text than they take only costs
+    // copying. The budget follows the length of the words seen.
+    std::size_t budget = 16384;
+    while (!cancelled) {
         while (from < text.size() && static_cast<unsigned char>(text[from]) <= 32) ++from;
         if (from >= text.size()) break;
-        const TPieceEnd piece = PieceEnd(text, from);
+        const TPieceEnd piece = PieceEnd(text, from, budget);
         if (piece.End - from > TTokenBuffer::MaxTextLength) {
             from = piece.End;  // one word too long to hold an amount
             skip = 0;
@@ -95,6 +104,9 @@ TTextConversion TTextConverter::Convert(std::string_view text, const TConvertOpt
             std::size_t p = from + words_end;
             while (p < piece.End && static_cast<unsigned char>(text[p]) <= 32 && text[p] != '\0') ++p;
             if (p < piece.End && text[p] != '\0') complete = false;
+            budget = words_end + words_end / 4 + 64;
+        } else if (!complete) {
+            budget *= 2;
         }
         std::size_t settled = count;
         std::size_t next_word = count;
@@ -124,7 +136,7 @@ TTextConversion TTextConverter::Convert(std::string_view text, const TConvertOpt
             } else {
                 const TConfirmResult confirmed = engine_.ConfirmChange(handle_, session, options.Ask);
                 if (confirmed.Status >= 2) {
-                    result.Cancelled = true;
+                    cancelled = true;
                     break;
                 }
                 amount.Pieces = confirmed.Pieces;
@@ -132,7 +144,7 @@ TTextConversion TTextConverter::Convert(std::string_view text, const TConvertOpt
                 amount.Applied = confirmed.Status == 1 && amount.Offset >= applied_until;
             }
             if (amount.Applied) applied_until = amount.Offset + amount.Length;
-            result.Amounts.push_back(std::move(amount));
+            sink(std::move(amount));
         }
         if (next_word >= count) {
             from = complete ? piece.End : from + words_end;
@@ -143,7 +155,7 @@ TTextConversion TTextConverter::Convert(std::string_view text, const TConvertOpt
         }
     }
     engine_.CloseSession(handle_, session);
-    return result;
+    return cancelled;
 }
 
 std::string ApplyAmounts(std::string_view text, const std::vector<TConvertedAmount>& amounts)

@@ -75,10 +75,15 @@ public:
     // goes to the confirmation's wait; otherwise every change is accepted.
     TTextConversion Convert(std::string_view text, bool ask);
     TTextConversion Convert(std::string_view text, const TConvertOptions& options);
+    // The same, handing each amount to the sink as soon as it is settled, in text order;
+    // true when the run was cancelled.
+    using TAmountSink = std::function<void(TConvertedAmount&&)>;
+    bool Convert(std::string_view text, const TConvertOptions& options, const TAmountSink& sink);
 
-    // The piece that begins at from (the start of a word). A single word longer than the
-    // engine's limit is a piece of its own, longer than the limit.
-    static TPieceEnd PieceEnd(std::string_view text, std::size_t from);
+    // The piece that begins at from (the start of a word), at most max_length characters
+    // long. A single word longer than that is a piece of its own, longer than the limit.
+    static TPieceEnd PieceEnd(std::string_view text, std::size_t from,
+                              std::size_t max_length = TTokenBuffer::MaxTextLength);
 
 private:
     TConversionEngine& engine_;

@@ -42,6 +42,7 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitFailure = 1;
+constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
 
 struct BadInput {
     std::string message;
@@ -141,7 +142,13 @@ std::string ReadAll(const Options& o)
     }
     std::ifstream in(*o.file, std::ios::binary);
     if (!in) throw BadInput{"cannot read \"" + *o.file + "\""};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time costs more than the whole conversion.
+    std::string bytes;
+    std::error_code unknown_size;
+    const auto size = std::filesystem::file_size(*o.file, unknown_size);
+    if (!unknown_size) bytes.reserve(static_cast<std::size_t>(size));
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw BadInput{"cannot read \"" + *o.file + "\""};
     return bytes;
 }
@@ -375,20 +382,21 @@ int Run(const std::vector<std::string_view>& args)
     ApplyOptions(o, configuration, profiles.Names);
     const TSettings& settings = configuration.Settings;
 
-    const std::string bytes = ReadAll(o);
+    std::string bytes = ReadAll(o);
     // A byte order mark is no character of the text: it stays in front of it.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     const bool bom = o.utf8 && std::string_view(bytes).substr(0, 3) == kByteOrderMark;
+    if (bom) bytes.erase(0, kByteOrderMark.size());
     TDecodedText decoded;
     if (o.utf8) {
         TDecodeError error{};
-        std::optional<TDecodedText> d = DecodeUtf8(std::string_view(bytes).substr(bom ? 3 : 0), &error);
+        std::optional<TDecodedText> d = DecodeUtf8InPlace(std::move(bytes), &error);
         if (!d)
             throw BadInput{"the input is no valid UTF-8 (byte " + std::to_string(error.ByteOffset + (bom ? 3 : 0)) +
                            "); use --encoding cp1252 for Windows-1252 text"};
         decoded = std::move(*d);
     } else {
-        decoded.Text = bytes;
+        decoded.Text = std::move(bytes);
     }
 
     std::optional<TerminalAsker> asker;
@@ -408,8 +416,6 @@ int Run(const std::vector<std::string_view>& args)
     TConvertOptions convert;
     convert.Ask = asker.has_value();
     if (!o.same) convert.KeepCurrency = ItemToCurrency(settings.OutputDefaultCurrency);
-    const TTextConversion result = converter.Convert(decoded.Text, convert);
-
     auto span = [&](std::size_t from, std::size_t to, std::string& out) {
         if (o.utf8)
             AppendUtf8Span(decoded, from, to, out);
@@ -433,13 +439,22 @@ int Run(const std::vector<std::string_view>& args)
         piece(a.Pieces.AusgabeNachher, out);
     };
 
+    // Written as the amounts are settled; to standard output in blocks, for --in-place
+    // whole at the end.
     std::string out;
-    if (o.list) {
+    out.reserve(o.in_place ? decoded.Text.size() + decoded.Text.size() / 4 : kOutputBlock + kOutputBlock / 4);
+    auto flush = [&] {
+        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+        out.clear();
+    };
+    if (bom && !o.list) out += kByteOrderMark;
+    Positions positions(decoded.Text);
+    std::string field;
+    std::size_t copied = 0;
+    const bool cancelled = converter.Convert(decoded.Text, convert, [&](TConvertedAmount&& a) {
         // Exactly the changes the conversion makes.
-        Positions positions(decoded.Text);
-        std::string field;
-        for (const TConvertedAmount& a : result.Amounts) {
-            if (!a.Applied) continue;
+        if (!a.Applied) return;
+        if (o.list) {
             out += positions.At(a.Offset) + "\t";
             field.clear();
             span(a.Offset, a.Offset + a.Length, field);
@@ -451,25 +466,20 @@ int Run(const std::vector<std::string_view>& args)
             replacement(a, field);
             AppendEscaped(field, out);
             out += "\n";
-        }
-    } else {
-        out.reserve(bytes.size() + bytes.size() / 4);
-        if (bom) out += kByteOrderMark;
-        std::size_t copied = 0;
-        for (const TConvertedAmount& a : result.Amounts) {
-            if (!a.Applied) continue;
+        } else {
             span(copied, a.Offset, out);
             replacement(a, out);
             copied = a.Offset + a.Length;
         }
-        span(copied, decoded.Text.size(), out);
-    }
-    if (result.Cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+        if (!o.in_place && out.size() >= kOutputBlock) flush();
+    });
+    if (!o.list) span(copied, decoded.Text.size(), out);
+    if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
 
     if (o.in_place) {
         WriteAtomically(*o.file, out);
     } else {
-        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+        flush();
         std::cout.flush();
         if (!std::cout) {
             std::cerr << "tarvoln-convert: cannot write standard output\n";
