@@ -87,8 +87,7 @@ Private Function ConvertConstant(ByVal cell As Range, ByVal session As Long) As 
         reply = Ask("Filter", "findnextchange(" & session & ")")
         If reply = "OK" Then Exit Do
         If IsErrorReply(reply) Then GoTo Stopped
-        parts = Split(reply, ";")
-        If UBound(parts) <> 3 Then GoTo Stopped
+        If SplitFields(reply, parts) <> 4 Then GoTo Stopped
         If Not IsWholeNumber(parts(0)) Or Not IsWholeNumber(parts(1)) Then GoTo Stopped
         startPos = CLng(parts(0))
         endPos = CLng(parts(1))
@@ -257,4 +256,21 @@ Private Function SplitPieces(ByVal s As String, pieces() As String) As Boolean
     If k <> 2 Then Exit Function
     pieces(2) = cur
     SplitPieces = True
+End Function
+
+' Splits at every ";" (findnextchange replies carry no escapes); VBA 5 has no Split.
+Private Function SplitFields(ByVal s As String, fields() As String) As Long
+    Dim n As Long, p As Long
+    Do
+        ReDim Preserve fields(0 To n)
+        p = InStr(s, ";")
+        If p = 0 Then
+            fields(n) = s
+            Exit Do
+        End If
+        fields(n) = Left$(s, p - 1)
+        s = Mid$(s, p + 1)
+        n = n + 1
+    Loop
+    SplitFields = n + 1
 End Function

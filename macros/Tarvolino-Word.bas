@@ -11,14 +11,15 @@ Private Const ClientName As String = "WinWord"
 ' Converts the selection, or the whole document when nothing is selected.
 Public Sub TarvolinoDokumentUmrechnen()
     Dim ch As Long, session As Long, reply As String
-    Dim scope As Range, i As Long, n As Long
+    Dim doc As Document, scope As Range, i As Long, n As Long
     Dim confirmFlag As String, toCalculator As Boolean
 
     session = -1
 
     If Documents.Count = 0 Then Exit Sub
+    Set doc = ActiveDocument
     If Selection.Type = wdSelectionIP Then
-        Set scope = ActiveDocument.Content
+        Set scope = doc.Content
     Else
         Set scope = Selection.Range
     End If
@@ -38,7 +39,7 @@ Public Sub TarvolinoDokumentUmrechnen()
 
     n = scope.Paragraphs.Count
     For i = 1 To n
-        If Not ConvertParagraph(ch, session, scope.Paragraphs(i).Range, confirmFlag, toCalculator) Then Exit For
+        If Not ConvertParagraph(ch, session, doc, scope.Paragraphs(i).Range, confirmFlag, toCalculator) Then Exit For
     Next i
 
     Ask ch, "Filter", "closesession(" & session & ")"
@@ -63,7 +64,7 @@ End Sub
 
 ' One paragraph: transfer, then find and confirm until "OK".
 ' Returns False when the run is to stop (CANCEL or an error).
-Private Function ConvertParagraph(ByVal ch As Long, ByVal session As Long, ByVal para As Range, _
+Private Function ConvertParagraph(ByVal ch As Long, ByVal session As Long, ByVal doc As Document, ByVal para As Range, _
                                   ByVal confirmFlag As String, ByVal toCalculator As Boolean) As Boolean
     Dim text As String, reply As String, parts() As String, pieces() As String
     Dim base As Long, shift As Long, startPos As Long, endPos As Long
@@ -82,8 +83,7 @@ Private Function ConvertParagraph(ByVal ch As Long, ByVal session As Long, ByVal
         reply = Ask(ch, "Filter", "findnextchange(" & session & ")")
         If reply = "OK" Then Exit Function
         If IsErrorReply(reply) Then GoTo Stopped
-        parts = Split(reply, ";")
-        If UBound(parts) <> 3 Then GoTo Stopped
+        If SplitFields(reply, parts) <> 4 Then GoTo Stopped
         If Not IsWholeNumber(parts(0)) Or Not IsWholeNumber(parts(1)) Then GoTo Stopped
         startPos = CLng(parts(0))
         endPos = CLng(parts(1))
@@ -100,7 +100,7 @@ Private Function ConvertParagraph(ByVal ch As Long, ByVal session As Long, ByVal
             If Not SplitPieces(Mid$(reply, 5), pieces) Then GoTo Stopped
             newText = pieces(0) & pieces(1) & pieces(2)
             ' Offsets refer to the transferred text; earlier replacements moved them.
-            Set target = para.Document.Range(base + shift + startPos, base + shift + endPos)
+            Set target = doc.Range(base + shift + startPos, base + shift + endPos)
             target.Text = newText
             shift = shift + Len(newText) - (endPos - startPos)
         ElseIf reply <> "NO" Then
@@ -184,4 +184,21 @@ Private Function SplitPieces(ByVal s As String, pieces() As String) As Boolean
     If k <> 2 Then Exit Function
     pieces(2) = cur
     SplitPieces = True
+End Function
+
+' Splits at every ";" (findnextchange replies carry no escapes); VBA 5 has no Split.
+Private Function SplitFields(ByVal s As String, fields() As String) As Long
+    Dim n As Long, p As Long
+    Do
+        ReDim Preserve fields(0 To n)
+        p = InStr(s, ";")
+        If p = 0 Then
+            fields(n) = s
+            Exit Do
+        End If
+        fields(n) = Left$(s, p - 1)
+        s = Mid$(s, p + 1)
+        n = n + 1
+    Loop
+    SplitFields = n + 1
 End Function
