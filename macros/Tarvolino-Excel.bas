@@ -47,7 +47,9 @@ Public Sub TarvolinoZellenUmrechnen()
     If session < 0 Then GoTo Cleanup
 
     For Each cell In todo.Cells
-        If cell.HasFormula Then
+        If cell.HasArray Then
+            ' Array formulas cannot be rewritten cell by cell; they are left alone.
+        ElseIf cell.HasFormula Then
             If Not ConvertFormula(cell, source, target) Then Exit For
         ElseIf Not IsEmpty(cell.Value) And Not IsError(cell.Value) Then
             If Not ConvertConstant(cell, session) Then Exit For
@@ -93,7 +95,8 @@ Private Function ConvertConstant(ByVal cell As Range, ByVal session As Long) As 
         endPos = CLng(parts(1))
 
         reply = Ask("Filter", "confirmchange(" & session & ",1)")
-        If reply = "CANCEL" Then
+        ' "OK" here means the session is gone (CheckSession); the engine has said why.
+        If reply = "CANCEL" Or reply = "OK" Then
             ConvertConstant = False
             Exit Do
         ElseIf Left$(reply, 4) = "YES;" Then

@@ -93,7 +93,8 @@ Private Function ConvertParagraph(ByVal ch As Long, ByVal session As Long, ByVal
         End If
 
         reply = Ask(ch, "Filter", "confirmchange(" & session & "," & confirmFlag & ")")
-        If reply = "CANCEL" Then
+        ' "OK" here means the session is gone (CheckSession); the engine has said why.
+        If reply = "CANCEL" Or reply = "OK" Then
             ConvertParagraph = False
             Exit Function
         ElseIf Left$(reply, 4) = "YES;" Then
