@@ -238,32 +238,7 @@ TEST_F(FormTest, WindowsShowTheControlsStateInGerman) {
   EXPECT_FALSE(IsWindowVisible(Window(pages_->Page(1))));
 
   // For a person to look at.
-  std::wstring shot = L"Z:" TARVOLINO_BINARY_DIR L"/wine-artifacts/form.png";
-  for (wchar_t& c : shot) {
-    if (c == L'/') c = L'\\';
-  }
-  CreateDirectoryW((L"Z:" TARVOLINO_BINARY_DIR L"\\wine-artifacts"), nullptr);
-  DeleteFileW(shot.c_str());
-  std::wstring command = L"/usr/bin/import -window root " TARVOLINO_BINARY_DIR L"/wine-artifacts/form.png";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  // Wine starts the Linux program; its handle does not tell when it ends, so wait for
-  // the picture to be written completely (its size stays the same for a while).
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  LONGLONG last_size = -1;
-  int stable = 0;
-  auto written = [&] {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
-    LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stable = size > 0 && size == last_size ? stable + 1 : 0;
-    last_size = size;
-    return stable >= 5;
-  };
-  EXPECT_TRUE(wine_test::PumpUntil(written, 20000)) << "no screenshot was taken";
+  EXPECT_TRUE(wine_test::Screenshot(L"" TARVOLINO_BINARY_DIR, L"form")) << "no screenshot was taken";
 }
 
 TEST_F(FormTest, UserInputReachesTheControlsEvents) {
