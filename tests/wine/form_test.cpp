@@ -238,7 +238,7 @@ TEST_F(FormTest, WindowsShowTheControlsStateInGerman) {
   EXPECT_FALSE(IsWindowVisible(Window(pages_->Page(1))));
 
   // For a person to look at.
-  EXPECT_TRUE(wine_test::Screenshot(L"" TARVOLINO_BINARY_DIR, L"form")) << "no screenshot was taken";
+  EXPECT_TRUE(wine_test::SaveScreenshot(L"form.png")) << "no screenshot was taken";
 }
 
 TEST_F(FormTest, UserInputReachesTheControlsEvents) {

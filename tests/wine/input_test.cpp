@@ -301,7 +301,7 @@ TEST_F(InputTest, TheAboutBoxShowsItsWholePictureAndHidesOnAClick) {
   ASSERT_NE(window, nullptr);
   UpdateWindow(window);
   Settle(300);
-  EXPECT_TRUE(wine_test::Screenshot(L"" TARVOLINO_BINARY_DIR, L"about")) << "no screenshot was taken";
+  EXPECT_TRUE(wine_test::SaveScreenshot(L"about.png")) << "no screenshot was taken";
   // The picture fills the box: its bottom corners are the picture's, not the background.
   HDC dc = GetDC(window);
   RECT client;

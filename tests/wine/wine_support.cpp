@@ -33,6 +33,56 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
 
 namespace {
 
+// Starts a Linux program; Wine gives no handle that tells when it ends.
+bool StartLinuxProgram(std::wstring command) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+}  // namespace
+
+bool SaveScreenshot(const std::wstring& file_name) {
+  const std::wstring folder = L"Z:" TARVOLINO_BINARY_DIR L"/wine-artifacts";
+  std::wstring shot = folder + L"/" + file_name;
+  for (wchar_t& c : shot) {
+    if (c == L'/') c = L'\\';
+  }
+  std::wstring windows_folder = folder;
+  for (wchar_t& c : windows_folder) {
+    if (c == L'/') c = L'\\';
+  }
+  CreateDirectoryW(windows_folder.c_str(), nullptr);
+  DeleteFileW(shot.c_str());
+  if (!StartLinuxProgram(L"/usr/bin/import -window root " TARVOLINO_BINARY_DIR L"/wine-artifacts/" + file_name))
+    return false;
+  // Written completely once its size stays the same for a while.
+  LONGLONG last_size = -1;
+  int stable = 0;
+  return PumpUntil(
+      [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
+        LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        stable = size > 0 && size == last_size ? stable + 1 : 0;
+        last_size = size;
+        return stable >= 4;
+      },
+      15000);
+}
+
+bool ClickWithMouse(POINT screen) {
+  return StartLinuxProgram(L"/usr/bin/xdotool mousemove " + std::to_wstring(screen.x) + L" " +
+                           std::to_wstring(screen.y) + L" click 1");
+}
+
+namespace {
+
 HWND FindWindowOf(const wchar_t* window_class, const wchar_t* title, DWORD process_id) {
   HWND after = nullptr;
   while ((after = FindWindowExW(nullptr, after, window_class, title)) != nullptr) {
@@ -58,19 +108,6 @@ int CountWindows(const wchar_t* window_class, const wchar_t* title) {
   return count;
 }
 
-bool StartLinuxProgram(const std::wstring& command_line) {
-  std::wstring command = command_line;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
-
 bool XDoTool(const std::wstring& arguments) { return StartLinuxProgram(L"/usr/bin/xdotool " + arguments); }
 
 std::wstring MoveTo(HWND window, int x, int y) {
@@ -83,31 +120,6 @@ std::wstring MoveToCentre(HWND window) {
   RECT r;
   GetClientRect(window, &r);
   return MoveTo(window, r.right / 2, r.bottom / 2);
-}
-
-bool Screenshot(const std::wstring& binary_dir, const std::wstring& name) {
-  std::wstring dos_dir = L"Z:" + binary_dir + L"/wine-artifacts";
-  for (wchar_t& c : dos_dir) {
-    if (c == L'/') c = L'\\';
-  }
-  CreateDirectoryW(dos_dir.c_str(), nullptr);
-  std::wstring shot = dos_dir + L"\\" + name + L".png";
-  DeleteFileW(shot.c_str());
-  if (!StartLinuxProgram(L"/usr/bin/import -window root " + binary_dir + L"/wine-artifacts/" + name + L".png")) {
-    return false;
-  }
-  // Written completely when its size stays the same for a while.
-  LONGLONG last_size = -1;
-  int stable = 0;
-  auto written = [&] {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
-    LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stable = size > 0 && size == last_size ? stable + 1 : 0;
-    last_size = size;
-    return stable >= 5;
-  };
-  return PumpUntil(written, 20000);
 }
 
 Peer::Peer(const std::wstring& program, const std::wstring& arguments) {

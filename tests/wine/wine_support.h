@@ -22,20 +22,20 @@ HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD time
 // The top-level windows of a class and title.
 int CountWindows(const wchar_t* window_class, const wchar_t* title);
 
-// Starts a Linux program with a command line (Wine runs it); it ends on its own, and
-// its handle cannot tell when, so callers wait for its effect.
-bool StartLinuxProgram(const std::wstring& command_line);
+// A picture of the whole screen in the build's wine-artifacts folder, for a person to
+// look at; true when it was written.
+bool SaveScreenshot(const std::wstring& file_name);
+
+// A click of the X mouse at a point of the screen (as a user's, through xdotool).
+bool ClickWithMouse(POINT screen);
 
 // The real X mouse and keyboard: xdotool with these arguments (several commands may be
 // chained in one call, so that they arrive in order).
 bool XDoTool(const std::wstring& arguments);
-// "mousemove X Y" to the middle of a window (screen and X root coordinates are the same).
+// "mousemove X Y" to the middle of a window, or to a point of its client area (screen
+// and X root coordinates are the same).
 std::wstring MoveToCentre(HWND window);
 std::wstring MoveTo(HWND window, int x, int y);
-
-// A screenshot of the whole screen to <build>/wine-artifacts/<name>.png, for a person to
-// look at; pumps messages until the file is complete. False when none was written.
-bool Screenshot(const std::wstring& binary_dir, const std::wstring& name);
 
 // A helper program beside the test, started with a command line and ended with it.
 class Peer {

@@ -162,8 +162,9 @@ void DrawPicture(HDC dc, RECT target, const TBitmap& picture) {
   SetStretchBltMode(dc, old_mode);
 }
 
-// A device context in design units: owner-drawn rows are designed like the layout and
-// scale with it, pictures too.
+// Owner-drawn rows are painted in design units, like every position of the toolkit: the
+// canvas scales them to the screen, so that a row's flag and text keep their places in
+// the row at any pixel density.
 class Win32Canvas final : public TCanvas {
  public:
   explicit Win32Canvas(HDC dc) : dc_(dc) {}
@@ -197,16 +198,12 @@ class Win32Canvas final : public TCanvas {
   void Draw(int x, int y, const TBitmap& picture) override {
     DrawPicture(dc_, Screen({x, y, x + picture.Width(), y + picture.Height()}), picture);
   }
-  int TextWidth(std::string_view text) const override { return ScaleToDesign(Extent(text).cx); }
-  int TextHeight(std::string_view text) const override { return ScaleToDesign(Extent(text).cy); }
-
-  static TRect Design(const RECT& r) {
-    return {ScaleToDesign(r.left), ScaleToDesign(r.top), ScaleToDesign(r.right), ScaleToDesign(r.bottom)};
-  }
+  int TextWidth(std::string_view text) const override { return ScaleFromScreen(Extent(text).cx); }
+  int TextHeight(std::string_view text) const override { return ScaleFromScreen(Extent(text).cy); }
 
  private:
-  static RECT Screen(const TRect& r) {
-    return {ScaleToScreen(r.left), ScaleToScreen(r.top), ScaleToScreen(r.right), ScaleToScreen(r.bottom)};
+  static RECT Screen(const TRect& rect) {
+    return {ScaleToScreen(rect.left), ScaleToScreen(rect.top), ScaleToScreen(rect.right), ScaleToScreen(rect.bottom)};
   }
   SIZE Extent(std::string_view text) const {
     HGDIOBJ old = SelectObject(dc_, FontFor(font));
@@ -448,6 +445,7 @@ class Win32ControlPeer final : public ControlPeer {
   }
   static LRESULT CALLBACK EditMouseProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self);
   void PlaceSheet();
+  void PlaceSheets();
   void ApplyCharFormats();
   void Restyle();
 
@@ -556,6 +554,7 @@ void Win32ControlPeer::Create() {
     item.mask = TCIF_TEXT;
     item.pszText = caption.data();
     SendMessageW(tab, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+    PlaceSheets();
   }
   if (control_.Kind() == ControlKind::UpDown) {
     if (TCustomEdit* buddy = static_cast<TUpDown&>(control_).Associate()) {
@@ -581,6 +580,15 @@ LRESULT CALLBACK Win32ControlPeer::EditMouseProc(HWND hwnd, UINT msg, WPARAM wp,
     ReportBoundaryException();
   }
   return result;
+
+// A tab added or renamed may add a row of tabs to a multi-line page control, which
+// shrinks the area of every page.
+void Win32ControlPeer::PlaceSheets() {
+  for (const auto& sibling : control_.Parent()->Controls()) {
+    if (sibling->Kind() != ControlKind::TabSheet || sibling->Peer() == nullptr) continue;
+    if (auto* peer = dynamic_cast<Win32ControlPeer*>(sibling->Peer()); peer != nullptr && peer->hwnd_ != nullptr)
+      peer->PlaceSheet();
+  }
 }
 
 void Win32ControlPeer::PlaceSheet() {
@@ -641,6 +649,7 @@ void Win32ControlPeer::Apply(Property property) {
         item.pszText = caption.data();
         SendMessageW(ParentWindow(), TCM_SETITEMW, static_cast<TTabSheet&>(control_).PageIndex(),
                      reinterpret_cast<LPARAM>(&item));
+        PlaceSheets();
         return;
       }
       if (kind == ControlKind::ListBox || kind == ControlKind::PageControl || kind == ControlKind::UpDown ||
@@ -934,8 +943,10 @@ void Win32ControlPeer::DrawItem(DRAWITEMSTRUCT& draw) {
   // A row paints only itself: a picture drawn above its top must not reach the row above.
   int saved = SaveDC(draw.hDC);
   IntersectClipRect(draw.hDC, draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom);
+  TRect rect{ScaleFromScreen(draw.rcItem.left), ScaleFromScreen(draw.rcItem.top), ScaleFromScreen(draw.rcItem.right),
+             ScaleFromScreen(draw.rcItem.bottom)};
   int index = static_cast<int>(draw.itemID);
-  list->DrawItem(index < list->ItemCount() ? index : -1, canvas, Win32Canvas::Design(draw.rcItem), state);
+  list->DrawItem(index < list->ItemCount() ? index : -1, canvas, rect, state);
   RestoreDC(draw.hDC, saved);
   if (draw.itemState & ODS_FOCUS) DrawFocusRect(draw.hDC, &draw.rcItem);
 }
@@ -1264,7 +1275,7 @@ int ScaleToScreen(int design) {
   return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
 }
 
-int ScaleToDesign(int screen) {
+int ScaleFromScreen(int screen) {
   double design = screen / ScreenScale();
   return static_cast<int>(design < 0 ? design - 0.5 : design + 0.5);
 }
