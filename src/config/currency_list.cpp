@@ -126,9 +126,11 @@ TBitmap CurrencyFlagBand(TCurrencyId id)
 {
     const TBitmap flag = CurrencyFlag(id);
     if (flag.Empty()) return flag;
-    TBitmap band(kFlagSize, kFlagHeight);
-    for (int y = 0; y < kFlagHeight; ++y)
-        for (int x = 0; x < kFlagSize; ++x) band.SetPixel(x, y, flag.Pixel(x, kFlagTop + y));
+    // The flag with its outline: rows 5 to 26.
+    const int top = kTop - 1, height = kHeight + 2;
+    TBitmap band(kFlagSize, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < kFlagSize; ++x) band.SetPixel(x, y, flag.Pixel(x, top + y));
     return band;
 }
 

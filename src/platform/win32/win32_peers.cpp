@@ -580,6 +580,7 @@ LRESULT CALLBACK Win32ControlPeer::EditMouseProc(HWND hwnd, UINT msg, WPARAM wp,
     ReportBoundaryException();
   }
   return result;
+}
 
 // A tab added or renamed may add a row of tabs to a multi-line page control, which
 // shrinks the area of every page.
