@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fstream>
+#include <functional>
 #include <future>
+#include <iterator>
 #include <map>
 #include <poll.h>
 #include <sys/socket.h>
@@ -28,6 +31,16 @@ namespace tarvolino {
 namespace {
 
 constexpr Milliseconds kPatience{10000};  // a bound against hangs, never a measured time
+
+// Tries `attempt` every few milliseconds until it holds; false when patience runs out.
+bool Eventually(const std::function<bool()>& attempt) {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!attempt()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 // A server like the one of the in-process broker's tests, on its own thread: "Echo"
 // answers a poke of X with "[X]" and announces it, "Locked" refuses pokes, an execute of X
@@ -155,12 +168,10 @@ class SocketDdeTest : public ::testing::Test {
   void EndNestedWait(const ServerThread& server, int already_ended = 0) {
     auto other = Connect();
     ASSERT_NE(other, nullptr);
-    const auto give_up = std::chrono::steady_clock::now() + kPatience;
-    while (server.nested_waits_ended() == already_ended) {
-      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the nested wait never ended";
-      ASSERT_TRUE(other->Poke("Release", "")) << other->LastError();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(Eventually([&] {
+      EXPECT_TRUE(other->Poke("Release", "")) << other->LastError();
+      return server.nested_waits_ended() != already_ended;
+    })) << "the nested wait never ended";
   }
 
   // The well-behaved client still gets its answers.
@@ -336,11 +347,7 @@ TEST_F(SocketDdeTest, AClientThatVanishesDuringItsTransactionIsForgotten) {
     frame.clear();
     AppendDdeFrame(frame, DdeFrameKind::Poke, {"Wait", "x"});
     SendAll(vanishing.get(), frame);
-    const auto give_up = std::chrono::steady_clock::now() + kPatience;
-    while (server.nested_waits_begun() == 0) {
-      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the poke never began";
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(Eventually([&] { return server.nested_waits_begun() != 0; })) << "the poke never began";
   }
   // Served inside the nested wait of the vanished client's poke, which this ends.
   EndNestedWait(server);
@@ -376,16 +383,12 @@ TEST_F(SocketDdeTest, AClientThatNeverReadsIsDroppedAndDelaysNobody) {
   ExpectServed();
   sender.join();
   // Without reading (that would take the pressure off): the hang-up shows when sending.
-  bool dropped = false;
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (!dropped && std::chrono::steady_clock::now() < give_up) {
-    std::string more;
-    AppendDdeFrame(more, DdeFrameKind::Request, {"Big"});
-    dropped = ::send(greedy.get(), more.data(), more.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
-              (errno == EPIPE || errno == ECONNRESET);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  EXPECT_TRUE(dropped);
+  std::string more;
+  AppendDdeFrame(more, DdeFrameKind::Request, {"Big"});
+  EXPECT_TRUE(Eventually([&] {
+    return ::send(greedy.get(), more.data(), more.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+           (errno == EPIPE || errno == ECONNRESET);
+  }));
   ExpectServed();
 }
 
@@ -438,6 +441,74 @@ TEST_F(SocketDdeTest, ConnectionsFromOtherUsersAreRefused) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2: could not connect, 3: no setuid, 4: no hang-up";
   ExpectServed();
+}
+
+// The real tarvoln-dde program over the socket, its texts converted at its boundary.
+class TarvolnDdeProgramTest : public SocketDdeTest {
+ protected:
+  struct Result {
+    int status = -1;
+    std::string out, err;
+  };
+  Result RunTool(const std::string& arguments) {
+    const std::string tool = TARVOLINO_BINARY_DIR "/tarvoln-dde";
+    EXPECT_TRUE(std::filesystem::exists(tool)) << "build tarvoln-dde first";
+    const std::string out = (dir_.Path() / "out").string(), err = (dir_.Path() / "err").string();
+    const std::string command = "env -u XDG_CACHE_HOME XDG_RUNTIME_DIR='" + (dir_.Path() / "run").string() + "' '" +
+                                tool + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    Result result;
+    const int status = std::system(command.c_str());
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = Slurp(out);
+    result.err = Slurp(err);
+    return result;
+  }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(TarvolnDdeProgramTest, ConvertsTextsAtItsBoundaryAndPassesBytesWithRaw) {
+  ServerThread server(Folder());
+  ASSERT_EQ(server.registration(), "");
+  // Source files are UTF-8 but literals are Windows-1252: the UTF-8 bytes are spelled out.
+  const std::string maerz_utf8 = "M\xC3\xA4rz \xE2\x82\xAC";
+  Result run = RunTool("request Echo poke Echo \"$(printf '" + maerz_utf8 + "')\" request ECHO execute x request Last");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Start[M\xC3\xA4rz \xE2\x82\xAC]Executed:x");
+  run = RunTool("--raw request Echo");
+  EXPECT_EQ(run.out, "[M\xE4rz \x80]");
+
+  run = RunTool("advise Echo 2 poke Echo a poke Echo b poke Echo c");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "[a]\n[b]\n");
+
+  run = RunTool("message 'Tarvolino DDE Form' 1034 request Messages");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1");
+}
+
+TEST_F(TarvolnDdeProgramTest, ExitStatusTellsFailureFromBadUsage) {
+  Result run = RunTool("request Echo");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tarvoln-dde: connect to Tarvoln|System: no server answered on Tarvoln|System\n");
+
+  ServerThread server(Folder());
+  ASSERT_EQ(server.registration(), "");
+  run = RunTool("request Echo poke Locked x request Echo");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Start");
+  EXPECT_EQ(run.err, "tarvoln-dde: poke Locked: not processed by the server\n");
+
+  run = RunTool("--timeout 500 advise Echo 1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tarvoln-dde: advise Echo: no new value within 500 ms (0 of 1 printed)\n");
+
+  EXPECT_EQ(RunTool("request").status, 2);
+  EXPECT_EQ(RunTool("poke Echo \"$(printf '\\342\\230\\203')\"").status, 2) << "a snowman has no Windows-1252 byte";
+  EXPECT_EQ(RunTool("poke Echo \"$(printf '\\377')\"").status, 2) << "no UTF-8";
+  EXPECT_EQ(RunTool("--raw poke Echo \"$(printf '\\377')\" request Echo").out, "[\xFF]");
 }
 
 TEST(DdeSocketFolderTest, TheFolderIsPrivateAndOnlyOurs) {
