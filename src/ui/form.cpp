@@ -220,7 +220,7 @@ char TForm::HandleChar(char ch)
         if (ch == 0) return 0;
     }
     Fire(target->OnKeyPress, *target, ch);
-    return ch;
+    return ch != 0 ? target->FilterChar(ch) : 0;
 }
 
 void TForm::HandleActivate(bool active)

@@ -45,6 +45,7 @@ int RunTarvoln() {
   TApplication application(win32.loop(), &peers);
   application.SetTitle(kApplicationTitle);
   application.SetHelpFile("Tarvoln.hlp");
+  application.SetClipboardService(&platform.clipboard);
   Win32ApplicationWindow identity(kApplicationTitle, [&application] { application.Terminate(); });
   if (identity.hwnd() == nullptr) return 1;
 
