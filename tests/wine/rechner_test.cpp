@@ -25,6 +25,13 @@
 namespace tarvolino {
 namespace {
 
+// Whether the window draws its text in a bold font.
+bool DrawsBold(HWND hwnd) {
+  LOGFONTW font{};
+  auto handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  return handle != nullptr && GetObjectW(handle, sizeof font, &font) != 0 && font.lfWeight >= FW_BOLD;
+}
+
 std::wstring WindowText(HWND hwnd) {
   wchar_t buffer[256] = {};
   GetWindowTextW(hwnd, buffer, 256);
@@ -188,7 +195,12 @@ TEST_F(RechnerTest, AnAmountTypedWithTheKeyboardConvertsEveryRow) {
   EXPECT_TRUE(Pump([&] { return WindowText(Field(currency::EUR)) == L"51,38"; }, 5000));
   EXPECT_EQ(WindowText(Field(currency::ITL)), L"99495");
   EXPECT_EQ(form_->AktuelleWaehrung, currency::DEM);
-  EXPECT_TRUE(form_->Felder[3]->Font().Bold());
+  // The row typed in is highlighted, the euro row no longer.
+  const int dem = form_->ZeileVon(currency::DEM), eur = form_->ZeileVon(currency::EUR);
+  EXPECT_TRUE(DrawsBold(Field(currency::DEM)));
+  EXPECT_TRUE(DrawsBold(PeerWindow(*form_->Codes[dem])));
+  EXPECT_FALSE(DrawsBold(Field(currency::EUR)));
+  EXPECT_FALSE(DrawsBold(PeerWindow(*form_->Codes[eur])));
   ExpectLabelsFit();
   Screenshot(L"rechner-1.png");
 }
