@@ -28,6 +28,8 @@ struct TDecodeError {
 
 // Fails at the first byte that does not begin or continue a valid UTF-8 sequence.
 std::optional<TDecodedText> DecodeUtf8(std::string_view bytes, TDecodeError* error = nullptr);
+// The same, reusing the bytes' memory for the text.
+std::optional<TDecodedText> DecodeUtf8InPlace(std::string bytes, TDecodeError* error = nullptr);
 
 // Appends Text[from, to) as UTF-8, the kept characters as they came.
 void AppendUtf8Span(const TDecodedText& decoded, std::size_t from, std::size_t to, std::string& out);
