@@ -145,24 +145,24 @@ void TEinstellungen2Form::BuildOutputPage()
     Design(Button2, 10, 88, 110, 25, "gesetzlich", "AusgabeGesetzlichButton");
 
     Design(GroupBox13, 8, 160, 459, 112, "Genauigkeit", "GenauigkeitGroupbox");
-    Design(Label20, 252, 14, 80, 16, "1 NWE =");
+    Design(Label20, 262, 14, 80, 16, "1 NWE =");
     Design(kleinsteMuenzeRadioButton, 10, 30, 236, 20, "kleinste gebräuchliche Münze", "KleinsteMünzeRadioButton");
-    Design(KleinsteMuenzeEdit, 252, 30, 110, 20);
+    Design(KleinsteMuenzeEdit, 262, 30, 104, 20);
     ReadOnlyField(KleinsteMuenzeEdit);
-    Design(NWELabel2, 368, 32, 80, 16, "", "NWELabel");
+    Design(NWELabel2, 372, 32, 80, 16, "", "NWELabel");
     Design(kleinsteUeberweisungRadioButton, 10, 50, 236, 20, "kleinster Betrag bei Überweisungen",
            "KleinsteÜberweisungRadioButton");
-    Design(KleinsteUeberweisungEdit, 252, 50, 110, 20);
+    Design(KleinsteUeberweisungEdit, 262, 50, 104, 20);
     ReadOnlyField(KleinsteUeberweisungEdit);
-    Design(NWELabel3, 368, 52, 80, 16, "", "NWELabel");
+    Design(NWELabel3, 372, 52, 80, 16, "", "NWELabel");
     Design(VielfacheRundenRadioButton, 10, 70, 236, 20, "ein ganzzahliges Vielfaches von",
            "GanzzahligesVielfachesRadiobutton");
-    Design(VielfachesRundenEdit, 252, 70, 110, 20);
+    Design(VielfachesRundenEdit, 262, 70, 104, 20);
     Design(signifikanteStellenRundenRadioButton, 10, 90, 236, 20, "N sigifikante Stellen",
            "NSinifikanteStellenRadiobutton");
-    Design(Label16, 252, 92, 24, 16, "N=");
-    Design(signifikanteStellenRundenEdit, 278, 90, 36, 20);
-    Design(signifikanteStellenRundenUpDown, 314, 90, 16, 20);
+    Design(Label16, 262, 92, 24, 16, "N=");
+    Design(signifikanteStellenRundenEdit, 288, 90, 36, 20);
+    Design(signifikanteStellenRundenUpDown, 324, 90, 16, 20);
 
     Design(GroupBox3, 8, 276, 459, 88, "Währungssymbol (Ausgabe)", "AusgabeWährungssymbolGroupbox");
     Design(AusgabeWaehrungssymbolCheckBox, 10, 18, 210, 20, "Währungssymbol verwenden:",
@@ -226,7 +226,7 @@ void TEinstellungen2Form::BuildSymbolePage()
         const int y = 18 + id * 24;
         if (id <= currency::PTE) {
             AcceptFlagImage[i] = &FlagImage(GroupBox5, static_cast<TCurrencyId>(id), code + "Image");
-            Design(*AcceptFlagImage[i], 10, y, 32, 22);
+            Design(*AcceptFlagImage[i], 14, y + 2, 26, 18);
         }
         AcceptCheckBox[i] = &GroupBox5.Add<TCheckBox>(code + "CheckBox");
         Design(*AcceptCheckBox[i], 48, y + 1, 66, 20, id <= currency::PTE ? kCalculatorCaptions[id] : "");
@@ -300,11 +300,11 @@ void TEinstellungen2Form::BuildAnwendungenPage()
 
     Design(GroupBox15, 8, 198, 459, 164, "Microsoft Excel", "MicrosoftExcelGroupbox");
     Design(Label26, 10, 18, 300, 16, "Rundung && Genauigkeit", "ExcelRundungUndGenauigkeitLabel");
-    Design(Label13, 10, 43, 170, 16, "konstante Zellen", "ExcelKonstanteZellenLabel");
+    Design(Label13, 10, 45, 170, 16, "konstante Zellen", "ExcelKonstanteZellenLabel");
     Design(ExcelKonstanteZellenComboBox, 186, 40, 230, 22);
-    Design(Label14, 10, 71, 170, 16, "Konstanten in Formeln", "ExcelFormelkonstantenLabel");
+    Design(Label14, 10, 73, 170, 16, "Konstanten in Formeln", "ExcelFormelkonstantenLabel");
     Design(ExcelFormelkonstantenCombobox, 186, 68, 230, 22);
-    Design(Label15, 10, 99, 170, 16, "Ergebnisse von Formeln", "ExcelFormelergebnisseLabel");
+    Design(Label15, 10, 101, 170, 16, "Ergebnisse von Formeln", "ExcelFormelergebnisseLabel");
     Design(ExcelErgebnisseCombobox, 186, 96, 230, 22);
     Design(ExcelSymbolCheckBox, 10, 130, 440, 20, "neues Währungssymbol in jede Zelle", "ExcelSymbolInJederZelleCheckbox");
     for (TComboBox* list : {&ExcelKonstanteZellenComboBox, &ExcelFormelkonstantenCombobox, &ExcelErgebnisseCombobox})
@@ -313,7 +313,7 @@ void TEinstellungen2Form::BuildAnwendungenPage()
 
 void TEinstellungen2Form::BuildZwischenablagePage()
 {
-    Design(GroupBox6, 8, 4, 459, 320, "Zwischenablage", "ZwischenablageGroupbox");
+    Design(GroupBox6, 8, 4, 459, 344, "Zwischenablage", "ZwischenablageGroupbox");
     Design(autoSucheCheckBox, 10, 18, 440, 20, "bei Änderung &automatisch nach  Währungsangaben",
            "ZwischenablageAutoSucheCheckbox");
     Design(autoSucheLabel, 28, 38, 300, 16, "durchsuchen", "ZwischenablageAutoSucheLabel");
@@ -327,13 +327,13 @@ void TEinstellungen2Form::BuildZwischenablagePage()
     Design(ClipboardHotkeyCheckBox, 10, 168, 336, 20, "bei Hotke&y nach Währungsangaben durchsuchen:",
            "ZwischenablageHotkeyCheckbox");
     Design(ClipboardHotKey, 28, 192, 170, 22);
-    Design(autoSucheGroupBox, 26, 222, 424, 92, "gefundene Währungsangaben", "ZwischenablageGefundenGroupbox");
+    Design(autoSucheGroupBox, 26, 222, 424, 112, "gefundene Währungsangaben", "ZwischenablageGefundenGroupbox");
     Design(ClipboardBetragImRechnerCheckbox, 10, 18, 400, 20, "im &Währungsrechner anzeigen",
            "ZwischenablageInDenRechnerCheckbox");
-    Design(ClipboardUmrechnenCheckBox, 10, 38, 400, 20, "in die Standard-&Zielwährung umrechnen ",
+    Design(ClipboardUmrechnenCheckBox, 10, 40, 400, 20, "in die Standard-&Zielwährung umrechnen ",
            "ZwischenablageUmrechnenCheckbox");
-    Design(BetragErsetzenLabel, 28, 56, 300, 16, "und in die Zwischenablage schreiben", "ZwischenablageUmrechnenLabel");
-    Design(ClipboardAenderungBestaetigenCheckBox, 10, 70, 400, 20, "&Änderung bestätigen",
+    Design(BetragErsetzenLabel, 28, 62, 300, 16, "und in die Zwischenablage schreiben", "ZwischenablageUmrechnenLabel");
+    Design(ClipboardAenderungBestaetigenCheckBox, 10, 84, 400, 20, "&Änderung bestätigen",
            "ZwischenablageÄnderungenBestätigenCheckbox");
 }
 
@@ -343,10 +343,10 @@ void TEinstellungen2Form::BuildProfilePage()
     Design(AktivesProfilLabel, 16, 24, 200, 16, "aktives Profil:", "AktivesProfilLabel");
     Design(StandardProfilNameLabel, 16, 44, 427, 16);
     Design(profileListBox, 16, 68, 427, 240);
-    Design(ProfilSpeichernButton, 16, 320, 219, 25, "aktuelle Einstellungen &speichern als...",
+    Design(ProfilSpeichernButton, 16, 320, 256, 25, "aktuelle Einstellungen &speichern als...",
            "EinstellungenSpeichernAlsProfil");
-    Design(ProfilAktivierenButton, 243, 320, 96, 25, "&Aktivieren", "ProfilAktivierenButton");
-    Design(ProfilLoeschenButton, 347, 320, 96, 25, "&Löschen", "ProfilLöschenButton");
+    Design(ProfilAktivierenButton, 278, 320, 80, 25, "&Aktivieren", "ProfilAktivierenButton");
+    Design(ProfilLoeschenButton, 364, 320, 80, 25, "&Löschen", "ProfilLöschenButton");
 }
 
 void TEinstellungen2Form::BuildButtons()

@@ -179,11 +179,17 @@ TConfirmResult TConversionEngine::ConfirmChange(std::int32_t handle, int session
         if (show_dialog) return {0, {}};
         return {1, DefaultReplacement(services_.Settings(), shown)};
     }
-    const bool accepted = dialog_.AenderungAnzeigen(shown, show_dialog, client);
-    TConfirmResult result;
-    result.Status = accepted ? 1 : 0;
-    result.Pieces = dialog_.Ausgabe();
-    return result;
+    // The client gets a reply whatever happens: a confirmation that failed declines
+    // the change, which leaves the amount as it is.
+    try {
+        const bool accepted = dialog_.AenderungAnzeigen(shown, show_dialog, client);
+        TConfirmResult result;
+        result.Status = accepted ? 1 : 0;
+        result.Pieces = dialog_.Ausgabe();
+        return result;
+    } catch (...) {
+        return {0, {"", shown.FoundText, ""}};
+    }
 }
 
 void TConversionEngine::CloseSession(std::int32_t handle, int session)

@@ -50,6 +50,22 @@ bool HasDottedVersion(const TCandidateList& candidates, std::string_view candida
     return false;
 }
 
+// "31.12." closing a sentence is a day and a month, not an amount.
+bool IsDayAndMonth(std::string_view core, std::string_view tail) noexcept
+{
+    const std::size_t dot = core.find('.');
+    if (tail.empty() || tail.front() != '.' || dot == std::string_view::npos) return false;
+    // The value of one or two digits, or 0 for anything else.
+    auto number = [](std::string_view part) {
+        int value = 0;
+        for (char c : part) value = c >= '0' && c <= '9' ? value * 10 + (c - '0') : 100;
+        return part.empty() || part.size() > 2 || value > 99 ? 0 : value;
+    };
+    const int day = number(core.substr(0, dot));
+    const int month = number(core.substr(dot + 1));
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+}
+
 }  // namespace
 
 std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) const
@@ -213,6 +229,8 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
         const bool unit = (found_before.Found && found_before.Currency == 14) ||
                           (found_after.Found && found_after.Currency == 14);
         if (!settings.Options.NumbersWithoutSymbols || unit) return TRecognition{};
+        const std::string_view word = words.GetWord(index);
+        if (IsDayAndMonth(w, word.substr(w.size()))) return TRecognition{};
         if (settings.Options.CheckForDecimalsActive)
             ok = number.Decimals == settings.Options.CheckForDecimals;
         result.Currency = settings.Options.DefaultCurrency;

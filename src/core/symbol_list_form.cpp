@@ -70,33 +70,33 @@ void TSymbolListForm::BuildControls()
 {
     SetBorderStyle(TBorderStyle::Dialog);
     SetPosition(TPosition::ScreenCenter);
-    SetClientSize(468, 323);
-    SetBounds(0, 0, 474, 349);
+    SetClientSize(496, 323);
+    SetBounds(0, 0, 502, 349);
 
     Design(SymbolListBox, 8, 8, 150, 240);
     Design(NeuButton, 8, 256, 72, 25, "&Neu", "SymbolNeuButton");
     Design(LoeschenButton, 86, 256, 72, 25, "&Löschen", "SymbolLoeschenButton");
-    Design(WaehrungssymbolLabel, 170, 8, 290, 16, "Währungssymbol", "Waehrungssymbol");
-    Design(SymbolEdit, 170, 26, 290, 22);
-    Design(SymbolpositionenGroupBox, 170, 56, 290, 70, "Symbolpositionen (beim Suchen)", "SymbolpositionenGroupbox");
+    Design(WaehrungssymbolLabel, 170, 8, 318, 16, "Währungssymbol", "Waehrungssymbol");
+    Design(SymbolEdit, 170, 26, 318, 22);
+    Design(SymbolpositionenGroupBox, 170, 56, 318, 70, "Symbolpositionen (beim Suchen)", "SymbolpositionenGroupbox");
     Design(nachBetragCheckBox, 10, 18, 270, 20, "nach dem Betrag (100.00 $)", "SymbolNachBetragCheckbox");
     Design(vorBetragCheckBox, 10, 42, 270, 20, "vor dem Betrag  ($ 100.00)", "SymbolVorBetragCheckbox");
     Design(alsKommaCheckBox, 10, 66, 270, 20, "als Dezimaltrennsymbol (100$00)", "SymbolAlsKommaCheckbox");
     alsKommaCheckBox.SetVisible(false);
-    Design(OptionenGroupBox, 170, 132, 290, 116, "Optionen (beim Suchen)", "SymbolOptionenGroupbox");
+    Design(OptionenGroupBox, 170, 132, 318, 116, "Optionen (beim Suchen)", "SymbolOptionenGroupbox");
     Design(caseSensitiveCheckBox, 10, 18, 270, 20, "Groß-/Kleinschreibung beachten", "SymbolGrossKleinCheckbox");
-    Design(noSpaceCheckBox, 10, 42, 276, 20, "Leerzeichen kann entfallen ($1.00, 1.00$)", "SymbolLeerzeichenCheckbox");
+    Design(noSpaceCheckBox, 10, 42, 300, 20, "Leerzeichen kann entfallen ($1.00, 1.00$)", "SymbolLeerzeichenCheckbox");
     Design(Label2, 10, 68, 270, 16, "Abkürzungspunkt vorhanden:", "AbkuerzungspunktLabel");
     Design(immerRadioButton, 10, 88, 80, 20, "immer", "SymbolPunktImmerRadioButton");
     Design(moeglichRadioButton, 96, 88, 100, 20, "manchmal", "SymbolPunktManchmalRadioButton");
     Design(nieRadioButton, 202, 88, 70, 20, "nie", "SymbolPunktNieRadioButton");
     Design(SymbolSpeichernButton, 170, 256, 100, 25, "&Speichern", "SymbolSpeichernButton");
-    Design(OkButton, 212, 290, 80, 25, "&OK", "OkButton");
+    Design(OkButton, 240, 290, 80, 25, "&OK", "OkButton");
     OkButton.SetDefault(true);
-    Design(AbbrechenButton, 298, 290, 80, 25, "&Abbrechen", "AbbrechenButton");
+    Design(AbbrechenButton, 326, 290, 80, 25, "&Abbrechen", "AbbrechenButton");
     AbbrechenButton.SetCancel(true);
     AbbrechenButton.SetModalResult(mrCancel);
-    Design(HilfeButton, 384, 290, 76, 25, "&Hilfe", "HilfeButton");
+    Design(HilfeButton, 412, 290, 76, 25, "&Hilfe", "HilfeButton");
     SetFontOfTree(*this, TFont{"Arial", 14});
 }
 

@@ -5,6 +5,7 @@
 
 #include "config/currency_list.h"
 #include "config/settings.h"
+#include "core/symbol_list_form.h"
 #include "settings_dialog_fixture.h"
 #include "ui/simulate.h"
 
@@ -499,6 +500,43 @@ TEST_F(SettingsDialog, TheDialogKeepsItsPageBetweenOpenings)
     user::Click(f.OkButton);
     f.Show();
     EXPECT_EQ(f.PageControl1.ActivePage(), &f.TabSheet3);
+}
+
+TEST_F(SettingsDialog, SymbolButtonsOpenTheEditorOnTheirList)
+{
+    TEinstellungen2Form& f = Open(Symbole);
+    TSymbolListForm& editor = f.SymbolListForm();
+    const std::string shown_before = f.SymbolEdit[3]->Text();
+    app.WhenModal("SymbolListForm", [&](TForm&) {
+        EXPECT_EQ(editor.Caption(), "Währungssymbole für DEM");
+        EXPECT_EQ(editor.WaehrungssymbolLabel.Caption(), "Währungssymbol");
+        user::Click(editor.NeuButton);
+        user::TypeText(editor, "Taler");
+        user::Click(editor.SymbolSpeichernButton);
+        user::Click(editor.OkButton);
+    });
+    ASSERT_TRUE(user::Click(*f.KontextButton[3]));
+    EXPECT_EQ(f.SymbolEdit[3]->Text(), shown_before + "; Taler");
+    EXPECT_TRUE(f.Settings().InputSymbolsFor(3).Contains("Taler")) << "live in the record";
+
+    user::ClickTab(f.PageControl1, Zahlen);
+    const std::string units_before = f.NonCurrencySymbolMemo.Text();
+    app.WhenModal("SymbolListForm", [&](TForm&) {
+        EXPECT_EQ(editor.Caption(), "Nicht-Währungssymbole");
+        EXPECT_EQ(editor.WaehrungssymbolLabel.Caption(), "Symbol");
+        user::Click(editor.NeuButton);
+        user::TypeText(editor, "Stk");
+        user::Click(editor.SymbolSpeichernButton);
+        user::Click(editor.AbbrechenButton);
+    });
+    ASSERT_TRUE(user::Click(f.Button1));
+    EXPECT_EQ(editor.WaehrungssymbolLabel.Caption(), "Währungssymbol");
+    EXPECT_EQ(f.NonCurrencySymbolMemo.Text(), units_before) << "an addition needs OK";
+
+    // Abbrechen of the dialog reloads the stored lists.
+    user::Click(f.AbbrechenButton);
+    EXPECT_FALSE(f.Settings().InputSymbolsFor(3).Contains("Taler"));
+    EXPECT_EQ(f.SymbolEdit[3]->Text(), shown_before);
 }
 
 }  // namespace

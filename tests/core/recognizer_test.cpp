@@ -230,8 +230,12 @@ TEST(RecognizeAmount, SentencePunctuationStaysOutsideTheAmount)
         // The dot of a symbol always written with it stays with the symbol.
         {"Er zahlte 25Fr.“", "25Fr.“", {true, 25, 6, true, 0, 0, 1}},
         {"Er zahlte 25 Fr.,", "25", {true, 25, 6, true, 0, 1, 1}},
-        // A bare number closing its sentence.
+        // A bare number closing its sentence; but a bare day and month is a date.
         {"Er zahlte 12,50.", "12,50.", {true, 12.5, 3, false, 0, 0, 1, 2}, BareNumbers(true)},
+        {"Er zahlte 12.50.", "12.50.", {true, 12.5, 3, false, 0, 0, 1, 2}, BareNumbers(true)},
+        {"fällig bis zum 31.12. des Jahres", "31.12.", {false}, BareNumbers(true)},
+        {"fällig am 1.4.", "1.4.", {false}, BareNumbers()},
+        {"Er zahlte DM 31.12.", "31.12.", {true, 31.12, 3, true, 1, 0, 1, 2}, BareNumbers(true)},
         // Punctuation after the number ends its clause: the symbol after it is not its own.
         {"Er zahlte 10, DM 20 später", "10,", {false}},
         {"Er zahlte 10, DM 20 später", "20", {true, 20, 3, true, 1, 0, 0}},

@@ -135,7 +135,12 @@ std::string ReadAll(const Options& o)
     std::string bytes;
     std::error_code unknown_size;
     const auto size = std::filesystem::file_size(*o.file, unknown_size);
-    if (!unknown_size) bytes.reserve(static_cast<std::size_t>(size));
+    if (!unknown_size) {
+        // Straight into the text's own memory; a file that grew meanwhile is read on below.
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     char block[1 << 16];
     while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw BadInput{"cannot read \"" + *o.file + "\""};
