@@ -13,7 +13,7 @@
 #include "i18n/translation.h"
 #include "platform/headless/headless_private_profile.h"
 #include "platform/headless/headless_registry.h"
-#include "tools/tarvoln-convert/utf8_text.h"
+#include "platform/utf8_text.h"
 
 #ifdef _WIN32
 #include "platform/win32/win32_program.h"

@@ -23,8 +23,8 @@
 #include "core/text_converter.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"
+#include "platform/utf8_text.h"
 #include "tools/common/tool_settings.h"
-#include "tools/tarvoln-convert/utf8_text.h"
 
 namespace tarvolino {
 namespace {

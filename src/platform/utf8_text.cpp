@@ -1,4 +1,4 @@
-#include "tools/tarvoln-convert/utf8_text.h"
+#include "platform/utf8_text.h"
 
 #include <algorithm>
 #include <array>

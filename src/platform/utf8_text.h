@@ -1,4 +1,5 @@
-// The tool's boundary between UTF-8 files and the program's Windows-1252 text.
+// The native tools' boundary between UTF-8 (files, arguments, terminals) and the
+// program's Windows-1252 text.
 // Characters Windows-1252 cannot hold stand in the text as one placeholder character each
 // and are written back exactly as they came.
 #pragma once
