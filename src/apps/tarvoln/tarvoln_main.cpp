@@ -46,6 +46,8 @@ int RunTarvoln() {
   application.SetTitle(kApplicationTitle);
   application.SetHelpFile("Tarvoln.hlp");
   application.SetClipboardService(&platform.clipboard);
+  // An exception from an event handler is shown and the program goes on.
+  application.ShowExceptionsIn(&platform.messageBoxes);
   Win32ApplicationWindow identity(kApplicationTitle, [&application] { application.Terminate(); });
   if (identity.hwnd() == nullptr) return 1;
 
