@@ -380,13 +380,17 @@ int Run(const std::vector<std::string_view>& args)
         // Exactly the changes the conversion makes.
         if (!a.Applied) return;
         if (o.list) {
-            out += positions.At(a.Offset) + "\t";
+            out += positions.At(a.Offset);
+            out += '\t';
             field.clear();
             span(a.Offset, a.Offset + a.Length, field);
             AppendEscaped(field, out);
             out += "\t";
             AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), out);
-            out += "\t" + FloatToPlainText(a.Value, '.') + "\t";
+            // Appended piece by piece: "\t" + std::string trips a false gcc 12 restrict warning.
+            out += '\t';
+            out += FloatToPlainText(a.Value, '.');
+            out += '\t';
             field.clear();
             replacement(a, field);
             AppendEscaped(field, out);
