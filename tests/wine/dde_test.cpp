@@ -1,6 +1,9 @@
 // A DDE conversation between two of our processes on the real DDE Management Library.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <ddeml.h>
+
 #include <string>
 #include <vector>
 
@@ -89,6 +92,40 @@ TEST_F(DdeConversationTest, TwoConversationsWithTheSameTopicWorkSideBySide) {
   EXPECT_EQ(second->Request("Echo"), "[first]");
   ASSERT_TRUE(second->Poke("Echo", "second"));
   EXPECT_EQ(conversation_->Request("Echo"), "[second]");
+}
+
+// A client that names no topic gets the service's topic that connect accepts; the
+// server answers the system's wildcard connect with its (service, topic) pairs.
+TEST_F(DdeConversationTest, WildcardConnectFindsTheServersTopic) {
+  std::string error;
+  std::unique_ptr<DdeConversation> any_topic = client_->Connect(kService, "", {5000}, &error);
+  ASSERT_NE(any_topic, nullptr) << error;
+  EXPECT_EQ(any_topic->Topic(), "System");
+  ASSERT_TRUE(any_topic->Poke("Echo", "wild"));
+  EXPECT_EQ(any_topic->Request("Echo"), "[wild]");
+  EXPECT_EQ(conversation_->Topic(), "System");
+
+  // Every pair the system collects from the servers for "any service, topic System".
+  DWORD instance = 0;
+  ASSERT_EQ(DdeInitializeW(&instance, [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) -> HDDEDATA {
+              return nullptr;
+            }, APPCMD_CLIENTONLY, 0), static_cast<UINT>(DMLERR_NO_ERROR));
+  HSZ system = DdeCreateStringHandleW(instance, L"System", CP_WINUNICODE);
+  HCONVLIST list = DdeConnectList(instance, nullptr, system, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  int ours = 0;
+  for (HCONV conv = DdeQueryNextServer(list, nullptr); conv != nullptr; conv = DdeQueryNextServer(list, conv)) {
+    CONVINFO info{};
+    info.cb = sizeof info;
+    ASSERT_NE(DdeQueryConvInfo(conv, QID_SYNC, &info), 0u);
+    wchar_t name[64] = {};
+    DdeQueryStringW(instance, info.hszSvcPartner, name, 64, CP_WINUNICODE);
+    if (std::wstring(name) == L"TarvolinoDdeTest") ++ours;
+  }
+  EXPECT_EQ(ours, 1);
+  DdeDisconnectList(list);
+  DdeFreeStringHandle(instance, system);
+  DdeUninitialize(instance);
 }
 
 TEST_F(DdeConversationTest, ConnectFailsForAnUnknownTopicOrService) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_windows.h"
+#include "platform/win32/window_hooks.h"
 #include "ui/buttons.h"
 #include "ui/canvas.h"
 #include "ui/containers.h"
@@ -23,7 +25,7 @@
 namespace tarvolino {
 namespace {
 
-constexpr wchar_t kFormClass[] = L"TarvolinoForm";
+constexpr wchar_t kFormClass[] = L"TarvolinoForm";  // FormWindowClass
 constexpr wchar_t kContainerClass[] = L"TarvolinoContainer";
 
 class Win32ControlPeer;
@@ -260,6 +262,7 @@ class Win32ControlPeer final : public ControlPeer {
   }
 
   HWND hwnd() const { return hwnd_; }
+  WindowHandle Handle() const override { return ToHandle(hwnd_); }
   TControl& control() { return control_; }
   bool updating() const { return updating_ > 0; }
 
@@ -581,12 +584,22 @@ void Win32ControlPeer::Apply(Property property) {
           SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         ShowWindow(hwnd_, control_.Visible() ? SW_SHOW : SW_HIDE);
+        if (control_.Visible()) Apply(Property::WindowState);
       } else {
         ShowWindow(hwnd_, ShownInParent() ? SW_SHOWNA : SW_HIDE);
       }
       return;
     case Property::Enabled:
       EnableWindow(hwnd_, control_.Enabled());
+      return;
+    case Property::WindowState:
+      if (kind == ControlKind::Form && control_.Visible()) {
+        switch (static_cast<TForm&>(control_).WindowState()) {
+          case TWindowState::Normal: ShowWindow(hwnd_, IsIconic(hwnd_) || IsZoomed(hwnd_) ? SW_RESTORE : SW_SHOW); break;
+          case TWindowState::Minimized: ShowWindow(hwnd_, SW_MINIMIZE); break;
+          case TWindowState::Maximized: ShowWindow(hwnd_, SW_MAXIMIZE); break;
+        }
+      }
       return;
     case Property::Font:
       SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font())), TRUE);
@@ -737,6 +750,7 @@ LRESULT Win32ControlPeer::Command(UINT code) {
         static_cast<TListBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
         --updating_;
       }
+      if (code == LBN_DBLCLK) control_.HandleDoubleClick();
       return 0;
     case ControlKind::HotKey:
       if (code == EN_CHANGE) {
@@ -1024,6 +1038,11 @@ LRESULT CALLBACK ToolkitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
+  // Messages the services take on our windows (hotkeys, tray callbacks, the clipboard
+  // chain, messages from other programs) go to them first.
+  LRESULT taken = 0;
+  if (RunMessageHook(hwnd, msg, wp, lp, &taken)) return taken;
+  if (msg == WM_NCDESTROY) ClearMessageHooks(hwnd);
   try {
     return HandleMessage(hwnd, msg, wp, lp);
   } catch (...) {
