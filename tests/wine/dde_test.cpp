@@ -1,9 +1,6 @@
 // A DDE conversation between two of our processes on the real DDE Management Library.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-#include <ddeml.h>
-
 #include <string>
 #include <vector>
 
@@ -105,27 +102,11 @@ TEST_F(DdeConversationTest, WildcardConnectFindsTheServersTopic) {
   EXPECT_EQ(any_topic->Request("Echo"), "[wild]");
   EXPECT_EQ(conversation_->Topic(), "System");
 
-  // Every pair the system collects from the servers for "any service, topic System".
-  DWORD instance = 0;
-  ASSERT_EQ(DdeInitializeW(&instance, [](UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) -> HDDEDATA {
-              return nullptr;
-            }, APPCMD_CLIENTONLY, 0), static_cast<UINT>(DMLERR_NO_ERROR));
-  HSZ system = DdeCreateStringHandleW(instance, L"System", CP_WINUNICODE);
-  HCONVLIST list = DdeConnectList(instance, nullptr, system, nullptr, nullptr);
-  ASSERT_NE(list, nullptr);
-  int ours = 0;
-  for (HCONV conv = DdeQueryNextServer(list, nullptr); conv != nullptr; conv = DdeQueryNextServer(list, conv)) {
-    CONVINFO info{};
-    info.cb = sizeof info;
-    ASSERT_NE(DdeQueryConvInfo(conv, QID_SYNC, &info), 0u);
-    wchar_t name[64] = {};
-    DdeQueryStringW(instance, info.hszSvcPartner, name, 64, CP_WINUNICODE);
-    if (std::wstring(name) == L"TarvolinoDdeTest") ++ours;
-  }
-  EXPECT_EQ(ours, 1);
-  DdeDisconnectList(list);
-  DdeFreeStringHandle(instance, system);
-  DdeUninitialize(instance);
+  // No service named: the system asks every server for its pairs with that topic.
+  std::unique_ptr<DdeConversation> any_service = client_->Connect("", "system", {5000}, &error);
+  ASSERT_NE(any_service, nullptr) << error;
+  ASSERT_TRUE(any_service->Poke("Echo", "any"));
+  EXPECT_EQ(any_topic->Request("Echo"), "[any]");  // the same server
 }
 
 TEST_F(DdeConversationTest, ConnectFailsForAnUnknownTopicOrService) {

@@ -158,7 +158,9 @@ TEST(InstallerServices, ExpandingCopyOfACompressedFile) {
 
   // A failed open names its DOS error, as the installer's message shows it.
   EXPECT_EQ(files.OpenExpanding(wine_folder + "\\Fehlt.EXE").dosError, DosFileNotFound);
-  EXPECT_EQ(files.OpenExpanding(wine_folder + "\\Fehlt\\Tarvoln.EXE").dosError, DosPathNotFound);
+  // A missing folder: Windows says "path not found", Wine "file not found".
+  const int missing_folder = files.OpenExpanding(wine_folder + "\\Fehlt\\Tarvoln.EXE").dosError;
+  EXPECT_TRUE(missing_folder == DosPathNotFound || missing_folder == DosFileNotFound) << missing_folder;
 
   EXPECT_TRUE(files.FileExists(target));
   EXPECT_FALSE(files.FileExists(wine_folder + "\\Ziel"));
