@@ -37,19 +37,6 @@ std::string BusinessText(std::size_t bytes)
     return text;
 }
 
-std::size_t WordCount(const std::string& text)
-{
-    std::size_t words = 0;
-    for (std::size_t from = 0; from < text.size();) {
-        TTokenBuffer probe;
-        const std::size_t end = TTextConverter::PieceEnd(text, from, probe);
-        probe.SplitOnly(std::string_view(text).substr(from, end - from));
-        words += probe.WordCount();
-        from = end;
-    }
-    return words;
-}
-
 void BM_ConvertBusinessText(benchmark::State& state)
 {
     const CapturedRegionalValues german{',', '.', language_index::German, country_index::Germany,
@@ -74,10 +61,7 @@ void BM_ConvertBusinessText(benchmark::State& state)
         amounts = result.Amounts.size();
         benchmark::DoNotOptimize(out);
     }
-    const auto iterations = static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
-    state.counters["words/s"] = benchmark::Counter(static_cast<double>(WordCount(text)) * iterations,
-                                                   benchmark::Counter::kIsRate);
     state.counters["amounts"] = static_cast<double>(amounts);
 }
 BENCHMARK(BM_ConvertBusinessText)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -96,6 +96,16 @@ TBitmap CurrencyFlag(TCurrencyId id)
     }
 }
 
+TBitmap CurrencyFlagBand(TCurrencyId id)
+{
+    const TBitmap flag = CurrencyFlag(id);
+    if (flag.Empty()) return flag;
+    TBitmap band(kFlagSize, kFlagHeight);
+    for (int y = 0; y < kFlagHeight; ++y)
+        for (int x = 0; x < kFlagSize; ++x) band.SetPixel(x, y, flag.Pixel(x, kFlagTop + y));
+    return band;
+}
+
 void FillCurrencyList(TComboBox& list, const TSettings& settings)
 {
     list.SetStyle(TComboBoxStyle::DropDownList);

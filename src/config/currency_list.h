@@ -13,6 +13,8 @@ struct TSettings;
 // The flag of currencies 0 to 10, 32 by 32 pixels in the 16 standard colours; an empty
 // picture for any other id.
 TBitmap CurrencyFlag(TCurrencyId id);
+// The flag without the icon's empty rows above and below: 32 by 22 pixels.
+TBitmap CurrencyFlagBand(TCurrencyId id);
 
 // Gives the list its rows for the currencies 0 to 10 and the look of a currency list.
 void FillCurrencyList(TComboBox& list, const TSettings& settings);

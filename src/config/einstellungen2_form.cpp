@@ -1,7 +1,13 @@
 #include "config/einstellungen2_form.h"
 
+#include "config/currency_list.h"
+#include "config/currency_lookups.h"
+#include "config/custom_currencies.h"
 #include "config/euro_sign_info.h"
+#include "config/symbol_display.h"
 #include "config/transfer_ini_file.h"
+#include "config/window_pos.h"
+#include "core/symbol_list_form.h"
 #include "i18n/message_box.h"
 #include "i18n/translation.h"
 #include "platform/platform.h"
@@ -14,13 +20,10 @@ namespace tarvolino {
 namespace {
 
 constexpr std::string_view kDefaultProfileKey = "DefaultProfile";
-
-struct PageDesign {
-    TTabSheet* sheet;
-    const char* caption;
-    const char* key;
-    int help_context;
-};
+constexpr std::string_view kWindowPosPrefix = "SettingsForm";
+constexpr std::array<std::string_view, 4> kExcelEntries = {"ExcelHochgenauCBEntry", "ExcelKleinsteÜberweisungCBEntry",
+                                                           "ExcelKleinsteMünzeCBEntry",
+                                                           "ExcelGenauigkeitLautEinstellungenCBEntry"};
 
 }  // namespace
 
@@ -31,63 +34,156 @@ TEinstellungen2Form::TEinstellungen2Form(TTransferIniFile& store, Platform& plat
     TranslateControl(*this);
 
     configuration_ = std::make_unique<TConfiguration>(store_);
+    symbol_list_form_ = std::make_unique<TSymbolListForm>();
+    symbol_list_form_->ShowHelp = [this](int topic) { ShowHelpTopic(topic); };
+
+    BindControls();
+    OkButton.OnClick = [this](TComponent&) { OkClick(); };
+    UebernehmenButton.OnClick = [this](TComponent&) { UebernehmenClick(); };
+    AbbrechenButton.OnClick = [this](TComponent&) { AbbrechenClick(); };
+    HilfeButton.OnClick = [this](TComponent&) { HilfeClick(); };
+    ProfilSpeichernButton.OnClick = [this](TComponent&) { ProfilSpeichernButtonClick(); };
+    ProfilAktivierenButton.OnClick = [this](TComponent&) { ProfilAktivierenButtonClick(); };
+    ProfilLoeschenButton.OnClick = [this](TComponent&) { ProfilLoeschenButtonClick(); };
+    OnCloseQuery = [this](TComponent&, bool& can_close) { can_close = ValidateSettings(); };
+    OnShow = [this](TComponent&) {
+        ShowRoundingStrategy();
+        TransferWindowPos(platform_.registry, kWindowPosPrefix, *this, false);
+    };
+    OnHide = [this](TComponent&) { TransferWindowPos(platform_.registry, kWindowPosPrefix, *this, true); };
+
     const TStartUpProfiles profiles = configuration_->StartUp();
-    profileListBox.SetItems(profiles.Names);
-    ActiveProfileIndex = profiles.ActiveIndex;
-    RefreshFromSettings();
+    Prepare(profiles);
     EuroSignInfoAtStartUp(store_, platform_, Application().HelpFile());
 }
 
 TEinstellungen2Form::~TEinstellungen2Form() = default;
 
-void TEinstellungen2Form::BuildControls()
+void TEinstellungen2Form::Prepare(const TStartUpProfiles& profiles)
 {
-    SetCaption("Tarvolino Einstellungen");
-    SetHint("SettingsForm");
-    SetBorderStyle(TBorderStyle::Dialog);
-    SetClientSize(491, 468);
-    SetBounds(0, 0, 497, 494);
-    SetHelpContext(4000);
-
-    PageControl1.SetBounds(4, 4, 483, 424);
-    PageControl1.SetMultiLine(true);
-    const PageDesign pages[] = {
-        {&AllgemeinTabSheet, "Allgemein", "AllgemeinTabSheet", 1010},
-        {&OutputTabSheet, "Währungen", "WährungenTabSheet", 1040},
-        {&WaehrungsrechnerTabSheet, "Währungsrechner", "WährungsrechnerTabSheet", 1160},
-        {&WaehrungenTabSheet, "Suchen: Symbole", "SuchenSymboleTabSheet", 1150},
-        {&InputTabSheet, "Suchen: Zahlen", "SuchenZahlenTabSheet", 1030},
-        {&TabSheet3, "Anwendungen", "AnwendungenTabSheet", 1060},
-        {&TabSheet2, "Zwischenablage", "ZwischenablageTabSheet", 1070},
-        {&WordTabSheet, "Profile", "ProfileTabSheet", 1080},
-    };
-    for (const PageDesign& page : pages) {
-        page.sheet->SetCaption(page.caption);
-        page.sheet->SetHint(page.key);
-        page.sheet->SetHelpContext(page.help_context);
+    // The three spreadsheet lists: four translated entries, the position is the value.
+    for (TComboBox* list : {&ExcelKonstanteZellenComboBox, &ExcelFormelkonstantenCombobox, &ExcelErgebnisseCombobox}) {
+        list->ClearItems();
+        for (std::string_view key : kExcelEntries) list->AddItem(Translate(key));
     }
-
-    ProfileGroupBox.SetBounds(8, 8, 459, 360);
-    ProfileGroupBox.SetCaption("Profile");
-    ProfileGroupBox.SetHint("ProfileGroupbox");
-    AktivesProfilLabel.SetBounds(16, 24, 200, 16);
-    AktivesProfilLabel.SetCaption("aktives Profil:");
-    AktivesProfilLabel.SetHint("AktivesProfilLabel");
-    StandardProfilNameLabel.SetBounds(16, 44, 427, 16);
-    profileListBox.SetBounds(16, 68, 427, 240);
-    ProfilSpeichernButton.SetBounds(16, 320, 219, 25);
-    ProfilSpeichernButton.SetCaption("aktuelle Einstellungen &speichern als...");
-    ProfilSpeichernButton.SetHint("EinstellungenSpeichernAlsProfil");
-    ProfilSpeichernButton.OnClick = [this](TComponent&) { ProfilSpeichernButtonClick(); };
-    ProfilAktivierenButton.SetBounds(243, 320, 96, 25);
-    ProfilAktivierenButton.SetCaption("&Aktivieren");
-    ProfilAktivierenButton.SetHint("ProfilAktivierenButton");
-    ProfilAktivierenButton.OnClick = [this](TComponent&) { ProfilAktivierenButtonClick(); };
-    ProfilLoeschenButton.SetBounds(347, 320, 96, 25);
-    ProfilLoeschenButton.SetCaption("&Löschen");
-    ProfilLoeschenButton.SetHint("ProfilLöschenButton");
-    ProfilLoeschenButton.OnClick = [this](TComponent&) { ProfilLoeschenButtonClick(); };
+    profileListBox.SetItems(profiles.Names);
+    ActiveProfileIndex = profiles.ActiveIndex;
+    // The page "Währungen" starts with the default target currency.
+    page_currency_ = static_cast<TCurrencyId>(
+        Settings().OutputDefaultCurrency >= 0 && Settings().OutputDefaultCurrency < currency::Count
+            ? Settings().OutputDefaultCurrency
+            : currency::EUR);
+    RefreshFromSettings();
 }
+
+void TEinstellungen2Form::RefreshFromSettings()
+{
+    {
+        Filling filling(*this);
+        CompactCustomCurrencyTexts(Settings());
+        // The custom rows first, so that the fields' currencies can be selected.
+        RebuildCurrencyLists();
+        for (const Binding& show : bindings_) show();
+        ShowSymbolLists();
+        StandardProfilNameLabel.SetCaption(ActiveProfileName());
+        profileListBox.SetItemIndex(ActiveProfileIndex);
+        ApplyEnablingRules();
+        if (ZielWaehrungWahlComboBox.IndexOfData(page_currency_) < 0) page_currency_ = currency::EUR;
+    }
+    ShowOutputFormat(page_currency_);
+}
+
+// ---------------------------------------------------------------- buttons
+
+bool TEinstellungen2Form::ValidateSettings()
+{
+    const int failing = FirstCustomCurrencyWithoutRate(Settings());
+    if (failing == 0) return true;
+    TEdit* rates[] = {&Cus1KursEdit, &Cus2KursEdit, &Cus3KursEdit};
+    PageControl1.SetActivePage(AllgemeinTabSheet);
+    rates[failing - 1]->SetFocus();
+    ShowBox(Translate("KursAngeben"), "Tarvolino", MbOk | MbIconStop);
+    return false;
+}
+
+void TEinstellungen2Form::ReadBackUnmarkedChoices()
+{
+    // A precision outside 0..3 showed no choice; an unmarked group reads back as 3.
+    const bool marked = RechnerAnzeigeRadioButton0.Checked() || RechnerAnzeigeRadioButton1.Checked() ||
+                        RechnerAnzeigeRadioButton2.Checked() || RechnerAnzeigeRadioButton3.Checked();
+    if (!marked) Settings().CalculatorPrecision = 3;
+}
+
+bool TEinstellungen2Form::Apply()
+{
+    StoreOutputFormat();
+    ReadBackUnmarkedChoices();
+    if (!ValidateSettings()) return false;
+    configuration_->ApplySettings([this](bool output_changed) {
+        if (output_changed) {
+            ShowOutputFormat(page_currency_);
+            StoreOutputFormat();
+        }
+        ShowNormalisedInputs();
+    });
+    return true;
+}
+
+void TEinstellungen2Form::ShowNormalisedInputs()
+{
+    // The normalisation may have replaced these two; the fields show what is saved.
+    Filling filling(*this);
+    if (DezimalSymbolEdit.Text() != Settings().InputDecimalSymbols)
+        DezimalSymbolEdit.SetText(Settings().InputDecimalSymbols);
+    if (EingabeNachkommastellenUpDown.Position() != Settings().InputCheckForDecimals)
+        EingabeNachkommastellenUpDown.SetPosition(Settings().InputCheckForDecimals);
+}
+
+bool TEinstellungen2Form::OkClick()
+{
+    if (!Apply()) return false;
+    Hide();
+    return true;
+}
+
+bool TEinstellungen2Form::UebernehmenClick() { return Apply(); }
+
+void TEinstellungen2Form::AbbrechenClick()
+{
+    Hide();
+    if (configuration_->ActiveProfile) configuration_->TransferProfile(false, *configuration_->ActiveProfile);
+    RefreshFromSettings();
+}
+
+void TEinstellungen2Form::HilfeClick()
+{
+    const TTabSheet* page = PageControl1.ActivePage();
+    ShowHelpTopic(page ? page->HelpContext() : HelpContext());
+}
+
+void TEinstellungen2Form::ShowHelpTopic(int topic) { platform_.help.ShowTopic(Application().HelpFile(), topic); }
+
+void TEinstellungen2Form::EditSymbolList(int list)
+{
+    if (list < 0 || list > kNonCurrencyList) return;
+    TSymbolListForm& editor = SymbolListForm();
+    TSymbolList& symbols = Settings().SymbolLists[static_cast<std::size_t>(list)];
+    const bool units = list == kNonCurrencyList;
+    const std::string caption =
+        units ? Translate("NichtWaehrungssymbole")
+              : Translate("WaehrungssymboleFuer") + CurrencyDisplayCode(Settings(), static_cast<TCurrencyId>(list));
+    if (units) editor.WaehrungssymbolLabel.SetCaption(Translate("Symbol"));
+    editor.EditList(symbols, caption);
+    if (units) editor.WaehrungssymbolLabel.SetCaption(Translate("Waehrungssymbol"));
+    // Also after Abbrechen: definitions saved in the editor stay changed in the list.
+    Filling filling(*this);
+    if (units)
+        NonCurrencySymbolMemo.SetText(SymbolDisplayText(symbols));
+    else
+        SymbolEdit[static_cast<std::size_t>(list)]->SetText(SymbolDisplayText(symbols));
+}
+
+// ---------------------------------------------------------------- profiles
 
 std::string TEinstellungen2Form::ActiveProfileName() const
 {
@@ -108,12 +204,6 @@ int TEinstellungen2Form::ShowBox(std::string_view text, std::string_view caption
 {
     // The toolkit gives forms no system window handle yet, so the box has no owner.
     return ShowMessageBox(platform_.messageBoxes, WindowHandle::None, text, caption, flags);
-}
-
-void TEinstellungen2Form::RefreshFromSettings()
-{
-    StandardProfilNameLabel.SetCaption(ActiveProfileName());
-    profileListBox.SetItemIndex(ActiveProfileIndex);
 }
 
 void TEinstellungen2Form::ActivateProfile(int index)
@@ -161,6 +251,8 @@ void TEinstellungen2Form::ProfilSpeichernButtonClick()
         SetActiveProfile(index);
         profileListBox.SetItemIndex(index);
         store_.WriteString(kGeneralSection, kDefaultProfileKey, name);
+        // The page "Währungen" may hold edits of its currency that the record lacks yet.
+        StoreOutputFormat();
         configuration_->TransferProfile(true, name);
         StandardProfilNameLabel.SetCaption(name);
     }();

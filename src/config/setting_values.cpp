@@ -24,7 +24,11 @@ std::int64_t ReadNumber(const TSettingRow& row, std::string_view text)
 
 }  // namespace
 
-std::string FloatToGeneralText(double value, char decimalSymbol)
+namespace {
+
+// Fifteen significant digits, in exponent form only when asked to and the value is very
+// large or very small.
+std::string FifteenDigitText(double value, char decimalSymbol, bool exponent_allowed)
 {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -43,7 +47,7 @@ std::string FloatToGeneralText(double value, char decimalSymbol)
     const int exponent = std::atoi(buffer + e + 1);  // value = d.ddd × 10^exponent
 
     std::string text = negative ? "-" : "";
-    const bool fixed = exponent >= -5 && exponent < 15;
+    const bool fixed = !exponent_allowed || (exponent >= -5 && exponent < 15);
     if (fixed) {
         if (exponent < 0) {
             text += '0';
@@ -71,6 +75,18 @@ std::string FloatToGeneralText(double value, char decimalSymbol)
     text += 'E';
     text += IntToStr(exponent);
     return text;
+}
+
+}  // namespace
+
+std::string FloatToGeneralText(double value, char decimalSymbol)
+{
+    return FifteenDigitText(value, decimalSymbol, true);
+}
+
+std::string FloatToPlainText(double value, char decimalSymbol)
+{
+    return FifteenDigitText(value, decimalSymbol, false);
 }
 
 std::string SettingValueText(const TSettingRow& row, const TSettings& settings)

@@ -33,7 +33,7 @@ constexpr std::array<CurrencyRow, currency::Count + 1> kCurrencies{{
     {"NLG", 2.20371, 0.05, 0.01, 2, "niederländische Gulden", "Nederlandse guldens",
      "Dutch Guilders"},
     {"PTE", 200.482, 1, 0.1, 2, "portugiesische Escudos", "Portugese escudos",
-     "Portugese Escudos"},
+     "Portuguese Escudos"},
     {"CUS1", 0, 0.01, 0.01, 2, "", "", ""},
     {"CUS2", 0, 0.01, 0.01, 2, "", "", ""},
     {"CUS3", 0, 0.01, 0.01, 2, "", "", ""},

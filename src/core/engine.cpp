@@ -84,6 +84,7 @@ bool TConversionEngine::TransferText(std::int32_t handle, int session, std::stri
     const std::shared_ptr<TSession> s = Validated(handle, session, false);
     if (!s) return false;
     s->NextWord = 0;
+    s->FirstCandidateWord = 0;
     ++s->Generation;
     if (!s->Words.Assign(text)) {
         // 16-bit offsets cannot address such a text; reporting amounts in it would
@@ -113,7 +114,8 @@ bool TConversionEngine::ExamineToken(TSession& session, std::size_t index)
     const TSettings& settings = services_.Settings();
     const TRecognizerSettings recognizer_settings(RecognizerOptionsFrom(settings));
     const TSymbolListsFinder finder(settings.SymbolLists);
-    const TRecognition r = recognizer_.RecognizeAmount(session.Words, index, recognizer_settings, finder);
+    const TRecognition r =
+        recognizer_.RecognizeAmount(session.Words, index, recognizer_settings, finder, session.FirstCandidateWord);
     change.Currency = r.Currency;
     change.Value = r.Value;
     change.SymbolFound = r.SymbolFound;
@@ -128,6 +130,8 @@ bool TConversionEngine::ExamineToken(TSession& session, std::size_t index)
     change.StartPos = static_cast<std::uint16_t>(start);
     change.EndPos = static_cast<std::uint16_t>(end);
     change.FoundText.assign(words.Text().substr(start, end - start));
+    // One symbol, one amount: the symbol after this number is not the next one's too.
+    session.FirstCandidateWord = static_cast<std::uint16_t>(last + 1);
     return true;
 }
 
@@ -146,9 +150,18 @@ TFoundChange TConversionEngine::FindNextChange(std::int32_t handle, int session)
         if (!StillOpen(session, s) || s->Generation != generation) continue;
         const bool found = ExamineToken(*s, index);
         s->NextWord = static_cast<std::uint16_t>(index + 1);
-        if (found) return {1, s->Change.StartPos, s->Change.EndPos, s->Change.Currency, s->Change.Value};
+        if (found)
+            return {1, s->Change.StartPos, s->Change.EndPos, s->Change.Currency, s->Change.Value,
+                    static_cast<std::uint16_t>(index)};
     }
     return {};
+}
+
+void TConversionEngine::SkipWords(std::int32_t handle, int session, std::size_t count)
+{
+    const std::shared_ptr<TSession> s = Validated(handle, session, false);
+    if (!s) return;
+    s->NextWord = static_cast<std::uint16_t>(std::min(count, s->Words.WordCount()));
 }
 
 TConfirmResult TConversionEngine::ConfirmChange(std::int32_t handle, int session, bool show_dialog)
@@ -166,11 +179,17 @@ TConfirmResult TConversionEngine::ConfirmChange(std::int32_t handle, int session
         if (show_dialog) return {0, {}};
         return {1, DefaultReplacement(services_.Settings(), shown)};
     }
-    const bool accepted = dialog_.AenderungAnzeigen(shown, show_dialog, client);
-    TConfirmResult result;
-    result.Status = accepted ? 1 : 0;
-    result.Pieces = dialog_.Ausgabe();
-    return result;
+    // The client gets a reply whatever happens: a confirmation that failed declines
+    // the change, which leaves the amount as it is.
+    try {
+        const bool accepted = dialog_.AenderungAnzeigen(shown, show_dialog, client);
+        TConfirmResult result;
+        result.Status = accepted ? 1 : 0;
+        result.Pieces = dialog_.Ausgabe();
+        return result;
+    } catch (...) {
+        return {0, {"", shown.FoundText, ""}};
+    }
 }
 
 void TConversionEngine::CloseSession(std::int32_t handle, int session)
@@ -204,6 +223,12 @@ const TGeplanteAenderung* TConversionEngine::Change(int session) const
 {
     if (session < 0 || session >= SessionCount || !slots_[static_cast<std::size_t>(session)]) return nullptr;
     return &slots_[static_cast<std::size_t>(session)]->Change;
+}
+
+const TTokenBuffer* TConversionEngine::Words(int session) const
+{
+    if (session < 0 || session >= SessionCount || !slots_[static_cast<std::size_t>(session)]) return nullptr;
+    return &slots_[static_cast<std::size_t>(session)]->Words;
 }
 
 }  // namespace tarvolino

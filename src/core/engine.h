@@ -37,6 +37,8 @@ struct TSession {
     TTokenBuffer Words;
     TGeplanteAenderung Change;
     std::uint64_t Generation = 0;  // bumped by every transfer
+    // Words before this one belong to an amount found already: no symbol of a later one.
+    std::uint16_t FirstCandidateWord = 0;
 };
 
 struct TFoundChange {
@@ -45,6 +47,7 @@ struct TFoundChange {
     std::uint16_t End = 0;
     TCurrencyId Currency = currency::UNDEF;
     double Value = 0;
+    std::uint16_t Word = 0;  // index of the number's word in the session's word table
 };
 
 struct TConfirmResult {
@@ -66,12 +69,17 @@ public:
     // then the session holds no text and finds nothing until the next transfer).
     bool TransferText(std::int32_t handle, int session, std::string_view text);
     TFoundChange FindNextChange(std::int32_t handle, int session);
+    // The next search begins at this word; the words before it still serve as symbols of
+    // the numbers after them. For callers that hand over overlapping pieces of one text.
+    void SkipWords(std::int32_t handle, int session, std::size_t count);
     TConfirmResult ConfirmChange(std::int32_t handle, int session, bool show_dialog);
     void CloseSession(std::int32_t handle, int session);
     bool ConfirmQuit();
 
     // The session's change, for callers that show it (nullptr for no open session).
     const TGeplanteAenderung* Change(int session) const;
+    // The session's text and word table (nullptr for no open session).
+    const TTokenBuffer* Words(int session) const;
     std::int32_t Handle() const noexcept { return handle_; }
 
 private:

@@ -46,6 +46,7 @@ TParsedNumber ParseNumber(std::string_view s, const TNumberSettings& settings) n
     int digits_read = 0;
     char separator = 0;
     int group_digits = 0;  // digits since the last thousands separator
+    int groups = 0;        // thousands separators read
 
     while (!s.empty() && IsDigit(s.front())) {
         while (!s.empty() && IsDigit(s.front())) {
@@ -61,14 +62,24 @@ TParsedNumber ParseNumber(std::string_view s, const TNumberSettings& settings) n
         if (!position_ok || !group_follows) break;
         separator = s.front();
         group_digits = 0;
+        ++groups;
         s.remove_prefix(1);
     }
 
     int reread_decimals = 0;
     if (separator != 0 && group_digits != 3) {
-        if (!settings.DecimalSymbols.Contains(separator)) return result;
+        // Only a single separator may turn out to be the decimal point ("1.2345"); after
+        // two, the last group is a malformed one ("1.234.5678").
+        if (groups > 1 || !settings.DecimalSymbols.Contains(separator)) return result;
         reread_decimals = group_digits;
+        // Nothing may follow the decimals but a closing decimal symbol ("1.2345,6").
+        if (!s.empty() && (s.size() > 1 || !settings.DecimalSymbols.Contains(s.front()))) return result;
+        s = {};
     } else if (separator == 0 && settings.Grouping == TThousandsGrouping::Always && mantissa >= 1000) {
+        return result;
+    } else if (separator != 0 && s.size() > 1 && s.front() == separator) {
+        // The grouping character cannot be the decimal point too: "1.234.56" has a last
+        // group of two digits.
         return result;
     }
 
@@ -85,10 +96,7 @@ TParsedNumber ParseNumber(std::string_view s, const TNumberSettings& settings) n
             ++decimals;
             ++digits_read;
         }
-        if (reread_decimals == 0)
-            value = (mantissa * PowerOfTen(decimals) + fraction) / PowerOfTen(decimals);
-        else
-            value += fraction / PowerOfTen(decimals);
+        value = (mantissa * PowerOfTen(decimals) + fraction) / PowerOfTen(decimals);
     }
     if (digits_read == 0) return result;
 

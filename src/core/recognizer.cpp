@@ -1,5 +1,7 @@
 #include "core/recognizer.h"
 
+#include <algorithm>
+
 #include "i18n/text_utils.h"
 
 namespace tarvolino {
@@ -23,6 +25,12 @@ constexpr TCharSet TrailingPunctuationSet = [] {
 constexpr TCharSet FullStop{'.'};
 constexpr TCharSet AfterSheddingSet = TrailingPunctuationSet | TCharSet{'.'};
 
+// Punctuation that closes a sentence or clause and may stick to the end of a word: full
+// stop, comma, semicolon, colon, "!", "?", closing brackets and quotation marks (straight,
+// typographic and guillemets, which close either way round).
+constexpr TCharSet SentencePunctuationSet{'.', ',', ';', ':', '!', '?', ')', ']', '}', '"', '\'',
+                                          139, 145, 146, 147, 148, 155, 171, 187};
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
 {
     if (a.size() != b.size()) return false;
@@ -40,6 +48,22 @@ bool HasDottedVersion(const TCandidateList& candidates, std::string_view candida
             return true;
     }
     return false;
+}
+
+// "31.12." closing a sentence is a day and a month, not an amount.
+bool IsDayAndMonth(std::string_view core, std::string_view tail) noexcept
+{
+    const std::size_t dot = core.find('.');
+    if (tail.empty() || tail.front() != '.' || dot == std::string_view::npos) return false;
+    // The value of one or two digits, or 0 for anything else.
+    auto number = [](std::string_view part) {
+        int value = 0;
+        for (char c : part) value = c >= '0' && c <= '9' ? value * 10 + (c - '0') : 100;
+        return part.empty() || part.size() > 2 || value > 99 ? 0 : value;
+    };
+    const int day = number(core.substr(0, dot));
+    const int month = number(core.substr(dot + 1));
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
 }
 
 }  // namespace
@@ -109,6 +133,11 @@ TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TS
         const std::string_view candidate = candidates.At(i);
         const std::optional<TSymbolTraits> traits = finder.Find(candidate);
         if (!traits) continue;
+        // A full stop after a symbol that is written without one ends its sentence
+        // ("in DM. 20 Stück"): the symbol stays with that sentence.
+        if (position == TSymbolPosition::Before && candidates.Stripped(i) > 0 &&
+            (candidates.Stripped(i) > 1 || traits->Dot == TDot::DotNever))
+            continue;
         if (traits->Currency != 14) {
             const bool allowed =
                 position == TSymbolPosition::Before ? traits->BeforeAmount : traits->AfterAmount;
@@ -133,22 +162,28 @@ TSymbolCandidateMatch MatchSymbolCandidates(std::span<const std::string_view> ca
 }
 
 TRecognition TRecognizer::RecognizeAmount(const TTokenBuffer& words, std::size_t index,
-                                          const TRecognizerSettings& settings,
-                                          const TSymbolFinder& finder)
+                                          const TRecognizerSettings& settings, const TSymbolFinder& finder,
+                                          std::size_t first_candidate)
 {
-    const std::string_view w = words.GetWord(index);
+    const std::string_view word = words.GetWord(index);
+    // Punctuation closing the word is the sentence's, never the amount's ("DM 10,50.",
+    // "10DM," or "20 DM“"); the word is judged without it.
+    std::size_t tail = 0;
+    while (tail + 1 < word.size() && SentencePunctuationSet.Contains(word[word.size() - 1 - tail])) ++tail;
+    const std::string_view w = word.substr(0, word.size() - tail);
     if (w.empty()) return {};
     const std::size_t length = w.size();
     const bool a = length == 1 || settings.FirstChars.Contains(w.front());
     bool b = true;
     for (std::size_t i = 1; b && i + 1 < length; ++i) b = settings.InnerChars.Contains(w[i]);
     const bool c = settings.LastChars.Contains(w.back());
-    if (a && b && c) return PureNumber(words, index, w, settings, finder);
-    if ((a || c) && length >= 2) return JoinedSymbol(w, settings, finder);
+    if (a && b && c) return PureNumber(words, index, w, tail, first_candidate, settings, finder);
+    if ((a || c) && length >= 2) return JoinedSymbol(w, word.substr(length), settings, finder);
     return {};
 }
 
 TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view w,
+                                     std::size_t tail, std::size_t first_candidate,
                                      const TRecognizerSettings& settings, const TSymbolFinder& finder)
 {
     TRecognition result;
@@ -156,15 +191,20 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
     const TParsedNumber number = ParseNumber(w, settings.Options.Number);
     if (!number.Ok) return result;
 
+    // Longest candidates first, so that "finnische Mark" wins over "Mark". Words that
+    // belong to an amount found before are no candidates.
     before_.Clear();
-    for (std::size_t k = 1; k <= 3 && k <= index; ++k)
+    const std::size_t free_before = index > first_candidate ? index - first_candidate : 0;
+    for (std::size_t k = std::min<std::size_t>(3, free_before); k >= 1; --k)
         before_.AddJoined(words, index - k, k, FullStop);
     const TSymbolCandidateMatch found_before = MatchSymbolCandidates(before_, TSymbolPosition::Before, finder);
 
+    // Punctuation after the number ends its clause: no symbol after it belongs to it.
     TSymbolCandidateMatch found_after;
-    if (!(found_before.Found && found_before.Currency != 14)) {
+    if (!(found_before.Found && found_before.Currency != 14) && tail == 0) {
         after_.Clear();
-        for (std::size_t k = 1; k <= 3 && index + k < words.WordCount(); ++k)
+        const std::size_t following = words.WordCount() - index - 1;
+        for (std::size_t k = std::min<std::size_t>(3, following); k >= 1; --k)
             after_.AddJoined(words, index + 1, k, AfterSheddingSet);
         found_after = MatchSymbolCandidates(after_, TSymbolPosition::After, finder);
     }
@@ -172,6 +212,7 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
     const bool symbol_before = found_before.Found && found_before.Currency != 14;
     const bool symbol_after = found_after.Found && found_after.Currency != 14;
     result.SymbolFound = symbol_before || symbol_after;
+    result.TrailingExcluded = static_cast<int>(tail);
     bool ok = number.Ok;
     if (symbol_before) {
         result.Currency = found_before.Currency;
@@ -188,13 +229,12 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
         const bool unit = (found_before.Found && found_before.Currency == 14) ||
                           (found_after.Found && found_after.Currency == 14);
         if (!settings.Options.NumbersWithoutSymbols || unit) return TRecognition{};
+        const std::string_view word = words.GetWord(index);
+        if (IsDayAndMonth(w, word.substr(w.size()))) return TRecognition{};
         if (settings.Options.CheckForDecimalsActive)
             ok = number.Decimals == settings.Options.CheckForDecimals;
         result.Currency = settings.Options.DefaultCurrency;
     }
-    // "20." closing a sentence: the full stop is the sentence's, not the number's.
-    if (result.WordsAfter == 0 && number.Decimals == 0 && w.size() >= 2 && w.back() == '.')
-        result.TrailingExcluded = 1;
 
     result.Recognised = ok;
     result.Value = number.Value;
@@ -203,8 +243,8 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
     return result;
 }
 
-TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSettings& settings,
-                                       const TSymbolFinder& finder) const
+TRecognition TRecognizer::JoinedSymbol(std::string_view w, std::string_view tail,
+                                       const TRecognizerSettings& settings, const TSymbolFinder& finder) const
 {
     const std::size_t length = w.size();
     std::size_t lead = 0;
@@ -218,7 +258,6 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSett
         while (j >= 2 && settings.FirstOrInnerChars.Contains(w[j - 1])) --j;
         trail = length - j;
     }
-    if (lead > 0 && trail == 1 && w.back() == '.') trail = 0;
 
     std::string_view number_text, symbol;
     TSymbolPosition position;
@@ -231,8 +270,15 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSett
         symbol = w.substr(0, length - trail);
         position = TSymbolPosition::Before;
     }
-    const bool dot_at_end = !symbol.empty() && symbol.back() == '.';
-    if (dot_at_end) symbol.remove_suffix(1);
+    // A symbol after the number may carry its abbreviation dot at the end of the word
+    // ("25Fr."); before the number the dot lies between symbol and number ("Fr.25").
+    bool dot_at_end;
+    if (position == TSymbolPosition::After) {
+        dot_at_end = !tail.empty() && tail.front() == '.';
+    } else {
+        dot_at_end = !symbol.empty() && symbol.back() == '.';
+        if (dot_at_end) symbol.remove_suffix(1);
+    }
 
     const std::optional<TSymbolTraits> traits = finder.Find(symbol);
     if (!traits || traits->Currency == 14) return {};
@@ -243,7 +289,7 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSett
     const bool dot_is_separator =
         number_settings.DecimalSymbols.Contains('.') || number_settings.ThousandSymbols.Contains('.');
     bool holds = position_allowed;
-    bool dot_needed = false;
+    bool keeps_dot = false;
     if (traits->Dot == TDot::DotAlways) {
         if (position == TSymbolPosition::Before && dot_is_separator) {
             const bool leading_dot = !number_text.empty() && number_text.front() == '.';
@@ -251,7 +297,7 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSett
             holds = holds && leading_dot;
         } else {
             holds = holds && dot_at_end;
-            dot_needed = true;
+            keeps_dot = position == TSymbolPosition::After;
         }
     } else if (traits->Dot == TDot::DotSometimes) {
         if (position == TSymbolPosition::Before && dot_is_separator && !number_text.empty() &&
@@ -268,10 +314,7 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, const TRecognizerSett
     result.Value = number.Value;
     result.Decimals = number.Decimals;
     result.Currency = traits->Currency;
-    if (dot_at_end && !dot_needed) result.TrailingExcluded = 1;
-    if (position == TSymbolPosition::Before && number.Decimals == 0 && number_text.size() >= 2 &&
-        number_text.back() == '.')
-        result.TrailingExcluded = 1;
+    result.TrailingExcluded = static_cast<int>(tail.size()) - (keeps_dot ? 1 : 0);
     return result;
 }
 

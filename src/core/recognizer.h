@@ -121,14 +121,18 @@ class TRecognizer {
 public:
     TRecognizer() = default;
 
+    // Words before first_candidate belong to an amount found before: none of them is a
+    // symbol of this one.
     TRecognition RecognizeAmount(const TTokenBuffer& words, std::size_t index,
-                                 const TRecognizerSettings& settings, const TSymbolFinder& finder);
+                                 const TRecognizerSettings& settings, const TSymbolFinder& finder,
+                                 std::size_t first_candidate = 0);
 
 private:
     TRecognition PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view word,
+                            std::size_t tail, std::size_t first_candidate,
                             const TRecognizerSettings& settings, const TSymbolFinder& finder);
-    TRecognition JoinedSymbol(std::string_view word, const TRecognizerSettings& settings,
-                              const TSymbolFinder& finder) const;
+    TRecognition JoinedSymbol(std::string_view word, std::string_view tail,
+                              const TRecognizerSettings& settings, const TSymbolFinder& finder) const;
 
     TCandidateList before_;
     TCandidateList after_;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string_view>
+
+#include "core/exact_decimal.h"
 
 namespace tarvolino {
 namespace {
@@ -22,158 +25,73 @@ constexpr std::array<double, 23> kNegativePowersOfTen{
     1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
     1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
-// Decimal digits d0 d1 ... of a positive number d0.d1d2... x 10^exponent.
-struct Digits {
-    std::array<char, 800> text;  // room for every digit of any double
-    int count = 0;
-    int exponent = 0;
+// Powers of ten a unit may be: those a double can hold.
+constexpr int kFinestUnit = -323;
+constexpr int kCoarsestUnit = 308;
 
-    char operator[](int i) const { return text[static_cast<std::size_t>(i)]; }
-};
-
-// `precision` digits after the first one, correctly rounded (ties to even); with a
-// precision of 770 the digits are exact for every double.
-void ScientificDigits(double v, int precision, Digits& out)
+std::optional<ShortDecimal> PowerOfTenUnit(std::int64_t exponent)
 {
-    char buffer[sizeof(out.text) + 16];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, precision);
-    assert(error == std::errc() && "scientific buffer too small");
-    const char* p = buffer;
-    out.count = 0;
-    for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.') out.text[static_cast<std::size_t>(out.count++)] = *p;
-    }
-    ++p;  // 'e'
-    const bool negative = *p == '-';
-    ++p;  // sign
-    int exponent = 0;
-    std::from_chars(p, end, exponent);
-    out.exponent = negative ? -exponent : exponent;
+    if (exponent < kFinestUnit || exponent > kCoarsestUnit) return std::nullopt;
+    return ShortDecimal{1, static_cast<int>(exponent)};
 }
 
-constexpr int kExactPrecision = 770;
-
-bool AllZeros(const Digits& digits, int from)
+// The decimal a unit given as a double stands for; none for a unit that is no positive
+// finite number.
+std::optional<ShortDecimal> DecimalUnit(double unit)
 {
-    for (int i = from; i < digits.count; ++i) {
-        if (digits[i] != '0') return false;
-    }
-    return true;
+    if (!(unit > 0) || !std::isfinite(unit)) return std::nullopt;
+    return ShortestDecimal(unit);
 }
 
-// True when v / 10^p lies exactly halfway between two integers (v > 0, finite).
-bool IsHalfwayAt(double v, int p)
-{
-    int e = 0;
-    const double fraction = std::frexp(v, &e);
-    auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));  // v = m * 2^e
-    e -= 53;
-    while ((m & 1) == 0) {
-        m >>= 1;
-        ++e;
-    }
-    // 2v / 10^p = m * 2^(e+1-p) / 5^p must be an odd integer.
-    if (e != p - 1) return false;
-    if (p <= 0) return true;
-    if (p > 22) return false;  // 5^p exceeds every mantissa
-    std::uint64_t five = 1;
-    for (int i = 0; i < p; ++i) five *= 5;
-    return m % five == 0;
-}
-
-// The shown digits of v > 0: rounded half away from zero at 10^-decimals or at the
-// fifteenth significant digit, whichever comes first. count 0 means zero.
-void ShownDigits(double v, int decimals, Digits& out)
-{
-    // Seventeen digits tell the leading position, unless 9.99...9x rounded up to a
-    // power of ten: then the exact digits tell.
-    ScientificDigits(v, 16, out);
-    if (out[0] == '1' && AllZeros(out, 1)) {
-        const bool exactPowerOfTen = out.exponent >= 0 && out.exponent <= 22 &&
-                                     v >= kPowersOfTen[static_cast<std::size_t>(out.exponent)];
-        if (!exactPowerOfTen) ScientificDigits(v, kExactPrecision, out);
-    }
-    const int leading = out.exponent;
-
-    const int last = std::max(-decimals, leading - (kShownDigits - 1));  // position shown last
-    const int count = leading - last + 1;
-    if (count >= 1) {
-        const double nudged = IsHalfwayAt(v, last) ? std::nextafter(v, HUGE_VAL) : v;
-        ScientificDigits(nudged, count - 1, out);
-        return;
-    }
-    // The leading digit is hidden or below it: the amount shows as 10^last or as 0.
-    if (count == 0) {
-        bool atLeastHalf = out[0] >= '5';
-        if (out[0] == '5' && AllZeros(out, 1) && out.count < kExactPrecision) {
-            Digits exact;  // 4.99...95 also reads 5 at seventeen digits
-            ScientificDigits(v, kExactPrecision, exact);
-            atLeastHalf = exact[0] >= '5';
-        }
-        if (atLeastHalf) {
-            out.text[0] = '1';
-            out.count = 1;
-            out.exponent = last;
-            return;
-        }
-    }
-    out.count = 0;
-}
-
-// Rounding unit of the strategy; NaN when there is none.
-double RoundingUnit(double v, int decimals, std::uint8_t strategy, double step, double coin,
-                    double transferUnit, std::int32_t significantDigits)
+// Rounding unit of the strategy; none when there is none.
+std::optional<ShortDecimal> RoundingUnit(double v, int decimals, std::uint8_t strategy, double step,
+                                         double coin, double transferUnit, std::int32_t significantDigits)
 {
     switch (strategy) {
-    case rounding_strategy::SmallestCoin: return coin;
-    case rounding_strategy::MultipleOfStep: return step == 0 ? Power(10, -decimals) : step;
+    case rounding_strategy::SmallestCoin: return DecimalUnit(coin);
+    case rounding_strategy::MultipleOfStep: return step == 0 ? PowerOfTenUnit(-decimals) : DecimalUnit(step);
     case rounding_strategy::SignificantDigits: {
-        const double floor = Power(10, -decimals);
-        if (v == 0) return floor;
-        double t = std::trunc(std::log10(v));
-        // log10 may miss an exact power of ten by a hair.
-        if (t >= 0 && t < 22 && v >= kPowersOfTen[static_cast<std::size_t>(t) + 1]) t += 1;
-        if (t >= 1 && t <= 22 && v < kPowersOfTen[static_cast<std::size_t>(t)]) t -= 1;
-        const double unit = Power(10, t - significantDigits + 1);
-        return floor > unit ? floor : unit;
+        if (v == 0) return PowerOfTenUnit(-decimals);
+        // t = log10 of the amount as written, truncated towards zero.
+        const ShortDecimal written = ShortestDecimal(v);
+        const int leading = LeadingPosition(written);
+        const int t = leading >= 0 || written.significand == 1 ? leading : leading + 1;
+        return PowerOfTenUnit(std::max<std::int64_t>(std::int64_t{t} - significantDigits + 1, -decimals));
     }
-    default: return transferUnit;
+    default: return DecimalUnit(transferUnit);
     }
 }
 
-// Relative distance of a quotient from an integer still taken as lying on it: far above
-// the error of one division of decimal inputs, far below any amount's real fraction.
-constexpr long double kOnUnitTolerance = 1e-12L;
-
-double RoundToUnit(double v, double unit, std::uint8_t direction)
+// v moved by `ulps` units in the last place, kept within 0 and the largest double.
+double Nudged(double v, int ulps)
 {
-    if (!(unit > 0) || !std::isfinite(unit)) return v;
-    // Wider than double where the platform has it, as the rule allows.
-    const long double q = static_cast<long double>(v) / unit;
-    if (!std::isfinite(q)) return v;
-    long double whole = std::trunc(q);
-    const long double fraction = q - whole;
-    // An amount that lies on a unit in decimal (0.70 to 0.01) gives a quotient a few ulps
-    // off the integer in binary; rounding up or down must not move such an amount by a
-    // whole unit. Half-way cases of commercial rounding stay binary-exact.
-    const long double nearest = std::round(q);
-    const bool on_unit = std::fabs(q - nearest) <= kOnUnitTolerance * std::fabs(q);
+    const double towards = ulps > 0 ? HUGE_VAL : 0.0;
+    for (int i = 0; i < std::abs(ulps); ++i) v = std::nextafter(v, towards);
+    return std::min(v, std::numeric_limits<double>::max());
+}
+
+// A multiple of the unit this close to the amount counts as the amount itself when
+// rounding up or down: the error a conversion through the euro leaves (typed amount,
+// two rates, a division and a product, each half a unit in the last place).
+constexpr int kRepresentationUlps = 4;
+
+// The multiple of the unit that v (> 0, finite) rounds to. Commercial rounding judges
+// the half on the exact value of v; up and down ignore a fraction within the
+// representation error.
+ExactDecimal RoundToUnit(double v, ShortDecimal unit, std::uint8_t direction)
+{
+    const double judged = direction == rounding_direction::Up     ? Nudged(v, -kRepresentationUlps)
+                          : direction == rounding_direction::Down ? Nudged(v, kRepresentationUlps)
+                                                                  : v;
+    Quotient q = Divide(ExactValue(judged), unit);
+    bool up = false;
     switch (direction) {
-    case rounding_direction::Up:
-        if (on_unit) whole = nearest;
-        else if (fraction > 0) whole += 1;
-        break;
-    case rounding_direction::Down:
-        if (on_unit) whole = nearest;
-        break;
-    default:
-        if (fraction >= 0.5L) whole += 1;
-        break;
+    case rounding_direction::Up: up = q.firstFraction != 0 || q.moreFraction; break;
+    case rounding_direction::Down: break;
+    default: up = q.firstFraction >= 5; break;
     }
-    const long double rounded = whole * unit;
-    if (!(rounded <= std::numeric_limits<double>::max())) return v;
-    return static_cast<double>(rounded);
+    if (up) AddPowerOfTen(q.whole, 0);
+    return Multiply(q.whole, unit);
 }
 
 class TextBuilder {
@@ -190,7 +108,7 @@ public:
     std::string Take() const { return std::string(text_.data(), length_); }
 
 private:
-    // sign, 309 integer digits with 102 separators, decimal symbol, 255 decimals
+    // sign, 310 integer digits with 103 separators, decimal symbol, 255 decimals
     std::array<char, 700> text_;
     std::size_t length_ = 0;
 };
@@ -223,20 +141,13 @@ std::string RoundAndFormat(bool UseThousandSymbol, char ThousandSymbol, char Dec
     } else if (std::isinf(v)) {
         text.Add("INF");
     } else {
-        const double unit =
+        const std::optional<ShortDecimal> unit =
             RoundingUnit(v, decimals, Strategy, Step, Coin, TransferUnit, SignificantDigits);
-        v = RoundToUnit(v, unit, Direction);
-
-        Digits digits;
-        if (v > 0) {
-            ShownDigits(v, decimals, digits);
-        } else {
-            digits.count = 0;
-        }
-        const auto digitAt = [&digits](int position) {
-            const int i = digits.exponent - position;
-            return digits.count > 0 && i >= 0 && i < digits.count ? digits[i] : '0';
-        };
+        ExactDecimal digits = unit && v > 0 ? RoundToUnit(v, *unit, Direction) : ExactValue(v);
+        // The amount's decimal form of at most fifteen digits, then the shown digits.
+        RoundHalfUpToDigits(digits, kShownDigits);
+        RoundHalfUpAt(digits, -decimals);
+        const auto digitAt = [&digits](int position) { return digits.DigitAt(position); };
         const bool group = UseThousandSymbol && ThousandSymbol != '\0';
         const int highest = digits.count > 0 ? std::max(digits.exponent, 0) : 0;
         for (int position = highest; position >= 0; --position) {

@@ -117,22 +117,45 @@ TSymbolLists& TSymbolLists::operator=(const TSymbolLists& other)
     return *this;
 }
 
+namespace {
+
+// LowerCaseLatin1 of every byte: the lookup folds each character it hashes or compares.
+const std::array<unsigned char, 256>& FoldTable() noexcept
+{
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> folded{};
+        for (std::size_t c = 0; c < folded.size(); ++c)
+            folded[c] = static_cast<unsigned char>(LowerCaseLatin1(static_cast<char>(c)));
+        return folded;
+    }();
+    return table;
+}
+
+}  // namespace
+
 std::size_t TSymbolLists::FoldedHash::operator()(std::string_view text) const noexcept
 {
-    // FNV-1a over the lower-cased bytes, so that a word hashes like its folded key.
-    std::size_t hash = 14695981039346656037ull & SIZE_MAX;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(LowerCaseLatin1(c));
-        hash *= static_cast<std::size_t>(1099511628211ull);
+    // Over the lower-cased bytes, so that a word hashes like its folded key; eight bytes
+    // to a step, as every candidate symbol of every number is hashed.
+    const std::array<unsigned char, 256>& fold = FoldTable();
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::uint64_t word = 0;
+        for (unsigned shift = 0; shift < 64 && i < text.size(); shift += 8, ++i)
+            word |= std::uint64_t{fold[static_cast<unsigned char>(text[i])]} << shift;
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 29;
     }
-    return hash;
+    return static_cast<std::size_t>(hash);
 }
 
 bool TSymbolLists::FoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept
 {
     if (a.size() != b.size()) return false;
+    const std::array<unsigned char, 256>& fold = FoldTable();
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerCaseLatin1(a[i]) != LowerCaseLatin1(b[i])) return false;
+        if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
     return true;
 }
 

@@ -3,15 +3,6 @@
 #include <algorithm>
 
 namespace tarvolino {
-namespace {
-
-bool HasDigit(std::string_view word) noexcept
-{
-    return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
-
 THeadlessConfirmation::THeadlessConfirmation(std::function<const TSettings&()> settings, TAsker asker)
     : settings_(std::move(settings)), asker_(std::move(asker))
 {
@@ -33,81 +24,138 @@ bool THeadlessConfirmation::AenderungAnzeigen(const TGeplanteAenderung& aenderun
     return answer == 6;
 }
 
-std::size_t TTextConverter::PieceEnd(std::string_view text, std::size_t from, TTokenBuffer& probe)
+TPieceEnd TTextConverter::PieceEnd(std::string_view text, std::size_t from, std::size_t max_length)
 {
-    std::size_t limit = std::min(text.size(), from + TTokenBuffer::MaxTextLength);
-    const std::size_t nul = text.substr(from, limit - from).find('\0');
-    if (nul != std::string_view::npos) limit = from + nul;
-    const bool whole = limit == text.size() || text[limit] == '\0';
-
-    probe.SplitOnly(text.substr(from, limit - from));
-    const std::size_t count = probe.WordCount();
-    if (count < TTokenBuffer::MaxWords && whole) return limit;
-    // Only words the engine can table may be in the piece.
-    if (count == TTokenBuffer::MaxWords) limit = from + probe.WordStart(count - 1) + probe.WordLength(count - 1);
-
-    const std::size_t line_end = text.substr(from, limit - from).rfind('\n');
-    if (line_end != std::string_view::npos) return from + line_end + 1;
-
-    // One long line: cut before a word i such that no number lies within three words
-    // on either side; then no amount reaches across the cut.
-    for (std::size_t i = count >= 3 ? count - 3 : 0; i >= 4; --i) {
-        bool quiet = true;
-        for (std::size_t j = i - 3; quiet && j <= i + 2; ++j)
-            quiet = !HasDigit(text.substr(from + probe.WordStart(j), probe.WordLength(j)));
-        if (quiet) return from + probe.WordStart(i);
+    const std::size_t limit = std::min(text.size(), from + std::min(max_length, TTokenBuffer::MaxTextLength));
+    const std::string_view window = text.substr(from, limit - from);
+    std::size_t end = window.find('\0');
+    if (end == std::string_view::npos) end = window.size();
+    // An empty line ends the paragraph: no amount spans it.
+    for (std::size_t line = window.find('\n'); line < end; line = window.find('\n', line + 1)) {
+        std::size_t next = line + 1;
+        while (next < end && (window[next] == ' ' || window[next] == '\t' || window[next] == '\r')) ++next;
+        if (next < end && window[next] == '\n') return {from + line + 1, true};
     }
-    if (count >= 2) return from + probe.WordStart(count - 1);
-    // A single word as long as a whole piece: too long to be examined, so it is passed
-    // over whole.
-    std::size_t end = limit;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) > 32) ++end;
-    return end;
+    if (end < window.size() || limit == text.size()) return {from + end, true};
+
+    // Cut between the last two words that fit.
+    auto boundary = [&](std::size_t p) {
+        return IsBreakBefore(static_cast<unsigned char>(text[p])) ||
+               IsBreakAfter(static_cast<unsigned char>(text[p - 1]));
+    };
+    for (std::size_t p = limit; p > from; --p)
+        if (boundary(p)) return {p, false};
+    // One word longer than a piece: passed over whole when it is too long for the engine.
+    std::size_t p = limit;
+    while (p < text.size() && !boundary(p)) ++p;
+    return {p, p - from > TTokenBuffer::MaxTextLength};
 }
 
 TTextConversion TTextConverter::Convert(std::string_view text, bool ask)
 {
+    TConvertOptions options;
+    options.Ask = ask;
+    return Convert(text, options);
+}
+
+TTextConversion TTextConverter::Convert(std::string_view text, const TConvertOptions& options)
+{
     TTextConversion result;
+    result.Amounts.reserve(text.size() / 64);
+    result.Cancelled =
+        Convert(text, options, [&](TConvertedAmount&& amount) { result.Amounts.push_back(std::move(amount)); });
+    return result;
+}
+
+bool TTextConverter::Convert(std::string_view text, const TConvertOptions& options, const TAmountSink& sink)
+{
+    bool cancelled = false;
     const int session = engine_.OpenSession(handle_, "tarvoln-convert", false);
-    if (session < 0) {
-        result.Cancelled = true;
-        return result;
-    }
+    if (session < 0) return true;
+    // A number's symbols lie at most three words before or after it. A piece cut in the
+    // middle of a paragraph settles only the numbers with all three words after them in
+    // it; the next piece begins after the last amount found, or three words before the
+    // first unsettled number, those three serving only as symbols. A word too long to be
+    // a symbol bounds the words around it the same way.
+    constexpr std::size_t kContext = 3;
+    constexpr std::size_t kLongestSymbol = 255;
     std::size_t applied_until = 0;
     std::size_t from = 0;
-    while (from < text.size() && !result.Cancelled) {
-        if (text[from] == '\0') {
-            ++from;
+    std::size_t skip = 0;
+    // The engine tables 1024 words; handing it much more text than they take only costs
+    // copying. The budget follows the length of the words seen.
+    std::size_t budget = 16384;
+    while (!cancelled) {
+        while (from < text.size() && static_cast<unsigned char>(text[from]) <= 32) ++from;
+        if (from >= text.size()) break;
+        const TPieceEnd piece = PieceEnd(text, from, budget);
+        if (piece.End - from > TTokenBuffer::MaxTextLength) {
+            from = piece.End;  // one word too long to hold an amount
+            skip = 0;
             continue;
         }
-        const std::size_t end = PieceEnd(text, from, probe_);
-        // A piece beyond the engine's limit is one word too long to hold an amount.
-        const bool examinable = end - from <= TTokenBuffer::MaxTextLength;
-        if (examinable) engine_.TransferText(handle_, session, text.substr(from, end - from));
-        while (examinable) {
+        engine_.TransferText(handle_, session, text.substr(from, piece.End - from));
+        if (skip > 0) engine_.SkipWords(handle_, session, skip);
+        const TTokenBuffer& words = *engine_.Words(session);
+        const std::size_t count = words.WordCount();
+        const std::size_t words_end = count == 0 ? 0 : words.WordStart(count - 1) + words.WordLength(count - 1);
+        bool complete = piece.Complete;
+        if (count == TTokenBuffer::MaxWords) {
+            std::size_t p = from + words_end;
+            while (p < piece.End && static_cast<unsigned char>(text[p]) <= 32 && text[p] != '\0') ++p;
+            if (p < piece.End && text[p] != '\0') complete = false;
+            budget = words_end + words_end / 4 + 64;
+        } else if (!complete) {
+            budget *= 2;
+        }
+        std::size_t settled = count;
+        std::size_t next_word = count;
+        if (!complete) {
+            std::size_t after_barrier = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                if (words.WordLength(i) > kLongestSymbol) after_barrier = i + 1;
+            settled = std::max(count > kContext ? count - kContext : 0, after_barrier);
+            next_word = std::max({settled > kContext ? settled - kContext : 0, after_barrier, std::size_t{1}});
+        }
+
+        for (;;) {
             const TFoundChange found = engine_.FindNextChange(handle_, session);
-            if (found.Found == 0) break;
-            const TConfirmResult confirmed = engine_.ConfirmChange(handle_, session, ask);
-            if (confirmed.Status >= 2) {
-                result.Cancelled = true;
-                break;
-            }
+            if (found.Found == 0 || found.Word >= settled) break;
+            std::size_t last = found.Word;
+            while (last + 1 < count && words.WordStart(last + 1) < found.End) ++last;
+            next_word = std::max(next_word, last + 1);
+
             TConvertedAmount amount;
             amount.Offset = from + found.Start;
             amount.Length = static_cast<std::size_t>(found.End - found.Start);
             amount.Currency = found.Currency;
             amount.Value = found.Value;
-            amount.Pieces = confirmed.Pieces;
-            // Two amounts may share a symbol ("10 DM 20"); the later one cannot be
-            // replaced once the earlier one was.
-            amount.Applied = confirmed.Status == 1 && amount.Offset >= applied_until;
+            if (found.Currency == options.KeepCurrency) {
+                amount.Pieces.AusgabeBetrag = std::string(text.substr(amount.Offset, amount.Length));
+                amount.Applied = amount.Offset >= applied_until;
+            } else {
+                const TConfirmResult confirmed = engine_.ConfirmChange(handle_, session, options.Ask);
+                if (confirmed.Status >= 2) {
+                    cancelled = true;
+                    break;
+                }
+                amount.Pieces = confirmed.Pieces;
+                // Overlapping ranges cannot both be replaced; the engine reports none.
+                amount.Applied = confirmed.Status == 1 && amount.Offset >= applied_until;
+            }
             if (amount.Applied) applied_until = amount.Offset + amount.Length;
-            result.Amounts.push_back(std::move(amount));
+            sink(std::move(amount));
         }
-        from = end;
+        if (next_word >= count) {
+            from = complete ? piece.End : from + words_end;
+            skip = 0;
+        } else {
+            skip = settled > next_word ? settled - next_word : 0;
+            from += words.WordStart(next_word);
+        }
     }
     engine_.CloseSession(handle_, session);
-    return result;
+    return cancelled;
 }
 
 std::string ApplyAmounts(std::string_view text, const std::vector<TConvertedAmount>& amounts)

@@ -52,6 +52,21 @@ struct TTextConversion {
     bool Cancelled = false;
 };
 
+struct TConvertOptions {
+    bool Ask = false;  // each change goes to the confirmation's wait
+    // Amounts of this currency stay as written, unasked, with their found text as the
+    // replacement: converting into the currency they are in helps nobody. UNDEF: none.
+    TCurrencyId KeepCurrency = currency::UNDEF;
+};
+
+// Where a piece handed to the engine ends. A complete piece ends with its paragraph (an
+// empty line), at a NUL or with the text; otherwise it was cut at the engine's length
+// limit, between words.
+struct TPieceEnd {
+    std::size_t End = 0;
+    bool Complete = true;
+};
+
 class TTextConverter {
 public:
     TTextConverter(TConversionEngine& engine, std::int32_t handle) noexcept : engine_(engine), handle_(handle) {}
@@ -59,15 +74,20 @@ public:
     // Finds and confirms every amount of the text (Windows-1252). With ask, each change
     // goes to the confirmation's wait; otherwise every change is accepted.
     TTextConversion Convert(std::string_view text, bool ask);
+    TTextConversion Convert(std::string_view text, const TConvertOptions& options);
+    // The same, handing each amount to the sink as soon as it is settled, in text order;
+    // true when the run was cancelled.
+    using TAmountSink = std::function<void(TConvertedAmount&&)>;
+    bool Convert(std::string_view text, const TConvertOptions& options, const TAmountSink& sink);
 
-    // Where the next piece handed to the engine ends: at a line end when one lies within
-    // the engine's limits, else between words where no amount can straddle the cut.
-    static std::size_t PieceEnd(std::string_view text, std::size_t from, TTokenBuffer& probe);
+    // The piece that begins at from (the start of a word), at most max_length characters
+    // long. A single word longer than that is a piece of its own, longer than the limit.
+    static TPieceEnd PieceEnd(std::string_view text, std::size_t from,
+                              std::size_t max_length = TTokenBuffer::MaxTextLength);
 
 private:
     TConversionEngine& engine_;
     std::int32_t handle_;
-    TTokenBuffer probe_;
 };
 
 // The text with every applied amount replaced by its pieces.

@@ -364,24 +364,30 @@ void TBestaetigungForm::UmrechnungAnzeigen()
     }
 
     if (FormelModus) {
-        AusgabeBetrag = NeuBetragLabel.Caption();
+        AusgabeBetrag = NeueKonstante();
     } else if (Aenderung) {
-        const TReplacement r = ComposeReplacement(settings, NeuBetragLabel.Caption(), Aenderung->FoundText,
-                                                  Aenderung->SymbolFound, source, target);
+        // Without a conversion there is no new amount: the found text stays. A currency
+        // outside the lists has no output format to compose with.
+        TReplacement r{"", Aenderung->FoundText, ""};
+        if (CanConvert(source, target))
+            r = ComposeReplacement(settings, NeuBetragLabel.Caption(), Aenderung->FoundText, Aenderung->SymbolFound,
+                                   source, target);
         AusgabeVorher = r.AusgabeVorher;
         AusgabeBetrag = r.AusgabeBetrag;
         AusgabeNachher = r.AusgabeNachher;
-        // Without a conversion there is no new amount: the found text stays.
-        if (!CanConvert(source, target)) {
-            AusgabeVorher.clear();
-            AusgabeBetrag = Aenderung->FoundText;
-            AusgabeNachher.clear();
-        }
     }
     if (FormelModus && FormelKonstanten)
         FormelAusgabeZeigen();
     else
         AusgabeBetragEdit.SetText(AusgabeVorher + AusgabeBetrag + AusgabeNachher);
+}
+
+std::string TBestaetigungForm::NeueKonstante() const
+{
+    // The label keeps the amount of an earlier conversion when nothing converts now; the
+    // constant then stays as it stands (an empty replacement).
+    if (!CanConvert(SelectedCurrency(QuellWaehrungComboBox), SelectedCurrency(ZielWaehrungComboBox))) return {};
+    return NeuBetragLabel.Caption();
 }
 
 void TBestaetigungForm::FormelAusgabeZeigen()
@@ -453,6 +459,21 @@ TBestaetigungForm::TFormelErgebnis TBestaetigungForm::FormelUmrechnen(std::strin
                                                                       TCurrencyId quellwaehrung,
                                                                       TCurrencyId zielwaehrung)
 {
+    // The client gets a reply whatever happens: a walk that failed leaves the formula
+    // as it is, like a cancel.
+    try {
+        return FormelDurchlaufen(formel, quellwaehrung, zielwaehrung);
+    } catch (...) {
+        FormelModus = false;
+        FormelKonstanten.reset();
+        return {true, "CANCEL"};
+    }
+}
+
+TBestaetigungForm::TFormelErgebnis TBestaetigungForm::FormelDurchlaufen(std::string_view formel,
+                                                                        TCurrencyId quellwaehrung,
+                                                                        TCurrencyId zielwaehrung)
+{
     TFormelErgebnis result{false, std::string(formel)};
     // A walk inside another pending question would take over its window and answers.
     if (IsWaiting()) return {true, "CANCEL"};
@@ -492,7 +513,7 @@ TBestaetigungForm::TFormelErgebnis TBestaetigungForm::FormelUmrechnen(std::strin
         if (answer == 2)
             result.Abgebrochen = true;
         else if (answer == 6)
-            current.Ersatz = NeuBetragLabel.Caption();
+            current.Ersatz = NeueKonstante();
         else if (answer == 7)
             current.Ersatz.clear();
         ++AktuelleKonstante;

@@ -54,6 +54,7 @@ public:
         bool Abgebrochen = false;
         std::string Ergebnis;
     };
+    // Never throws: a failed walk comes back as "CANCEL".
     TFormelErgebnis FormelUmrechnen(std::string_view formel, TCurrencyId quellwaehrung, TCurrencyId zielwaehrung);
 
     void AnpassenModus();
@@ -104,6 +105,9 @@ public:
 private:
     const TSettings& Settings() const { return hooks_.Settings(); }
     void Abbrechen();
+    TFormelErgebnis FormelDurchlaufen(std::string_view formel, TCurrencyId quellwaehrung, TCurrencyId zielwaehrung);
+    // The replacement of the current constant: empty (it stays) when nothing converts.
+    std::string NeueKonstante() const;
     void KonstanteZeigen();
     void KonstanteAmCaret();
     void FormelAusgabeZeigen();

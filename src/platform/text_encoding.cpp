@@ -1,6 +1,8 @@
 #include "platform/text_encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace tarvolino {
 namespace {
@@ -31,10 +33,28 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
+std::size_t AsciiRunEnd(std::string_view text, std::size_t from) noexcept {
+  // Eight bytes at a time while none has its high bit set.
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 void AppendCp1252AsUtf8(std::string_view text, std::string& out) {
-  for (char c : text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Runs of ASCII, most of any text, are copied whole.
+    const std::size_t run = AsciiRunEnd(text, i);
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    i = run + 1;
     // Every Windows-1252 character lies in the basic plane: at most three bytes.
-    const char16_t unit = ToUtf16(static_cast<unsigned char>(c));
+    const char16_t unit = ToUtf16(static_cast<unsigned char>(text[run]));
     if (unit < 0x80) {
       out += static_cast<char>(unit);
     } else if (unit < 0x800) {

@@ -1,7 +1,7 @@
 #include "config/einstellungen2_form.h"
 
-#include "config_fixture.h"
 #include "config/settings_table.h"
+#include "settings_dialog_fixture.h"
 #include "config/transfer_ini_file.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_platform.h"
@@ -21,22 +21,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ProfilePage : public ::testing::Test {
+class ProfilePage : public testing::SettingsDialogFixture {
 protected:
-    ProfilePage() : platform(HeadlessOptions::InMemory(folder.Path())), regional(testing::GermanFakeRegional())
-    {
-        StartTranslationsFromFile(platform.machine->profiles, std::string(TARVOLINO_SOURCE_DIR) + "/data/i18n.dat");
-        store = std::make_unique<TTransferIniFile>(platform.registry, "Software\\Tarvolino");
-        input = std::make_unique<TStringInputForm>();
-    }
-    ~ProfilePage() override
-    {
-        form.reset();
-        input.reset();
-        store.reset();
-        EndTranslations();
-    }
-
     // Two profiles that differ in OutputDEMDecimals, "Zwei" the default one.
     void TwoProfiles()
     {
@@ -44,30 +30,6 @@ protected:
         Put("Profile Zwei", "OutputDEMDecimals", "3");
         Put("General", "EntriesValid", "1");
         Put("General", "DefaultProfile", "Zwei");
-    }
-    void Put(const std::string& section, const std::string& key, const std::string& value)
-    {
-        platform.registry.WriteString(RegistryRoot::CurrentUser, "Software\\Tarvolino\\" + section, key, value);
-    }
-    std::optional<std::string> Stored(const std::string& section, const std::string& key)
-    {
-        return platform.registry.ReadString(RegistryRoot::CurrentUser, "Software\\Tarvolino\\" + section, key);
-    }
-    bool SectionExists(const std::string& section)
-    {
-        return platform.registry.KeyExists(RegistryRoot::CurrentUser, "Software\\Tarvolino\\" + section);
-    }
-
-    TEinstellungen2Form& Create()
-    {
-        form.reset();
-        form = std::make_unique<TEinstellungen2Form>(*store, platform.platform(), *input);
-        form->Config().ProfilesChangedHandler = [this] { notices.push_back("profiles"); };
-        form->Config().ActiveProfileChangedHandler = [this] {
-            notices.push_back("active " + std::to_string(form->ActiveProfileIndex));
-        };
-        form->Config().SettingsAppliedHandlers[3] = [this] { notices.push_back("applied"); };
-        return *form;
     }
 
     // The next name dialog checks its preset and is answered by typing `name` and OK, or
@@ -88,14 +50,6 @@ protected:
         });
     }
 
-    testing::TempDir folder;
-    testing::HeadlessApp app;
-    HeadlessPlatform platform;
-    ScopedRegionalValues regional;
-    std::unique_ptr<TTransferIniFile> store;
-    std::unique_ptr<TStringInputForm> input;
-    std::unique_ptr<TEinstellungen2Form> form;
-    std::vector<std::string> notices;
 };
 
 TEST_F(ProfilePage, FirstStartShowsTheUntitledProfile)

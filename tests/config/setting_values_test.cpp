@@ -141,6 +141,17 @@ TEST(SettingValues, GeneralFloatFormat)
     for (const Case& c : cases) EXPECT_EQ(FloatToGeneralText(c.value, '?'), c.text) << c.value;
 }
 
+TEST(FloatToPlainText, FifteenDigitsNeverInExponentForm)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},          {1000000, "1000000"},    {0.07, "0?07"},
+        {-2.5, "-2?5"},    {1e-6, "0?000001"},      {-1.5e-7, "-0?00000015"},
+        {1e15, "1000000000000000"},                 {1.25e20, "125000000000000000000"},
+        {1.0 / 3, "0?333333333333333"},             {1234.56, "1234?56"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(FloatToPlainText(value, '?'), text) << value;
+}
+
 // Every field changed from its default, saved as texts and read back into a record of
 // defaults, gives the same record: no value is lost, none lands in another field.
 TEST(SettingValues, EveryFieldSurvivesTextRoundTrip)

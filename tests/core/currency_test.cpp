@@ -98,7 +98,7 @@ TEST(CurrencyTable, NamesByLanguage)
     EXPECT_EQ(CurrencyName(currency::FRF, language_index::French), "French Francs");
     EXPECT_EQ(CurrencyName(currency::NLG, language_index::Dutch), "Nederlandse guldens");
     EXPECT_EQ(CurrencyName(currency::ATS, language_index::German), "österreichische Schilling");
-    EXPECT_EQ(CurrencyName(currency::PTE, language_index::Other), "Portugese Escudos");
+    EXPECT_EQ(CurrencyName(currency::PTE, language_index::Other), "Portuguese Escudos");
     EXPECT_EQ(CurrencyName(currency::EUR, language_index::Dutch), "Euro");
     EXPECT_EQ(CurrencyName(currency::CUS1, language_index::English), "Schweizer Franken");
     EXPECT_EQ(CurrencyName(currency::CUS3, language_index::German), "Dollar");

@@ -73,7 +73,7 @@ TEST(DefaultSymbols, ByCurrencyLanguageAndCountry)
         {"Finnish FIM", 5, {8}, 9, {"FIM", "Finnish Marks", "FMK", "mk"}},
         {"ITL in German, English and Dutch", 8, {0, 1, 3}, 10,
          {"ITL", "italienische Lire", "Italian Lire", "Italiaanse lire", "lit", "Lire"}},
-        {"Portuguese PTE", 10, {6}, 8, {"PTE", "Portugese Escudos", "esc", "$"}},
+        {"Portuguese PTE", 10, {6}, 8, {"PTE", "Portuguese Escudos", "esc", "$"}},
         {"Spanish ESP", 4, {4}, 7, {"ESP", "Spanish Pesetas", "pta"}},
         {"other language only: English names", 3, {27}, 34, {"DEM", "DM"}},
         {"custom currency: code and name only", 11, {0, 1}, 1, {"CUS1", "Franken"}},

@@ -32,10 +32,34 @@ TEST(ParseNumber, BothSymbolsInBothSetsGroupingSometimes)
         {"0,07", true, 0.07, 2},          {"", false, 0, 0},
         {"-", false, 0, 0},               {".", false, 0, 0},
         {",", false, 0, 0},               {"12a", false, 0, 0},
-        {"1234.567", true, 1234.567, 3},  {"1.234.56", true, 1234.56, 2},
+        {"1234.567", true, 1234.567, 3},
         // The price form: a whole amount, not a negative one.
         {"10,-", true, 10, 0},            {"1.000,-", true, 1000, 0},
         {"10.-", true, 10, 0},            {",-", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TParsedNumber n = ParseNumber(c.text, Settings());
+        EXPECT_EQ(n.Ok, c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(n.Value, c.value) << c.text;
+        EXPECT_EQ(n.Decimals, c.decimals) << c.text;
+    }
+}
+
+TEST(ParseNumber, MalformedGroupsAreNoNumbers)
+{
+    // A thousands group of other than three digits, or digits after a part already read
+    // as decimals, make the text no number (they were read as 1234.56, 1.8345 and
+    // 1234.5678).
+    const Case cases[] = {
+        {"1.234.56", false, 0, 0},       {"1.2345,6", false, 0, 0},
+        {"1.234.5678", false, 0, 0},     {"1.234.5", false, 0, 0},
+        {"1,2345.6", false, 0, 0},       {"12.345.67,8", false, 0, 0},
+        // Still numbers: one separator reread as the decimal point, a closing symbol,
+        // different symbols for grouping and decimals.
+        {"1.2345", true, 1.2345, 4},     {"1.2345,", true, 1.2345, 4},
+        {"1.234.", true, 1234, 0},       {"1.234.567,5", true, 1234567.5, 1},
+        {"1,234.5", true, 1234.5, 1},    {"1.234,56", true, 1234.56, 2},
     };
     for (const Case& c : cases) {
         const TParsedNumber n = ParseNumber(c.text, Settings());

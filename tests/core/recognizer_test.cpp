@@ -89,8 +89,8 @@ TEST(RecognizeAmount, SymbolsBeforeAfterAndJoined)
         {"10,50 DM", "10,50", {true, 10.5, 3, true, 0, 1}},
         {"DM10", "DM10", {true, 10, 3, true}},
         {"German Marks 100", "100", {true, 100, 3, true, 2}},
-        // The nearest candidate is tried first: "Mark" alone wins over the two-word name.
-        {"deutsche Mark 100", "100", {true, 100, 3, true, 1}},
+        // The longest candidate is tried first: the two-word name wins over "Mark" alone.
+        {"deutsche Mark 100", "100", {true, 100, 3, true, 2}},
         {"(10 DM)", "10", {true, 10, 3, true, 0, 1}},
         {"10 DM 20", "10", {true, 10, 3, true, 0, 1}},
         {"10 DM 20", "20", {true, 20, 3, true, 1, 0}},
@@ -145,6 +145,58 @@ TEST(RecognizeAmount, BareNumbersUnitsAndTheDecimalsCheck)
     for (const Case& c : cases) Check(c);
 }
 
+TEST(RecognizeAmount, LongestSymbolFirstOnEitherSide)
+{
+    // Names that end or begin with a shorter symbol of another currency: the candidate of
+    // more words wins ("finnische Mark" was read as "Mark", DEM).
+    testing::TTestSymbols symbols = GermanTestSymbols();
+    symbols.Add("finnische Mark", 5, TDot::DotNever, false)
+        .Add("Franc", 6, TDot::DotNever, false)
+        .Add("belgische Franc", 2, TDot::DotNever, false)
+        .Add("Franc CFA", 11, TDot::DotNever, false);
+    struct LongCase {
+        const char* text;
+        const char* word;
+        bool recognised;
+        TCurrencyId currency;
+        int before, after;
+    };
+    const LongCase cases[] = {
+        {"finnische Mark 100", "100", true, 5, 2, 0},
+        {"belgische Franc 100", "100", true, 2, 2, 0},
+        {"Preis in belgische Franc 100", "100", true, 2, 2, 0},
+        {"100 Franc CFA", "100", true, 11, 0, 2},
+        {"100 Franc, CFA", "100", true, 6, 0, 1},
+        {"französische Franc 100", "100", true, 6, 1, 0},
+    };
+    for (const LongCase& c : cases) {
+        const TRecognition r = Recognize(c.text, c.word, GermanOptions(), symbols);
+        EXPECT_EQ(r.Recognised, c.recognised) << c.text;
+        if (!c.recognised) continue;
+        EXPECT_EQ(r.Currency, c.currency) << c.text;
+        EXPECT_EQ(r.WordsBefore, c.before) << c.text;
+        EXPECT_EQ(r.WordsAfter, c.after) << c.text;
+    }
+}
+
+TEST(RecognizeAmount, WordsOfAnEarlierAmountAreNoCandidates)
+{
+    // "10 DM 20 DM": the first DM belongs to 10, so 20 takes the DM after it.
+    TTokenBuffer buffer;
+    ASSERT_TRUE(buffer.Assign("10 DM 20 DM 30"));
+    const auto symbols = GermanTestSymbols();
+    const TRecognizerSettings settings(GermanOptions());
+    TRecognizer recognizer;
+    const TRecognition free = recognizer.RecognizeAmount(buffer, 2, settings, symbols);
+    EXPECT_EQ(free.WordsBefore, 1);
+    const TRecognition taken = recognizer.RecognizeAmount(buffer, 2, settings, symbols, 2);
+    ASSERT_TRUE(taken.Recognised);
+    EXPECT_EQ(taken.WordsBefore, 0);
+    EXPECT_EQ(taken.WordsAfter, 1);
+    // Nothing left on either side: no amount without bare numbers.
+    EXPECT_FALSE(recognizer.RecognizeAmount(buffer, 4, settings, symbols, 4).Recognised);
+}
+
 TEST(RecognizeAmount, SentencePunctuationStaysOutsideTheAmount)
 {
     const Case cases[] = {
@@ -162,6 +214,54 @@ TEST(RecognizeAmount, SentencePunctuationStaysOutsideTheAmount)
         {"Er zahlte DM20.", "DM20.", {true, 20, 3, true, 0, 0, 1}},
         // Decimals end the number: nothing to exclude.
         {"Er zahlte DM 20,50", "20,50", {true, 20.5, 3, true, 1, 0, 0}},
+        // Whatever the decimals, with the symbol before, after or joined.
+        {"Der Preis beträgt DM 10,50.", "10,50.", {true, 10.5, 3, true, 1, 0, 1, 2}},
+        {"Summe: DM 1.234,56.", "1.234,56.", {true, 1234.56, 3, true, 1, 0, 1, 2}},
+        {"Er zahlte DM 10, dann ging er.", "10,", {true, 10, 3, true, 1, 0, 1, 0}},
+        {"Er zahlte DM 10,50; dann", "10,50", {true, 10.5, 3, true, 1, 0, 0, 2}},
+        {"„Nur DM 10,50“, sagte er.", "10,50“,", {true, 10.5, 3, true, 1, 0, 2, 2}},
+        {"Summe DM 1.234,56'", "1.234,56'", {true, 1234.56, 3, true, 1, 0, 1, 2}},
+        {"»Nur DM 3,00-.«", "3,00-.«", {true, -3, 3, true, 1, 0, 2, 2}},
+        {"Er zahlte 10,50 DM.", "10,50", {true, 10.5, 3, true, 0, 1, 1, 2}},
+        {"Er zahlte DM10,50.", "DM10,50.", {true, 10.5, 3, true, 0, 0, 1, 2}},
+        {"Er zahlte DM10, dann", "DM10,", {true, 10, 3, true, 0, 0, 1, 0}},
+        {"Er zahlte 10,50DM, dann", "10,50DM,", {true, 10.5, 3, true, 0, 0, 1, 2}},
+        {"Er zahlte 10,50DM.“", "10,50DM.“", {true, 10.5, 3, true, 0, 0, 2, 2}},
+        // The dot of a symbol always written with it stays with the symbol.
+        {"Er zahlte 25Fr.“", "25Fr.“", {true, 25, 6, true, 0, 0, 1}},
+        {"Er zahlte 25 Fr.,", "25", {true, 25, 6, true, 0, 1, 1}},
+        // A bare number closing its sentence; but a bare day and month is a date.
+        {"Er zahlte 12,50.", "12,50.", {true, 12.5, 3, false, 0, 0, 1, 2}, BareNumbers(true)},
+        {"Er zahlte 12.50.", "12.50.", {true, 12.5, 3, false, 0, 0, 1, 2}, BareNumbers(true)},
+        {"fällig bis zum 31.12. des Jahres", "31.12.", {false}, BareNumbers(true)},
+        {"fällig am 1.4.", "1.4.", {false}, BareNumbers()},
+        {"Er zahlte DM 31.12.", "31.12.", {true, 31.12, 3, true, 1, 0, 1, 2}, BareNumbers(true)},
+        // Punctuation after the number ends its clause: the symbol after it is not its own.
+        {"Er zahlte 10, DM 20 später", "10,", {false}},
+        {"Er zahlte 10, DM 20 später", "20", {true, 20, 3, true, 1, 0, 0}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST(RecognizeAmount, ASymbolFollowedByPunctuationEndsItsSentence)
+{
+    auto dot_not_separator = [](TRecognizerOptions& o) {
+        o.Number.DecimalSymbols = TCharSet{','};
+        o.Number.ThousandSymbols = TCharSet{'\''};
+    };
+    const Case cases[] = {
+        {"Die Kosten in DM. 20 Stück kamen.", "20", {false}},
+        {"Die Kosten in €. 20 Stück kamen.", "20", {false}},
+        {"Die Kosten in DM, 20 Stück kamen.", "20", {false}},
+        {"Die Kosten in DM: 20 Stück kamen.", "20", {false}},
+        {"Die Kosten in DM. 20 Stück kamen.", "20", {true, 20, 3, false}, BareNumbers()},
+        // A symbol written with its abbreviation dot still pairs.
+        {"Er zahlte Fr. 25 bar", "25", {true, 25, 6, true, 1}},
+        {"Er zahlte bfr. 25 bar", "25", {true, 25, 2, true, 1}},
+        // Joined, with its dot between symbol and number: the number stays whole.
+        {"Er zahlte DM.10 bar", "DM.10", {true, 10, 3, true, 0, 0, 0, 0}, dot_not_separator},
+        {"Er zahlte bfr.10 bar", "bfr.10", {true, 10, 2, true, 0, 0, 0, 0}, dot_not_separator},
+        {"Er zahlte Fr.25.", "Fr.25.", {true, 25, 6, true, 0, 0, 1, 0}, dot_not_separator},
     };
     for (const Case& c : cases) Check(c);
 }

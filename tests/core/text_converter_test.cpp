@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "core/test_settings.h"
 
 namespace tarvolino {
@@ -68,20 +72,98 @@ TEST_F(TextConverterTest, EveryWordOfLongTextsIsExamined)
     EXPECT_EQ(ApplyAmounts(line, one.Amounts), expected_line);
 }
 
-TEST_F(TextConverterTest, PiecesEndAtLineEndsOrBetweenQuietWords)
+TEST_F(TextConverterTest, PiecesEndWithTheirParagraphOrBetweenWordsAtTheLimit)
 {
-    TTokenBuffer probe;
     std::string text(70000, 'a');
     text[100] = '\n';
     text[40000] = '\n';
-    EXPECT_EQ(TTextConverter::PieceEnd(text, 0, probe), 40001u);
+    const TPieceEnd cut = TTextConverter::PieceEnd(text, 0);
+    EXPECT_EQ(cut.End, 40000u);
+    EXPECT_FALSE(cut.Complete);
+    text[40002] = '\n';
+    text[40001] = ' ';
+    const TPieceEnd paragraph = TTextConverter::PieceEnd(text, 0);
+    EXPECT_EQ(paragraph.End, 40001u);
+    EXPECT_TRUE(paragraph.Complete);
     // A word longer than a piece is passed over whole: its tail is never examined alone.
     std::string giant(70000, '7');
     giant += " DM 5";
-    EXPECT_EQ(TTextConverter::PieceEnd(giant, 0, probe), 70000u);
+    EXPECT_EQ(TTextConverter::PieceEnd(giant, 0).End, 70000u);
     const TTextConversion c = Convert(giant);
     ASSERT_EQ(c.Amounts.size(), 1u);
     EXPECT_EQ(c.Amounts[0].Offset, 70001u);
+}
+
+// The amounts as offset, length and value, to compare two conversions.
+std::vector<std::tuple<std::size_t, std::size_t, double>> Found(const TTextConversion& c)
+{
+    std::vector<std::tuple<std::size_t, std::size_t, double>> found;
+    for (const TConvertedAmount& a : c.Amounts) found.emplace_back(a.Offset, a.Length, a.Value);
+    return found;
+}
+
+TEST_F(TextConverterTest, NoAmountIsLostOrGarbledAtAPieceBoundary)
+{
+    // Hard-wrapped lines, each ending in the symbol of the number on the next line; far
+    // more words than one piece holds. They convert like the same text unwrapped.
+    std::string wrapped;
+    for (int i = 0; i < 3000; ++i) wrapped += "Posten " + std::to_string(i) + " kostet DM\n10,50 netto und\n";
+    std::string unwrapped = wrapped;
+    std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
+    const TTextConversion w = Convert(wrapped);
+    EXPECT_EQ(w.Amounts.size(), 3000u);
+    EXPECT_EQ(Found(w), Found(Convert(unwrapped)));
+
+    // One long line dense with amounts.
+    std::string dense, expected;
+    for (int i = 0; i < 1000; ++i) {
+        dense += "DM 5 ";
+        expected += "€ 2,56 ";
+    }
+    const TTextConversion d = Convert(dense);
+    EXPECT_EQ(d.Amounts.size(), 1000u);
+    EXPECT_EQ(ApplyAmounts(dense, d.Amounts), expected);
+
+    // An amount across the engine's 65,535-character limit, after a word that fills
+    // nearly all of it; and a symbol just before the limit with its number after it.
+    for (std::size_t filler : {65529u, 65532u, 65533u, 65534u, 65535u, 65536u}) {
+        const std::string text = std::string(filler, 'x') + " DM 10,50 und";
+        const TTextConversion t = Convert(text);
+        ASSERT_EQ(t.Amounts.size(), 1u) << filler;
+        EXPECT_EQ(t.Amounts[0].Offset, filler + 1) << filler;
+        EXPECT_EQ(t.Amounts[0].Length, 8u) << filler;
+    }
+    std::string near_limit;
+    while (near_limit.size() < 65420) near_limit += std::string(99, 'w') + " ";
+    near_limit.resize(65530, ' ');
+    near_limit += "xx DM\n12,34 DM 7";
+    const TTextConversion n = Convert(near_limit);
+    ASSERT_EQ(n.Amounts.size(), 2u);
+    EXPECT_EQ(near_limit.substr(n.Amounts[0].Offset, n.Amounts[0].Length), "DM\n12,34");
+    EXPECT_EQ(near_limit.substr(n.Amounts[1].Offset, n.Amounts[1].Length), "DM 7");
+}
+
+TEST_F(TextConverterTest, AnEmptyLineEndsTheParagraphAndNoAmountSpansIt)
+{
+    const std::string text = "Summe in DM\n\n10,50 bar\nund DM\n \t\r\n20 sowie DM\n30";
+    const TTextConversion c = Convert(text);
+    ASSERT_EQ(c.Amounts.size(), 1u);
+    EXPECT_EQ(text.substr(c.Amounts[0].Offset, c.Amounts[0].Length), "DM\n30");
+}
+
+TEST_F(TextConverterTest, AmountsInTheTargetCurrencyStayAsWritten)
+{
+    const std::string text = "€ 10 und DM 10 und 5 EUR";
+    TTextConverter converter(engine, handle);
+    TConvertOptions keep;
+    keep.KeepCurrency = currency::EUR;
+    const TTextConversion kept = converter.Convert(text, keep);
+    ASSERT_EQ(kept.Amounts.size(), 3u);
+    EXPECT_EQ(kept.Amounts[0].Pieces, (TReplacement{"", "€ 10", ""}));
+    EXPECT_EQ(kept.Amounts[2].Pieces, (TReplacement{"", "5 EUR", ""}));
+    EXPECT_EQ(ApplyAmounts(text, kept.Amounts), "€ 10 und € 5,11 und 5 EUR");
+    EXPECT_EQ(ApplyAmounts(text, converter.Convert(text, TConvertOptions{}).Amounts),
+              "€ 10,00 und € 5,11 und € 5,00");
 }
 
 TEST_F(TextConverterTest, NulCharactersStayAndSplitPieces)
@@ -92,13 +174,20 @@ TEST_F(TextConverterTest, NulCharactersStayAndSplitPieces)
     EXPECT_EQ(ApplyAmounts(text, c.Amounts), std::string("€ 5,11\0€ 10,23", 14));
 }
 
-TEST_F(TextConverterTest, SharedSymbolReplacesOnlyTheFirstAmount)
+TEST_F(TextConverterTest, OneSymbolOneAmount)
 {
-    const TTextConversion c = Convert("10 DM 20");
-    ASSERT_EQ(c.Amounts.size(), 2u);
-    EXPECT_TRUE(c.Amounts[0].Applied);
-    EXPECT_FALSE(c.Amounts[1].Applied);
-    EXPECT_EQ(ApplyAmounts("10 DM 20", c.Amounts), "€ 5,11 20");
+    // Each number takes its own symbol ("€ 5,11 20 € 15,34 DM" before).
+    const std::string text = "Preise: 10 DM 20 DM 30 DM";
+    const TTextConversion c = Convert(text);
+    ASSERT_EQ(c.Amounts.size(), 3u);
+    for (const TConvertedAmount& a : c.Amounts) EXPECT_TRUE(a.Applied);
+    EXPECT_EQ(ApplyAmounts(text, c.Amounts), "Preise: € 5,11 € 10,23 € 15,34");
+    // A symbol between two numbers belongs to the first; the second has none.
+    const TTextConversion shared = Convert("10 DM 20");
+    ASSERT_EQ(shared.Amounts.size(), 1u);
+    EXPECT_EQ(ApplyAmounts("10 DM 20", shared.Amounts), "€ 5,11 20");
+    // A symbol before the number wins: "DM 10 DM 20" is two amounts with a symbol before.
+    EXPECT_EQ(ApplyAmounts("DM 10 DM 20", Convert("DM 10 DM 20").Amounts), "€ 5,11 € 10,23");
 }
 
 TEST_F(TextConverterTest, AnswersNoAndCancel)

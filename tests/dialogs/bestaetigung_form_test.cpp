@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 #include "config/currency_list.h"
 #include "core/engine.h"
@@ -194,6 +196,107 @@ TEST_F(BestaetigungFormTest, WithoutARateTheFoundTextStaysInsteadOfTheLastAmount
     EXPECT_TRUE(form->AenderungAnzeigen(custom, false, "Word"));
     EXPECT_EQ(form->Ausgabe(), (TReplacement{"", "7 XAU", ""}));
     EXPECT_EQ(form->NeuBetragLabel.Caption(), "51,13");  // the labels keep their texts
+}
+
+// Regression: a currency outside its list (a custom currency without symbol, a default
+// target that a client stored out of range) threw std::out_of_range out of the dialog.
+TEST_F(BestaetigungFormTest, CurrenciesOutsideTheListsLeaveTheFoundText)
+{
+    struct Case {
+        const char* what;
+        TCurrencyId source;
+        int target;
+    };
+    const Case cases[] = {
+        {"default target out of range", currency::DEM, 20},
+        {"default target negative", currency::DEM, -1},
+        {"default target a custom currency without symbol", currency::DEM, currency::CUS2},
+        {"source a custom currency without symbol", currency::CUS3, currency::EUR},
+    };
+    for (const bool replace : {false, true}) {
+        settings.OutputReplace = replace;
+        for (const Case& c : cases) {
+            // A conversion first, whose amount must not leak into the next change.
+            settings.OutputDefaultCurrency = 0;
+            form->AenderungAnzeigen(Change(100, "DM 100"), false, "Word");
+            ASSERT_EQ(form->NeuBetragLabel.Caption(), "51,13");
+            settings.OutputDefaultCurrency = c.target;
+            bool accepted = false;
+            EXPECT_NO_THROW(accepted = form->AenderungAnzeigen(Change(7, "7 XY", true, c.source), false, "Word"))
+                << c.what;
+            EXPECT_TRUE(accepted) << c.what;
+            EXPECT_EQ(form->Ausgabe(), (TReplacement{"", "7 XY", ""})) << c.what;
+            EXPECT_EQ(form->AusgabeBetragEdit.Text(), "7 XY") << c.what;
+        }
+    }
+
+    // The same through the engine, which asks the dialog.
+    settings.OutputDefaultCurrency = 20;
+    TEngineServices services{[this]() -> const TSettings& { return settings; }, [] {},
+                             [](TEngineMessage, const std::string& text) { ADD_FAILURE() << text; },
+                             [](const std::string&) { return 6; }, [] {}};
+    TConversionEngine engine(services, *form);
+    const std::int32_t handle = engine.InitEngine();
+    const int s = engine.OpenSession(handle, "WinWord7", false);
+    engine.TransferText(handle, s, "Summe DM 100 heute");
+    ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
+    TConfirmResult result;
+    EXPECT_NO_THROW(result = engine.ConfirmChange(handle, s, false));
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Pieces.Joined(), "DM 100");
+}
+
+// Regression: a formula walked without a conversion (no source, or a target outside the
+// list) got the amount of the previous conversion written into its constants.
+TEST_F(BestaetigungFormTest, FormulaWithoutConversionKeepsItsConstants)
+{
+    const std::pair<TCurrencyId, TCurrencyId> pairs[] = {
+        {currency::UNDEF, currency::EUR}, {currency::CUS1, currency::EUR}, {currency::DEM, currency::UNDEF},
+        {currency::DEM, 200}};
+    for (const auto& [source, target] : pairs) {
+        form->AenderungAnzeigen(Change(100, "DM 100"), false, "Word");
+        ASSERT_EQ(form->NeuBetragLabel.Caption(), "51,13");
+        app.WhenIdle([&] { user::Click(form->JaButton); });
+        app.WhenIdle([&] { user::Click(form->JaButton); });
+        TBestaetigungForm::TFormelErgebnis result;
+        EXPECT_NO_THROW(result = form->FormelUmrechnen("=5+10", source, target));
+        EXPECT_FALSE(result.Abgebrochen);
+        EXPECT_EQ(result.Ergebnis, "=5+10") << int(source) << " to " << int(target);
+        EXPECT_EQ(app.loop.ScriptedActionsLeft(), 0u);
+    }
+}
+
+// Whatever fails inside, the confirmation and the formula walk answer their caller.
+TEST_F(BestaetigungFormTest, NoExceptionCrossesTheConfirmationOrTheFormulaWalk)
+{
+    bool failing = false;
+    TBestaetigungHooks failingHooks = hooks;
+    failingHooks.Settings = [&]() -> const TSettings& {
+        if (failing) throw std::runtime_error("the configuration is gone");
+        return settings;
+    };
+    TBestaetigungForm dialog(failingHooks);
+    TEngineServices services{[this]() -> const TSettings& { return settings; }, [] {},
+                             [](TEngineMessage, const std::string& text) { ADD_FAILURE() << text; },
+                             [](const std::string&) { return 6; }, [] {}};
+    TConversionEngine engine(services, dialog);
+    const std::int32_t handle = engine.InitEngine();
+    const int s = engine.OpenSession(handle, "WinWord7", false);
+    engine.TransferText(handle, s, "DM 100");
+    ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
+
+    failing = true;
+    TConfirmResult confirmed;
+    EXPECT_NO_THROW(confirmed = engine.ConfirmChange(handle, s, false));
+    EXPECT_EQ(confirmed.Status, 0);
+    EXPECT_EQ(confirmed.Pieces.Joined(), "DM 100");
+    TBestaetigungForm::TFormelErgebnis walked;
+    EXPECT_NO_THROW(walked = dialog.FormelUmrechnen("=5+10", currency::DEM, currency::EUR));
+    EXPECT_TRUE(walked.Abgebrochen);
+    EXPECT_EQ(walked.Ergebnis, "CANCEL");
+    EXPECT_FALSE(dialog.FormelModus);
+    EXPECT_FALSE(dialog.FormelKonstanten.has_value());
+    failing = false;
 }
 
 TEST_F(BestaetigungFormTest, HidingTheWindowEndsAPendingWaitAsNein)

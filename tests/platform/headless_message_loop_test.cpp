@@ -107,3 +107,78 @@ TEST(HeadlessMessageLoop, AnEventThatKeepsPostingItselfFailsInsteadOfHanging)
 
 }  // namespace
 }  // namespace tarvolino
+
+namespace tarvolino {
+namespace {
+
+// A source whose clock and arrivals the test decides: each wait moves the clock by the
+// time-out (or by `arrival_after` when an arrival is planned) and records the time-out.
+class ScriptedSource final : public EventSource {
+public:
+    int Wait(std::optional<Milliseconds> timeout) override
+    {
+        timeouts.push_back(timeout);
+        if (timeout && *timeout == Milliseconds(0)) return 0;
+        if (arrival) {
+            now += arrival_after;
+            auto event = std::move(arrival);
+            arrival = nullptr;
+            event();
+            return 1;
+        }
+        if (!timeout) return watching ? 0 : -1;
+        now += *timeout;
+        return 0;
+    }
+    Milliseconds Now() const override { return now; }
+
+    Milliseconds now{1000};
+    std::vector<std::optional<Milliseconds>> timeouts;
+    std::function<void()> arrival;
+    Milliseconds arrival_after{0};
+    bool watching = true;
+};
+
+TEST(HeadlessMessageLoop, WithASourceAWaitSleepsUntilTheNextTimerOnTheSourcesClock)
+{
+    HeadlessMessageLoop loop;
+    ScriptedSource source;
+    loop.SetEventSource(&source);
+    std::vector<long long> ticks;
+    loop.StartTimer(50ms, [&] { ticks.push_back(loop.Now().count()); });
+
+    loop.WaitAndDispatch("a tick");
+    EXPECT_EQ(ticks, std::vector<long long>{50});
+    ASSERT_FALSE(source.timeouts.empty());
+    EXPECT_EQ(source.timeouts.back(), Milliseconds(50));
+
+    // An arrival before the timer ends the wait without the tick.
+    bool arrived = false;
+    source.arrival = [&] { arrived = true; };
+    source.arrival_after = 10ms;
+    loop.WaitAndDispatch("an arrival");
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(ticks, std::vector<long long>{50});
+    EXPECT_EQ(loop.Now(), 60ms);
+}
+
+TEST(HeadlessMessageLoop, WithASourceProcessPendingLooksOutsideWithoutWaiting)
+{
+    HeadlessMessageLoop loop;
+    ScriptedSource source;
+    loop.SetEventSource(&source);
+    loop.ProcessPending();
+    EXPECT_EQ(source.timeouts, (std::vector<std::optional<Milliseconds>>{Milliseconds(0)}));
+}
+
+TEST(HeadlessMessageLoop, WithASourceThatWatchesNothingAnEndlessWaitFailsFast)
+{
+    HeadlessMessageLoop loop;
+    ScriptedSource source;
+    source.watching = false;
+    loop.SetEventSource(&source);
+    EXPECT_THROW(loop.WaitAndDispatch("the unreachable"), WaitWithoutInput);
+}
+
+}  // namespace
+}  // namespace tarvolino

@@ -33,6 +33,56 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
 
 namespace {
 
+// Starts a Linux program; Wine gives no handle that tells when it ends.
+bool StartLinuxProgram(std::wstring command) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+}  // namespace
+
+bool SaveScreenshot(const std::wstring& file_name) {
+  const std::wstring folder = L"Z:" TARVOLINO_BINARY_DIR L"/wine-artifacts";
+  std::wstring shot = folder + L"/" + file_name;
+  for (wchar_t& c : shot) {
+    if (c == L'/') c = L'\\';
+  }
+  std::wstring windows_folder = folder;
+  for (wchar_t& c : windows_folder) {
+    if (c == L'/') c = L'\\';
+  }
+  CreateDirectoryW(windows_folder.c_str(), nullptr);
+  DeleteFileW(shot.c_str());
+  if (!StartLinuxProgram(L"/usr/bin/import -window root " TARVOLINO_BINARY_DIR L"/wine-artifacts/" + file_name))
+    return false;
+  // Written completely once its size stays the same for a while.
+  LONGLONG last_size = -1;
+  int stable = 0;
+  return PumpUntil(
+      [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
+        LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        stable = size > 0 && size == last_size ? stable + 1 : 0;
+        last_size = size;
+        return stable >= 4;
+      },
+      15000);
+}
+
+bool ClickWithMouse(POINT screen) {
+  return StartLinuxProgram(L"/usr/bin/xdotool mousemove " + std::to_wstring(screen.x) + L" " +
+                           std::to_wstring(screen.y) + L" click 1");
+}
+
+namespace {
+
 HWND FindWindowOf(const wchar_t* window_class, const wchar_t* title, DWORD process_id) {
   HWND after = nullptr;
   while ((after = FindWindowExW(nullptr, after, window_class, title)) != nullptr) {

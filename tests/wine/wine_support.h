@@ -22,6 +22,13 @@ HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD time
 // The top-level windows of a class and title.
 int CountWindows(const wchar_t* window_class, const wchar_t* title);
 
+// A picture of the whole screen in the build's wine-artifacts folder, for a person to
+// look at; true when it was written.
+bool SaveScreenshot(const std::wstring& file_name);
+
+// A click of the X mouse at a point of the screen (as a user's, through xdotool).
+bool ClickWithMouse(POINT screen);
+
 // A helper program beside the test, started with a command line and ended with it.
 class Peer {
  public:

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_message_loop.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tarvolino {
@@ -19,12 +20,22 @@ void HeadlessMessageLoop::Post(std::function<void()> event)
 
 void HeadlessMessageLoop::ProcessPending()
 {
+    if (source_) {
+        source_->Wait(Milliseconds(0));
+        FollowClock();
+    }
+    Drain();
+}
+
+void HeadlessMessageLoop::Drain()
+{
     std::size_t dispatched = 0;
     while (!events_.empty()) {
         if (++dispatched > kRunawayLimit)
             throw WaitWithoutInput("Posted events keep posting new ones; the message queue never empties");
         auto event = std::move(events_.front());
         events_.pop_front();
+        ++dispatched_;
         if (event) event();
     }
 }
@@ -32,6 +43,11 @@ void HeadlessMessageLoop::ProcessPending()
 void HeadlessMessageLoop::WaitAndDispatch(std::string_view waiting_for)
 {
     if (events_.empty()) {
+        if (idle_actions_.empty() && source_) {
+            WaitForOutsideEvent(waiting_for);
+            Drain();
+            return;
+        }
         if (idle_actions_.empty()) {
             std::string message = "Waiting for " + std::string(waiting_for) +
                                   ", but nothing is pending and no user action is scripted";
@@ -74,7 +90,7 @@ void HeadlessMessageLoop::Advance(Milliseconds by)
 {
     const Milliseconds target = now_ + by;
     for (;;) {
-        ProcessPending();
+        Drain();
         // Earliest due timer; the map's id order breaks ties by start order.
         auto next = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it)
@@ -85,10 +101,42 @@ void HeadlessMessageLoop::Advance(Milliseconds by)
         next->second.due += next->second.interval;
         // A copy: the tick may stop or restart its own timer.
         auto on_tick = next->second.on_tick;
+        ++dispatched_;
         if (on_tick) on_tick();
     }
     now_ = target;
-    ProcessPending();
+    Drain();
+}
+
+void HeadlessMessageLoop::SetEventSource(EventSource* source)
+{
+    source_ = source;
+    if (source_) source_base_ = source_->Now() - now_;
+}
+
+void HeadlessMessageLoop::FollowClock()
+{
+    const Milliseconds target = source_->Now() - source_base_;
+    if (target > now_) Advance(target - now_);
+}
+
+void HeadlessMessageLoop::WaitForOutsideEvent(std::string_view waiting_for)
+{
+    const std::size_t before = dispatched_;
+    for (;;) {
+        FollowClock();
+        if (dispatched_ != before || !events_.empty()) return;
+        std::optional<Milliseconds> timeout;
+        if (const auto due = NextTimerDue()) timeout = std::max(Milliseconds(0), *due - now_);
+        const int handled = source_->Wait(timeout);
+        if (handled < 0)
+            throw WaitWithoutInput("Waiting for " + std::string(waiting_for) +
+                                   ", but nothing is pending, no timer runs and nothing outside is watched");
+        if (handled > 0) {
+            FollowClock();
+            return;
+        }
+    }
 }
 
 void HeadlessMessageLoop::WhenIdle(std::function<void()> action)

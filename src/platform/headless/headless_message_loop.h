@@ -1,8 +1,11 @@
 // The message loop of the headless platform: a queue of posted events, timers on a
 // clock that only moves when a test (or a tool) advances it, and scripted user actions.
-// A wait that nothing can ever end fails at once with WaitWithoutInput.
+// A wait that nothing can ever end fails at once with WaitWithoutInput. A native program
+// gives it an event source: then a wait with nothing to do waits on that source, and the
+// clock follows the source's clock.
 #pragma once
 
+#include "platform/headless/event_source.h"
 #include "platform/message_loop.h"
 
 #include <cstddef>
@@ -25,7 +28,8 @@ public:
     void Post(std::function<void()> event) override;
     void ProcessPending() override;
     // Runs the pending events; with none, the next scripted user action; with none of
-    // either, throws WaitWithoutInput naming `waiting_for`.
+    // either, waits on the event source until an event arrives or a timer falls due;
+    // without an event source, throws WaitWithoutInput naming `waiting_for`.
     void WaitAndDispatch(std::string_view waiting_for) override;
     TimerId StartTimer(Milliseconds interval, std::function<void()> on_tick) override;
     void StopTimer(TimerId id) override;
@@ -45,7 +49,15 @@ public:
     bool TimerRunning(TimerId id) const { return timers_.count(id) != 0; }
     std::optional<Milliseconds> NextTimerDue() const;
 
+    // Outside events and the real clock for a native program; nullptr: none. The source
+    // must outlive the loop or be removed first.
+    void SetEventSource(EventSource* source);
+
 private:
+    void Drain();
+    void FollowClock();
+    void WaitForOutsideEvent(std::string_view waiting_for);
+
     struct Timer {
         Milliseconds interval;
         Milliseconds due;
@@ -57,6 +69,9 @@ private:
     std::map<TimerId, Timer> timers_;
     Milliseconds now_{0};
     TimerId next_timer_id_ = 1;
+    EventSource* source_ = nullptr;
+    Milliseconds source_base_{0};  // source time when the loop's clock was zero
+    std::size_t dispatched_ = 0;   // events and timer ticks run so far
 };
 
 }  // namespace tarvolino

@@ -147,12 +147,15 @@ void DrawPicture(HDC dc, RECT target, const TBitmap& picture) {
   SetStretchBltMode(dc, old_mode);
 }
 
+// Owner-drawn rows are painted in design units, like every position of the toolkit: the
+// canvas scales them to the screen, so that a row's flag and text keep their places in
+// the row at any pixel density.
 class Win32Canvas final : public TCanvas {
  public:
   explicit Win32Canvas(HDC dc) : dc_(dc) {}
 
   void FillRect(const TRect& rect) override {
-    RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    RECT r = Screen(rect);
     HBRUSH brush = CreateSolidBrush(ToColorRef(brush_color));
     ::FillRect(dc_, &r, brush);
     DeleteObject(brush);
@@ -162,7 +165,8 @@ class Win32Canvas final : public TCanvas {
     HBRUSH brush = CreateSolidBrush(ToColorRef(brush_color));
     HGDIOBJ old_pen = SelectObject(dc_, pen);
     HGDIOBJ old_brush = SelectObject(dc_, brush);
-    ::Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+    RECT r = Screen(rect);
+    ::Rectangle(dc_, r.left, r.top, r.right, r.bottom);
     SelectObject(dc_, old_pen);
     SelectObject(dc_, old_brush);
     DeleteObject(pen);
@@ -173,16 +177,19 @@ class Win32Canvas final : public TCanvas {
     SetTextColor(dc_, ToColorRef(font.color));
     SetBkMode(dc_, TRANSPARENT);
     std::wstring wide = Wide(text);
-    TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    TextOutW(dc_, ScaleToScreen(x), ScaleToScreen(y), wide.c_str(), static_cast<int>(wide.size()));
     SelectObject(dc_, old);
   }
   void Draw(int x, int y, const TBitmap& picture) override {
-    DrawPicture(dc_, {x, y, x + picture.Width(), y + picture.Height()}, picture);
+    DrawPicture(dc_, Screen({x, y, x + picture.Width(), y + picture.Height()}), picture);
   }
-  int TextWidth(std::string_view text) const override { return Extent(text).cx; }
-  int TextHeight(std::string_view text) const override { return Extent(text).cy; }
+  int TextWidth(std::string_view text) const override { return ScaleFromScreen(Extent(text).cx); }
+  int TextHeight(std::string_view text) const override { return ScaleFromScreen(Extent(text).cy); }
 
  private:
+  static RECT Screen(const TRect& rect) {
+    return {ScaleToScreen(rect.left), ScaleToScreen(rect.top), ScaleToScreen(rect.right), ScaleToScreen(rect.bottom)};
+  }
   SIZE Extent(std::string_view text) const {
     HGDIOBJ old = SelectObject(dc_, FontFor(font));
     std::wstring wide = Wide(text.empty() ? std::string_view("X") : text);
@@ -359,6 +366,7 @@ class Win32ControlPeer final : public ControlPeer {
     return true;
   }
   void PlaceSheet();
+  void PlaceSheets();
   void ApplyCharFormats();
   void Restyle();
 
@@ -461,12 +469,23 @@ void Win32ControlPeer::Create() {
     item.mask = TCIF_TEXT;
     item.pszText = caption.data();
     SendMessageW(tab, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+    PlaceSheets();
   }
   if (control_.Kind() == ControlKind::UpDown) {
     if (TCustomEdit* buddy = static_cast<TUpDown&>(control_).Associate()) {
       // The toolkit writes the edit's text itself; the buddy only places the arrows.
       if (HWND edit = PeerWindow(*buddy)) SendMessageW(hwnd_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
     }
+  }
+}
+
+// A tab added or renamed may add a row of tabs to a multi-line page control, which
+// shrinks the area of every page.
+void Win32ControlPeer::PlaceSheets() {
+  for (const auto& sibling : control_.Parent()->Controls()) {
+    if (sibling->Kind() != ControlKind::TabSheet || sibling->Peer() == nullptr) continue;
+    if (auto* peer = dynamic_cast<Win32ControlPeer*>(sibling->Peer()); peer != nullptr && peer->hwnd_ != nullptr)
+      peer->PlaceSheet();
   }
 }
 
@@ -528,6 +547,7 @@ void Win32ControlPeer::Apply(Property property) {
         item.pszText = caption.data();
         SendMessageW(ParentWindow(), TCM_SETITEMW, static_cast<TTabSheet&>(control_).PageIndex(),
                      reinterpret_cast<LPARAM>(&item));
+        PlaceSheets();
         return;
       }
       if (kind == ControlKind::ListBox || kind == ControlKind::PageControl || kind == ControlKind::UpDown ||
@@ -807,7 +827,8 @@ void Win32ControlPeer::DrawItem(DRAWITEMSTRUCT& draw) {
   if (draw.itemState & ODS_SELECTED) state |= odSelected;
   if (draw.itemState & ODS_FOCUS) state |= odFocused;
   if (draw.itemState & ODS_COMBOBOXEDIT) state |= odComboBoxEdit;
-  TRect rect{draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom};
+  TRect rect{ScaleFromScreen(draw.rcItem.left), ScaleFromScreen(draw.rcItem.top), ScaleFromScreen(draw.rcItem.right),
+             ScaleFromScreen(draw.rcItem.bottom)};
   int index = static_cast<int>(draw.itemID);
   list->DrawItem(index < list->ItemCount() ? index : -1, canvas, rect, state);
   if (draw.itemState & ODS_FOCUS) DrawFocusRect(draw.hDC, &draw.rcItem);
@@ -1082,6 +1103,11 @@ TShiftState CurrentShift() {
 int ScaleToScreen(int design) {
   double scaled = design * ScreenScale();
   return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
+int ScaleFromScreen(int screen) {
+  double design = screen / ScreenScale();
+  return static_cast<int>(design < 0 ? design - 0.5 : design + 0.5);
 }
 
 HWND PeerWindow(const TControl& control) {

@@ -23,6 +23,7 @@ class Win32PeerFactory final : public PeerFactory {
 
 // Design units (120 pixels per inch) to screen pixels and back.
 int ScaleToScreen(int design);
+int ScaleFromScreen(int screen);
 
 // The window of a control that has a Windows peer; nullptr otherwise.
 HWND PeerWindow(const TControl& control);

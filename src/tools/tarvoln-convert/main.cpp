@@ -1,6 +1,5 @@
 // Finds and converts the currency amounts of a text with the conversion engine, the way
 // a word processor macro does it, using the settings of the program.
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +25,7 @@
 #include "i18n/translation.h"
 #include "platform/headless/headless_private_profile.h"
 #include "platform/headless/headless_registry.h"
-#include "tools/tarvoln-convert/utf8_text.h"
+#include "platform/utf8_text.h"
 
 #ifdef _WIN32
 #include "platform/win32/win32_program.h"
@@ -43,6 +42,7 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitFailure = 1;
+constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
 
 struct BadInput {
     std::string message;
@@ -62,6 +62,8 @@ void PrintUsage(std::ostream& out)
            "  --set NAME=VALUE    set one stored value for this run (repeatable)\n"
            "  --from CODE         default currency of numbers without symbol\n"
            "  --to CODE           target currency\n"
+           "  --same              convert amounts already in the target currency too\n"
+           "                      (they are left as they are by default)\n"
            "  --encoding ENC      utf-8 (default) or cp1252\n"
            "  --help              this text\n";
 }
@@ -72,6 +74,7 @@ struct Options {
     bool list = false;
     bool interactive = false;
     bool utf8 = true;
+    bool same = false;
     std::optional<std::string> profile;
     std::vector<std::pair<std::string, std::string>> sets;
     std::optional<std::string> from, to;
@@ -90,6 +93,8 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             o.in_place = true;
         } else if (a == "--list") {
             o.list = true;
+        } else if (a == "--same") {
+            o.same = true;
         } else if (a == "--interactive") {
             o.interactive = true;
         } else if (a == "--profile") {
@@ -137,7 +142,18 @@ std::string ReadAll(const Options& o)
     }
     std::ifstream in(*o.file, std::ios::binary);
     if (!in) throw BadInput{"cannot read \"" + *o.file + "\""};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time costs more than the whole conversion.
+    std::string bytes;
+    std::error_code unknown_size;
+    const auto size = std::filesystem::file_size(*o.file, unknown_size);
+    if (!unknown_size) {
+        // Straight into the text's own memory; a file that grew meanwhile is read on below.
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw BadInput{"cannot read \"" + *o.file + "\""};
     return bytes;
 }
@@ -228,11 +244,19 @@ void ApplyOptions(const Options& o, TConfiguration& configuration, std::vector<s
     if (o.to) s.OutputDefaultCurrency = currency_of(*o.to);
 }
 
-std::string ValueText(double value)
+// A field of a --list line: the characters that would break the line or the columns
+// written as escapes.
+void AppendEscaped(std::string_view text, std::string& out)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default: out += c;
+        }
+    }
 }
 
 // Asks on the terminal; the document may be on standard input.
@@ -311,7 +335,10 @@ private:
 
 void WriteAtomically(const std::string& path, const std::string& bytes)
 {
-    const std::filesystem::path target(path);
+    // Through a symbolic link the file it points to is rewritten; the link stays.
+    std::error_code unresolved;
+    std::filesystem::path target = std::filesystem::canonical(path, unresolved);
+    if (unresolved) target = path;
     std::filesystem::path temp = target;
     temp += ".tarvoln-convert.tmp";
     {
@@ -360,17 +387,21 @@ int Run(const std::vector<std::string_view>& args)
     ApplyOptions(o, configuration, profiles.Names);
     const TSettings& settings = configuration.Settings;
 
-    const std::string bytes = ReadAll(o);
+    std::string bytes = ReadAll(o);
+    // A byte order mark is no character of the text: it stays in front of it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool bom = o.utf8 && std::string_view(bytes).substr(0, 3) == kByteOrderMark;
+    if (bom) bytes.erase(0, kByteOrderMark.size());
     TDecodedText decoded;
     if (o.utf8) {
         TDecodeError error{};
-        std::optional<TDecodedText> d = DecodeUtf8(bytes, &error);
+        std::optional<TDecodedText> d = DecodeUtf8InPlace(std::move(bytes), &error);
         if (!d)
-            throw BadInput{"the input is no valid UTF-8 (byte " + std::to_string(error.ByteOffset) +
+            throw BadInput{"the input is no valid UTF-8 (byte " + std::to_string(error.ByteOffset + (bom ? 3 : 0)) +
                            "); use --encoding cp1252 for Windows-1252 text"};
         decoded = std::move(*d);
     } else {
-        decoded.Text = bytes;
+        decoded.Text = std::move(bytes);
     }
 
     std::optional<TerminalAsker> asker;
@@ -387,8 +418,9 @@ int Run(const std::vector<std::string_view>& args)
                              [](const std::string&) { return 6; }, [] {}};
     TConversionEngine engine(services, dialog);
     TTextConverter converter(engine, engine.InitEngine());
-    const TTextConversion result = converter.Convert(decoded.Text, asker.has_value());
-
+    TConvertOptions convert;
+    convert.Ask = asker.has_value();
+    if (!o.same) convert.KeepCurrency = ItemToCurrency(settings.OutputDefaultCurrency);
     auto span = [&](std::size_t from, std::size_t to, std::string& out) {
         if (o.utf8)
             AppendUtf8Span(decoded, from, to, out);
@@ -402,40 +434,57 @@ int Run(const std::vector<std::string_view>& args)
             out.append(text);
     };
 
+    auto replacement = [&](const TConvertedAmount& a, std::string& out) {
+        piece(a.Pieces.AusgabeVorher, out);
+        const std::string_view found = std::string_view(decoded.Text).substr(a.Offset, a.Length);
+        if (a.Pieces.AusgabeBetrag == found)
+            span(a.Offset, a.Offset + a.Length, out);  // the old text, kept characters included
+        else
+            piece(a.Pieces.AusgabeBetrag, out);
+        piece(a.Pieces.AusgabeNachher, out);
+    };
+
+    // Written as the amounts are settled; to standard output in blocks, for --in-place
+    // whole at the end.
     std::string out;
-    if (o.list) {
-        Positions positions(decoded.Text);
-        for (const TConvertedAmount& a : result.Amounts) {
+    out.reserve(o.in_place ? decoded.Text.size() + decoded.Text.size() / 4 : kOutputBlock + kOutputBlock / 4);
+    auto flush = [&] {
+        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+        out.clear();
+    };
+    if (bom && !o.list) out += kByteOrderMark;
+    Positions positions(decoded.Text);
+    std::string field;
+    std::size_t copied = 0;
+    const bool cancelled = converter.Convert(decoded.Text, convert, [&](TConvertedAmount&& a) {
+        // Exactly the changes the conversion makes.
+        if (!a.Applied) return;
+        if (o.list) {
             out += positions.At(a.Offset) + "\t";
-            span(a.Offset, a.Offset + a.Length, out);
-            out += "\t" + OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8) + "\t" + ValueText(a.Value) +
-                   "\t";
-            piece(a.Pieces.Joined(), out);
+            field.clear();
+            span(a.Offset, a.Offset + a.Length, field);
+            AppendEscaped(field, out);
+            out += "\t";
+            AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), out);
+            out += "\t" + FloatToPlainText(a.Value, '.') + "\t";
+            field.clear();
+            replacement(a, field);
+            AppendEscaped(field, out);
             out += "\n";
-        }
-    } else {
-        out.reserve(bytes.size() + bytes.size() / 4);
-        std::size_t copied = 0;
-        for (const TConvertedAmount& a : result.Amounts) {
-            if (!a.Applied) continue;
+        } else {
             span(copied, a.Offset, out);
-            piece(a.Pieces.AusgabeVorher, out);
-            const std::string_view found = std::string_view(decoded.Text).substr(a.Offset, a.Length);
-            if (a.Pieces.AusgabeBetrag == found)
-                span(a.Offset, a.Offset + a.Length, out);  // the old text, kept characters included
-            else
-                piece(a.Pieces.AusgabeBetrag, out);
-            piece(a.Pieces.AusgabeNachher, out);
+            replacement(a, out);
             copied = a.Offset + a.Length;
         }
-        span(copied, decoded.Text.size(), out);
-    }
-    if (result.Cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+        if (!o.in_place && out.size() >= kOutputBlock) flush();
+    });
+    if (!o.list) span(copied, decoded.Text.size(), out);
+    if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
 
     if (o.in_place) {
         WriteAtomically(*o.file, out);
     } else {
-        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+        flush();
         std::cout.flush();
         if (!std::cout) {
             std::cerr << "tarvoln-convert: cannot write standard output\n";

@@ -87,6 +87,61 @@ status "in place with a bad setting" 2 "$tool" --in-place --set NoSuchValue=1 "$
 same "bad run leaves the file" "$work/replace.txt" "$work/kept.txt"
 [ -z "$(ls "$work" | grep tmp)" ] || fail "no temporary file may stay behind"
 
+# In place through a symbolic link: the file it points to is rewritten with its
+# permissions, the link stays a link.
+cp "$work/replace.txt" "$work/target.txt"
+chmod 640 "$work/target.txt"
+ln -s target.txt "$work/link.txt"
+"$tool" --in-place --profile Ersatz "$work/link.txt" || fail "in place through a link: status"
+[ -L "$work/link.txt" ] || fail "in place through a link: the link was replaced"
+same "in place through a link" "$work/profile.expected" "$work/target.txt"
+[ "$(stat -c %a "$work/target.txt")" = 640 ] || fail "in place through a link: permissions $(stat -c %a "$work/target.txt")"
+[ -z "$(ls "$work" | grep tmp)" ] || fail "no temporary file may stay behind a link"
+rm -f "$work/link.txt" "$work/target.txt"
+
+# A byte order mark stays in front and hides nothing.
+printf '\357\273\277DM 10 bar\n' > "$work/bom.txt"
+"$tool" --set OutputReplace=1 "$work/bom.txt" > "$work/bom.out"
+printf '\357\273\277€ 5,11 bar\n' > "$work/bom.expected"
+same "byte order mark" "$work/bom.expected" "$work/bom.out"
+"$tool" --list --set OutputReplace=1 "$work/bom.txt" > "$work/bom.list"
+printf '1:1\tDM 10\tDEM\t10\t€ 5,11\n' > "$work/bom-list.expected"
+same "byte order mark, list" "$work/bom-list.expected" "$work/bom.list"
+
+# Amounts already in the target currency stay as they are, unless --same; --list shows
+# them with the found text as replacement.
+printf 'EUR 10 und DM 10\n' > "$work/same.txt"
+"$tool" --set OutputReplace=1 "$work/same.txt" > "$work/same.out"
+printf 'EUR 10 und € 5,11\n' > "$work/same.expected"
+same "target currency kept" "$work/same.expected" "$work/same.out"
+"$tool" --set OutputReplace=1 --same "$work/same.txt" > "$work/same-too.out"
+printf '€ 10,00 und € 5,11\n' > "$work/same-too.expected"
+same "--same" "$work/same-too.expected" "$work/same-too.out"
+"$tool" --list --set OutputReplace=1 "$work/same.txt" > "$work/same.list"
+printf '1:1\tEUR 10\tEUR\t10\tEUR 10\n1:12\tDM 10\tDEM\t10\t€ 5,11\n' > "$work/same-list.expected"
+same "target currency in the list" "$work/same-list.expected" "$work/same.list"
+
+# --list: one line per change made, no overlaps; control characters and the backslash
+# escaped; values in plain decimal notation.
+printf 'Preise: 10 DM 20 DM 30 DM\nDM\t1.000.000 und DM\r\n0,07 oder DM\n5\n' > "$work/escape.txt"
+"$tool" --list --set OutputReplace=1 --set 'OutputEURCurrencySymbol=E\' "$work/escape.txt" > "$work/escape.list"
+printf '%s\n' '1:9	10 DM	DEM	10	E\\ 5,11' '1:15	20 DM	DEM	20	E\\ 10,23' '1:21	30 DM	DEM	30	E\\ 15,34' \
+    '2:1	DM\t1.000.000	DEM	1000000	E\\ 511.291,88' '2:18	DM\r\n0,07	DEM	0.07	E\\ 0,04' \
+    '3:11	DM\n5	DEM	5	E\\ 2,56' > "$work/escape.expected"
+same "list escapes and values" "$work/escape.expected" "$work/escape.list"
+
+# Dense and hard-wrapped text: no amount is lost at a piece boundary.
+awk 'BEGIN { for (i = 1; i <= 1000; i++) printf "DM 5 "; printf "\n" }' > "$work/dense.txt"
+awk 'BEGIN { for (i = 1; i <= 1000; i++) printf "€ 2,56 "; printf "\n" }' > "$work/dense.expected"
+"$tool" --set OutputReplace=1 "$work/dense.txt" > "$work/dense.out"
+same "dense line" "$work/dense.expected" "$work/dense.out"
+awk 'BEGIN { for (i = 1; i <= 3000; i++) printf "Posten %d kostet DM\n10,50 netto\n", i }' > "$work/wrapped.txt"
+tr '\n' ' ' < "$work/wrapped.txt" > "$work/unwrapped.txt"
+"$tool" --list "$work/wrapped.txt" | cut -f 4 | sort | uniq -c > "$work/wrapped.values"
+"$tool" --list "$work/unwrapped.txt" | cut -f 4 | sort | uniq -c > "$work/unwrapped.values"
+[ "$(cat "$work/wrapped.values")" = "$(printf '   3000 10.5')" ] || fail "hard-wrapped lines: $(cat "$work/wrapped.values")"
+same "hard-wrapped like unwrapped" "$work/unwrapped.values" "$work/wrapped.values"
+
 # Bad input: a clear message and status 2.
 printf 'DM \377 10\n' > "$work/bad-utf8.txt"
 status "unknown option" 2 "$tool" --frobnicate

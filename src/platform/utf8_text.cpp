@@ -1,7 +1,8 @@
-#include "tools/tarvoln-convert/utf8_text.h"
+#include "platform/utf8_text.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/text_encoding.h"
 
@@ -37,20 +38,29 @@ std::optional<char> ByteOf(char32_t code_point)
 
 std::optional<TDecodedText> DecodeUtf8(std::string_view bytes, TDecodeError* error)
 {
+    return DecodeUtf8InPlace(std::string(bytes), error);
+}
+
+std::optional<TDecodedText> DecodeUtf8InPlace(std::string bytes, TDecodeError* error)
+{
+    // No character takes more bytes in Windows-1252 than in UTF-8: the text is written
+    // over the bytes it comes from, behind the reading position.
     TDecodedText decoded;
-    decoded.Text.reserve(bytes.size());
+    std::string& text = bytes;
+    std::size_t written = 0;
     std::size_t i = 0;
     auto fail = [&](std::size_t at) {
         if (error) error->ByteOffset = at;
         return std::nullopt;
     };
     while (i < bytes.size()) {
+        // Runs of ASCII, most of any text, stay where they are or move whole.
+        const std::size_t run = AsciiRunEnd(bytes, i);
+        if (written != i) std::memmove(&text[written], &bytes[i], run - i);
+        written += run - i;
+        i = run;
+        if (i == bytes.size()) break;
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            decoded.Text += static_cast<char>(b);
-            ++i;
-            continue;
-        }
         std::size_t length;
         char32_t c;
         if (b >= 0xC2 && b <= 0xDF) {
@@ -74,13 +84,16 @@ std::optional<TDecodedText> DecodeUtf8(std::string_view bytes, TDecodeError* err
         const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
         if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return fail(i);
         if (const std::optional<char> byte = ByteOf(c)) {
-            decoded.Text += *byte;
+            text[written] = *byte;
         } else {
-            decoded.KeptCharacters.push_back({decoded.Text.size(), std::string(bytes.substr(i, length))});
-            decoded.Text += kPlaceholder;
+            decoded.KeptCharacters.push_back({written, bytes.substr(i, length)});
+            text[written] = kPlaceholder;
         }
+        ++written;
         i += length;
     }
+    text.resize(written);
+    decoded.Text = std::move(text);
     return decoded;
 }
 

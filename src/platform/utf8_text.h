@@ -1,4 +1,5 @@
-// The tool's boundary between UTF-8 files and the program's Windows-1252 text.
+// The native tools' boundary between UTF-8 (files, arguments, terminals) and the
+// program's Windows-1252 text.
 // Characters Windows-1252 cannot hold stand in the text as one placeholder character each
 // and are written back exactly as they came.
 #pragma once
@@ -28,6 +29,8 @@ struct TDecodeError {
 
 // Fails at the first byte that does not begin or continue a valid UTF-8 sequence.
 std::optional<TDecodedText> DecodeUtf8(std::string_view bytes, TDecodeError* error = nullptr);
+// The same, reusing the bytes' memory for the text.
+std::optional<TDecodedText> DecodeUtf8InPlace(std::string bytes, TDecodeError* error = nullptr);
 
 // Appends Text[from, to) as UTF-8, the kept characters as they came.
 void AppendUtf8Span(const TDecodedText& decoded, std::size_t from, std::size_t to, std::string& out);
