@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
-# Safe to run any number of times. Usage: scripts/deps.sh [build|wine]...
+# Safe to run any number of times. Usage: scripts/deps.sh [build|wine|fuzz]...
 set -euo pipefail
 
 groups=("$@")
@@ -12,6 +12,7 @@ for group in "${groups[@]}"; do
     build) packages+=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
                       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mscompress) ;;
     wine)  packages+=(wine wine64 xvfb x11-utils imagemagick fonts-liberation2 xdotool xclip mscompress) ;;
+    fuzz)  packages+=(clang libclang-rt-dev) ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

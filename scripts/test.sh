@@ -21,7 +21,21 @@ for arch in x86_64 i686; do
   cmake --build "build-mingw-$arch" -j "$jobs"
 done
 
-if [ -x scripts/test-wine.sh ] && [ "${TARVOLINO_SKIP_WINE:-0}" != 1 ]; then
+if [ "${TARVOLINO_SKIP_WINE:-0}" = 1 ]; then
+  skipped="TARVOLINO_SKIP_WINE=1 is set"
+elif [ ! -x scripts/test-wine.sh ]; then
+  skipped="scripts/test-wine.sh is missing or not executable"
+else
   echo "== Windows build under Wine"
   scripts/test-wine.sh
+  exit 0
 fi
+# Leaving out the Windows tests must never pass for a full run unnoticed.
+{
+  echo
+  echo "**********************************************************************"
+  echo "*  WINE TESTS SKIPPED: $skipped."
+  echo "*  Nothing of the Windows program was run: its windows, input, DDE and"
+  echo "*  system services are UNTESTED by this run."
+  echo "**********************************************************************"
+} >&2

@@ -9,8 +9,10 @@ namespace tarvolino {
 namespace {
 
 constexpr int kFlagSize = 32;
-constexpr int kFlagTop = 5;      // the flag itself is 32 by 22 in the middle of the icon
-constexpr int kFlagHeight = 22;
+// The flag inside its icon, with the margins an icon has: 30 by 20 pixels (3:2) and a
+// grey outline, so that the rows 4 to 28 that a 25-pixel list row shows hold all of it.
+constexpr int kLeft = 1, kRight = 31, kTop = 6, kBottom = 26;
+constexpr int kWidth = kRight - kLeft, kHeight = kBottom - kTop;
 
 void Fill(TBitmap& b, int x0, int y0, int x1, int y1, TColor color)
 {
@@ -18,61 +20,85 @@ void Fill(TBitmap& b, int x0, int y0, int x1, int y1, TColor color)
         for (int x = x0; x < x1; ++x) b.SetPixel(x, y, color);
 }
 
-TBitmap Horizontal(TColor top, TColor middle, TColor bottom, int middle_share = 1)
+TBitmap Blank(TColor field)
 {
     TBitmap b(kFlagSize, kFlagSize);
-    const int parts = 2 + middle_share;
-    const int band = kFlagHeight / parts;
-    Fill(b, 0, kFlagTop, kFlagSize, kFlagTop + band, top);
-    Fill(b, 0, kFlagTop + band, kFlagSize, kFlagTop + kFlagHeight - band, middle);
-    Fill(b, 0, kFlagTop + kFlagHeight - band, kFlagSize, kFlagTop + kFlagHeight, bottom);
+    Fill(b, kLeft - 1, kTop - 1, kRight + 1, kBottom + 1, clGray);
+    Fill(b, kLeft, kTop, kRight, kBottom, field);
+    return b;
+}
+
+// Three horizontal bands; the middle one `middle_share` times as high as the others.
+TBitmap Horizontal(TColor top, TColor middle, TColor bottom, int middle_share = 1)
+{
+    TBitmap b = Blank(middle);
+    const int band = (kHeight + (2 + middle_share) / 2) / (2 + middle_share);
+    Fill(b, kLeft, kTop, kRight, kTop + band, top);
+    Fill(b, kLeft, kBottom - band, kRight, kBottom, bottom);
     return b;
 }
 
 TBitmap Vertical(TColor left, TColor middle, TColor right)
 {
-    TBitmap b(kFlagSize, kFlagSize);
-    Fill(b, 0, kFlagTop, 11, kFlagTop + kFlagHeight, left);
-    Fill(b, 11, kFlagTop, 21, kFlagTop + kFlagHeight, middle);
-    Fill(b, 21, kFlagTop, kFlagSize, kFlagTop + kFlagHeight, right);
+    TBitmap b = Blank(middle);
+    Fill(b, kLeft, kTop, kLeft + kWidth / 3, kBottom, left);
+    Fill(b, kRight - kWidth / 3, kTop, kRight, kBottom, right);
     return b;
 }
 
 void Disc(TBitmap& b, double cx, double cy, double radius, TColor color)
 {
-    for (int y = 0; y < kFlagSize; ++y)
-        for (int x = 0; x < kFlagSize; ++x)
+    for (int y = kTop; y < kBottom; ++y)
+        for (int x = kLeft; x < kRight; ++x)
             if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius) b.SetPixel(x, y, color);
 }
 
+// Twelve golden stars in a circle on blue.
 TBitmap EuropeanFlag()
 {
-    TBitmap b(kFlagSize, kFlagSize);
-    Fill(b, 0, kFlagTop, kFlagSize, kFlagTop + kFlagHeight, clNavy);
-    const double cx = kFlagSize / 2.0, cy = kFlagTop + kFlagHeight / 2.0;
+    TBitmap b = Blank(clBlue);
+    const double cx = kLeft + kWidth / 2.0, cy = kTop + kHeight / 2.0;
     for (int star = 0; star < 12; ++star) {
         const double angle = star * 3.14159265358979 / 6;
-        Disc(b, cx + 7.5 * std::sin(angle), cy - 7.5 * std::cos(angle), 1.0, clYellow);
+        const int x = static_cast<int>(std::floor(cx + 6.5 * std::sin(angle)));
+        const int y = static_cast<int>(std::floor(cy - 6.5 * std::cos(angle)));
+        // A star of five pixels: a small cross.
+        b.SetPixel(x, y, clYellow);
+        b.SetPixel(x - 1, y, clYellow);
+        b.SetPixel(x + 1, y, clYellow);
+        b.SetPixel(x, y - 1, clYellow);
+        b.SetPixel(x, y + 1, clYellow);
     }
     return b;
 }
 
+// A cross set towards the hoist, as Finland's.
 TBitmap NordicCross(TColor field, TColor cross)
 {
-    TBitmap b(kFlagSize, kFlagSize);
-    Fill(b, 0, kFlagTop, kFlagSize, kFlagTop + kFlagHeight, field);
-    Fill(b, 8, kFlagTop, 14, kFlagTop + kFlagHeight, cross);
-    Fill(b, 0, kFlagTop + 8, kFlagSize, kFlagTop + 14, cross);
+    TBitmap b = Blank(field);
+    Fill(b, kLeft + 8, kTop, kLeft + 14, kBottom, cross);
+    Fill(b, kLeft, kTop + 7, kRight, kTop + 13, cross);
     return b;
 }
 
+// Green at the hoist, red at the fly, the golden sphere with the shield on the border.
 TBitmap Portugal()
 {
-    TBitmap b(kFlagSize, kFlagSize);
-    Fill(b, 0, kFlagTop, 13, kFlagTop + kFlagHeight, clGreen);
-    Fill(b, 13, kFlagTop, kFlagSize, kFlagTop + kFlagHeight, clRed);
-    Disc(b, 13, kFlagTop + kFlagHeight / 2.0, 5, clYellow);
-    Disc(b, 13, kFlagTop + kFlagHeight / 2.0, 3, clRed);
+    TBitmap b = Blank(clRed);
+    const int border = kLeft + kWidth * 2 / 5;
+    Fill(b, kLeft, kTop, border, kBottom, clGreen);
+    const double cy = kTop + kHeight / 2.0;
+    Disc(b, border, cy, 5.5, clYellow);
+    Fill(b, border - 2, static_cast<int>(cy) - 3, border + 2, static_cast<int>(cy) + 3, clWhite);
+    Fill(b, border - 1, static_cast<int>(cy) - 2, border + 1, static_cast<int>(cy) + 2, clRed);
+    return b;
+}
+
+// Red, yellow twice as high, red; the arms in the yellow towards the hoist.
+TBitmap Spain()
+{
+    TBitmap b = Horizontal(clRed, clYellow, clRed, 2);
+    Fill(b, kLeft + 7, kTop + 8, kLeft + 11, kTop + 13, clMaroon);
     return b;
 }
 
@@ -85,12 +111,12 @@ TBitmap CurrencyFlag(TCurrencyId id)
     case currency::ATS: return Horizontal(clRed, clWhite, clRed);
     case currency::BEF: return Vertical(clBlack, clYellow, clRed);
     case currency::DEM: return Horizontal(clBlack, clRed, clYellow);
-    case currency::ESP: return Horizontal(clRed, clYellow, clRed, 2);
-    case currency::FIM: return NordicCross(clWhite, clNavy);
-    case currency::FRF: return Vertical(clNavy, clWhite, clRed);
+    case currency::ESP: return Spain();
+    case currency::FIM: return NordicCross(clWhite, clBlue);
+    case currency::FRF: return Vertical(clBlue, clWhite, clRed);
     case currency::IEP: return Vertical(clGreen, clWhite, clYellow);
     case currency::ITL: return Vertical(clGreen, clWhite, clRed);
-    case currency::NLG: return Horizontal(clRed, clWhite, clNavy);
+    case currency::NLG: return Horizontal(clRed, clWhite, clBlue);
     case currency::PTE: return Portugal();
     default: return {};
     }
@@ -100,9 +126,11 @@ TBitmap CurrencyFlagBand(TCurrencyId id)
 {
     const TBitmap flag = CurrencyFlag(id);
     if (flag.Empty()) return flag;
-    TBitmap band(kFlagSize, kFlagHeight);
-    for (int y = 0; y < kFlagHeight; ++y)
-        for (int x = 0; x < kFlagSize; ++x) band.SetPixel(x, y, flag.Pixel(x, kFlagTop + y));
+    // The flag with its outline: rows 5 to 26.
+    const int top = kTop - 1, height = kHeight + 2;
+    TBitmap band(kFlagSize, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < kFlagSize; ++x) band.SetPixel(x, y, flag.Pixel(x, top + y));
     return band;
 }
 

@@ -99,7 +99,7 @@ void TCandidateList::Clear() noexcept
 
 void TCandidateList::Add(std::string_view text, int words, int stripped)
 {
-    entries_.push_back({storage_.size(), text.size(), words, stripped});
+    entries_.push_back({storage_.size(), text.size(), words, stripped, false});
     storage_.append(text);
 }
 
@@ -107,22 +107,40 @@ void TCandidateList::AddJoined(const TTokenBuffer& buffer, std::size_t first, st
                                const TCharSet& shedding)
 {
     // Words are joined in text order either way: before a number the nearest word comes
-    // last, after it first.
-    const std::size_t offset = storage_.size();
-    for (std::size_t j = first; j < first + count; ++j) {
-        if (j != first) storage_.push_back(' ');
-        storage_.append(buffer.GetWord(j));
+    // last, after it first. Words the text already separates by one blank are taken from
+    // it as they stand.
+    text_ = buffer.Text();
+    const std::size_t last = first + count - 1;
+    bool as_written = !text_.empty();
+    for (std::size_t j = first + 1; as_written && j <= last; ++j) {
+        const std::size_t gap = buffer.WordStart(j - 1) + buffer.WordLength(j - 1);
+        as_written = buffer.WordStart(j) == gap + 1 && text_[gap] == ' ';
     }
-    const std::size_t length = storage_.size() - offset;
+    std::size_t offset, length;
+    std::string_view joined;
+    if (as_written) {
+        offset = buffer.WordStart(first);
+        length = buffer.WordStart(last) + buffer.WordLength(last) - offset;
+        joined = text_.substr(offset, length);
+    } else {
+        offset = storage_.size();
+        for (std::size_t j = first; j <= last; ++j) {
+            if (j != first) storage_.push_back(' ');
+            storage_.append(buffer.GetWord(j));
+        }
+        length = storage_.size() - offset;
+        joined = std::string_view(storage_).substr(offset, length);
+    }
     const int words = static_cast<int>(count);
-    entries_.push_back({offset, length, words, 0});
-    for (std::size_t s = 1; s <= length && shedding.Contains(storage_[offset + length - s]); ++s)
-        entries_.push_back({offset, length - s, words, static_cast<int>(s)});
+    entries_.push_back({offset, length, words, 0, as_written});
+    for (std::size_t s = 1; s <= length && shedding.Contains(joined[length - s]); ++s)
+        entries_.push_back({offset, length - s, words, static_cast<int>(s), as_written});
 }
 
 std::string_view TCandidateList::At(std::size_t i) const noexcept
 {
-    return std::string_view(storage_).substr(entries_[i].offset, entries_[i].length);
+    const Entry& e = entries_[i];
+    return (e.in_text ? text_ : std::string_view(storage_)).substr(e.offset, e.length);
 }
 
 TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TSymbolPosition position,

@@ -86,7 +86,9 @@ private:
     struct Entry {
         std::size_t offset, length;
         int words, stripped;
+        bool in_text;  // a stretch of the words' own text, else of storage_
     };
+    std::string_view text_;  // the text of the words joined last
     std::string storage_;
     std::vector<Entry> entries_;
 };

@@ -74,8 +74,19 @@ void TApplication::Post(std::function<void()> event)
 
 void TApplication::HandleException(std::exception_ptr error)
 {
-    if (!OnException) std::rethrow_exception(error);
-    Fire(OnException, error);
+    if (OnException) {
+        Fire(OnException, error);
+        return;
+    }
+    if (!exception_boxes_) std::rethrow_exception(error);
+    std::string text = "Unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+    }
+    exception_boxes_->Show(WindowHandle::None, text, title_, MbOk | MbIconStop);
 }
 
 void TApplication::HandleActivate(bool active)
@@ -136,6 +147,7 @@ void TApplication::Activate(TForm* form)
     if (form == active_form_) return;
     TForm* previous = active_form_;
     active_form_ = form;
+    if (form) form->Changed(Property::Active);
     if (previous) {
         previous->active_ = false;
         Fire(previous->OnDeactivate, *previous);
@@ -153,6 +165,7 @@ void TApplication::PushModal(TForm& form)
         if (other != &form && other->Visible() && !other->disabled_by_modal_) {
             other->disabled_by_modal_ = true;
             disabled_.push_back({&form, other});
+            other->Changed(Property::Enabled);
         }
     modal_forms_.push_back(&form);
 }
@@ -162,8 +175,10 @@ void TApplication::PopModal(TForm& form)
     Erase(modal_forms_, &form);
     for (auto it = disabled_.begin(); it != disabled_.end();) {
         if (it->modal == &form) {
-            it->disabled->disabled_by_modal_ = false;
+            TForm* enabled = it->disabled;
+            enabled->disabled_by_modal_ = false;
             it = disabled_.erase(it);
+            enabled->Changed(Property::Enabled);
         } else {
             ++it;
         }

@@ -10,6 +10,7 @@
 // is handed to ReleaseLater and freed only when the outermost dispatch has returned.
 #pragma once
 
+#include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "ui/peer.h"
 
@@ -55,10 +56,12 @@ public:
     void Post(std::function<void()> event);
 
     // Where an exception that reached a boundary the system calls into (a window
-    // procedure, a timer, a DDE callback) goes: to OnException when set, else it is
-    // thrown on (the headless platform lets tests see it). Call from a catch block.
+    // procedure, a timer, a DDE callback) goes: to OnException when set, else into a
+    // message box captioned with the title when ShowExceptionsIn named a service (the
+    // program goes on), else it is thrown on (the headless platform lets tests see it).
     void HandleException(std::exception_ptr error);
     std::function<void(std::exception_ptr)> OnException;
+    void ShowExceptionsIn(MessageBoxService* boxes) { exception_boxes_ = boxes; }
 
     // Application activation (another program's window became active, or ours).
     bool Active() const { return active_; }
@@ -90,6 +93,7 @@ private:
 
     MessageLoop& loop_;
     PeerFactory* peers_;
+    MessageBoxService* exception_boxes_ = nullptr;
     std::string title_;
     std::string help_file_;
     TForm* main_form_ = nullptr;

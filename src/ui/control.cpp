@@ -1,6 +1,7 @@
 #include "ui/control.h"
 
 #include "ui/application.h"
+#include "ui/containers.h"
 #include "ui/form.h"
 
 #include <algorithm>
@@ -51,8 +52,10 @@ void TControl::Remove(TControl& child)
     std::unique_ptr<TControl> removed = std::move(*it);
     children_.erase(it);
     ChildRemoved(*removed);
-    removed->DestroyPeers();
     removed->parent_ = nullptr;
+    // Its window only hides: a handler of its own may still be running on it, and the
+    // window goes with the control when the outermost dispatch is done.
+    removed->Changed(Property::Visible);
     Application().ReleaseLater(std::move(removed));
 }
 
@@ -210,6 +213,63 @@ bool TControl::WantsKey(TKey) const
     return false;
 }
 
+bool TControl::TakesCharacters() const
+{
+    switch (kind_) {
+    case ControlKind::Edit: case ControlKind::Memo: case ControlKind::RichEdit:
+    case ControlKind::ListBox: case ControlKind::ComboBox: case ControlKind::HotKey:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TControl::TakesDoubleClicks() const
+{
+    switch (kind_) {
+    case ControlKind::ComboBox: case ControlKind::UpDown: case ControlKind::HotKey:
+    case ControlKind::PageControl:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool TControl::Accelerate()
+{
+    TForm* form = ParentForm();
+    if (!form) return false;
+    switch (kind_) {
+    case ControlKind::Button:
+        if (!CanFocus()) return false;
+        Click();
+        return true;
+    case ControlKind::CheckBox: case ControlKind::RadioButton:
+        if (!SetFocus()) return false;
+        HandleClick();
+        return true;
+    case ControlKind::Label:
+        if (TControl* next = form->NextFocusable(*this)) return next->SetFocus();
+        return false;
+    case ControlKind::GroupBox:
+        // Its children come right after it in creation order.
+        if (TControl* next = form->NextFocusable(*this))
+            for (const TControl* c = next->Parent(); c; c = c->Parent())
+                if (c == this) return next->SetFocus();
+        return false;
+    case ControlKind::TabSheet:
+        if (parent_ && parent_->Kind() == ControlKind::PageControl) {
+            auto& pages = static_cast<TPageControl&>(*parent_);
+            for (int i = 0; i < pages.PageCount(); ++i)
+                if (&pages.Page(i) == this) pages.HandleTabClick(i);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 void TControl::CreatePeers(PeerFactory& factory)
 {
     if (!peer_) peer_ = factory.CreatePeer(*this);
@@ -240,6 +300,27 @@ std::string StripAccelerator(std::string_view caption)
         }
     }
     return result;
+}
+
+}  // namespace tarvolino
+
+namespace tarvolino {
+
+char AcceleratorChar(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char>(c + 0x20);
+    return ch;
+}
+
+char AcceleratorOf(std::string_view caption)
+{
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') return AcceleratorChar(caption[i + 1]);
+        ++i;
+    }
+    return 0;
 }
 
 }  // namespace tarvolino

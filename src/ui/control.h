@@ -17,6 +17,20 @@
 // A user action fires what the property setter fires plus the events of the action
 // itself (OnChange and OnClick for a pick in a combo box, OnClick for a list box, an
 // up-down or a tab).
+//
+// Mouse, as the system delivers it: a double click is the first click's events followed
+// by OnDblClick (the second press makes no click of its own). Drop-down, up-down, hot
+// key and page controls have no OnDblClick.
+//
+// Accelerators: the letter after "&" in a caption. Alt+letter, or the letter alone while
+// the focused control takes no characters (or nothing has the focus), acts on the first
+// showing, enabled control whose caption carries it, in creation order: a button is
+// clicked, a check box or radio button takes the focus and is clicked, a label focuses
+// the next focusable control after it, a group box its first focusable control, a tab
+// sheet becomes the active page.
+//
+// Exceptions thrown by a handler run during a dispatch go to TApplication::
+// HandleException; a control whose handler threw keeps taking input afterwards.
 #pragma once
 
 #include "ui/component.h"
@@ -131,6 +145,13 @@ public:
     virtual void DefaultChar(char ch);
     // Whether the control keeps Enter, Esc or Tab for itself instead of the dialog.
     virtual bool WantsKey(TKey key) const;
+    // Whether typed characters are the control's own (edits, lists, hot key fields);
+    // elsewhere a typed letter is an accelerator.
+    bool TakesCharacters() const;
+    // Whether the system tells the control of a double click.
+    bool TakesDoubleClicks() const;
+    // The control's accelerator was pressed; false when it does nothing for this kind.
+    bool Accelerate();
     // Enabled itself and all the way up.
     bool EnabledInTree() const;
 
@@ -172,5 +193,9 @@ private:
 
 // The control's window text with "&" accelerators removed ("&&" shows one "&").
 std::string StripAccelerator(std::string_view caption);
+// The accelerator character of a caption in lower case, 0 when it has none.
+char AcceleratorOf(std::string_view caption);
+// A character in lower case (Windows-1252 letters too), for accelerator matching.
+char AcceleratorChar(char ch);
 
 }  // namespace tarvolino

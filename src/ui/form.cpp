@@ -102,7 +102,8 @@ void TForm::BringToFront()
     if (!visible_) return;
     TApplication& app = Application();
     app.FormShown(*this);
-    app.Activate(this);
+    if (app.ActiveForm() == this) Changed(Property::Active);  // its window comes to the front again
+    else app.Activate(this);
 }
 
 void TForm::Close()
@@ -130,14 +131,20 @@ TModalResult TForm::ShowModal()
     assert(!modal_ && "a form is shown modally once at a time");
     TApplication& app = Application();
     modal_result_ = mrNone;
+    modal_owner_ = app.ActiveForm() != this ? app.ActiveForm() : nullptr;
     modal_ = true;
     app.PushModal(*this);
     const std::string waiting_for =
         "the user to close the modal form " + Name() + " (caption \"" + Caption() + "\")";
     auto end_modal = [&] {
-        modal_ = false;
-        Hide();
+        // The others take input again before the form goes, so that the system hands
+        // the activation back to the owner rather than to another program.
+        TForm* owner = modal_owner_;
         app.PopModal(*this);
+        Hide();
+        modal_ = false;
+        modal_owner_ = nullptr;
+        if (owner && owner->AcceptsInput() && app.ActiveForm() != owner) owner->BringToFront();
     };
     try {
         Show();
@@ -234,7 +241,22 @@ char TForm::HandleChar(char ch)
         if (ch == 0) return 0;
     }
     Fire(target->OnKeyPress, *target, ch);
+    if (ch != 0 && static_cast<unsigned char>(ch) > ' ' && !target->TakesCharacters() && HandleAccelerator(ch)) return 0;
     return ch;
+}
+
+bool TForm::HandleSysChar(char ch)
+{
+    return ch != 0 && HandleAccelerator(ch);
+}
+
+bool TForm::HandleAccelerator(char ch)
+{
+    const char wanted = AcceleratorChar(ch);
+    TControl* found = FindInTree(*this, [wanted](TControl& c) {
+        return c.Showing() && c.EnabledInTree() && AcceleratorOf(c.Caption()) == wanted;
+    });
+    return found && found->Accelerate();
 }
 
 void TForm::HandleActivate(bool active)
@@ -250,6 +272,18 @@ void TForm::HandleActivate(bool active)
 TControl* TForm::FirstFocusable()
 {
     return FindInTree(*this, [](TControl& c) { return c.CanFocus(); });
+}
+
+TControl* TForm::NextFocusable(const TControl& control)
+{
+    bool passed = false;
+    return FindInTree(*this, [&](TControl& c) {
+        if (&c == &control) {
+            passed = true;
+            return false;
+        }
+        return passed && c.CanFocus();
+    });
 }
 
 void TForm::SelectNext(bool forward)

@@ -13,16 +13,21 @@
 //   4. a key that makes a character (Enter, Esc, Backspace, Tab, printable keys, and
 //      Ctrl+letter as a control code) goes on as that character even when 2 consumed the
 //      key: with KeyPreview the form's OnKeyPress, then the control's OnKeyPress
-//      (setting it to 0 discards it, changing it replaces it), then the control takes it.
+//      (setting it to 0 discards it, changing it replaces it), then the control takes it;
+//      a control that takes no characters (or the form itself) takes it as an
+//      accelerator instead (see control.h);
+//   5. Alt+key (without Ctrl) makes no character: after 2 and 3 it is an accelerator.
 // The backend's windows call the steps' entry points at the matching moments; the
 // simulation (ui/simulate.h) calls them in this order.
 //
-// Modal loop: ShowModal shows the form, disables the other visible forms, and waits in
-// a nested message loop until ModalResult is set (a button with a modal result, the
-// program, Close which sets mrCancel, or hiding the form which also sets mrCancel).
-// The close query may refuse, which resets ModalResult and waits on. The form is then
-// hidden and the result returned. On the headless platform a wait with nothing
-// scripted fails at once, naming the form.
+// Modal loop: ShowModal shows the form above the form that was active (its owner),
+// disables the other visible forms, and waits in a nested message loop until
+// ModalResult is set (a button with a modal result, the program, Close which sets
+// mrCancel, or hiding the form which also sets mrCancel). The close query may refuse,
+// which resets ModalResult and waits on. The other forms are then enabled again, the
+// form is hidden, the owner becomes active again with the focus where it was, and the
+// result is returned. On the headless platform a wait with nothing scripted fails at
+// once, naming the form.
 #pragma once
 
 #include "ui/control.h"
@@ -66,6 +71,10 @@ public:
     void Close();
     TModalResult ShowModal();
     bool Modal() const { return modal_; }
+    // The form that was active when the modal loop began, nullptr when none or not modal.
+    TForm* ModalOwner() const { return modal_ ? modal_owner_ : nullptr; }
+    // Whether a modal form of the program disables this one now.
+    bool DisabledByModal() const { return disabled_by_modal_; }
     TModalResult ModalResult() const { return modal_result_; }
     void SetModalResult(TModalResult result) { modal_result_ = result; }
 
@@ -118,8 +127,13 @@ public:
     bool HandleDialogKey(TKey key, TShiftState shift);
     // Step 2; true when a handler consumed the key.
     bool HandleKeyDown(TKey key, TShiftState shift);
-    // The OnKeyPress handlers of step 4; returns the character to take, 0 when discarded.
+    // Step 4 before the control takes the character: the OnKeyPress handlers and the
+    // accelerator; returns the character to take, 0 when discarded or used.
     char HandleChar(char ch);
+    // Step 5: Alt with the key of `ch`; true when an accelerator used it.
+    bool HandleSysChar(char ch);
+    // Acts on the control whose caption carries the accelerator `ch`; true when one did.
+    bool HandleAccelerator(char ch);
     // The user activated another window of this program, or this one.
     void HandleActivate(bool active);
 
@@ -128,6 +142,8 @@ public:
     void SelectNext(bool forward);
     // The first focusable control in creation order, nullptr when none.
     TControl* FirstFocusable();
+    // The first focusable control after `control` in creation order, nullptr when none.
+    TControl* NextFocusable(const TControl& control);
 
 private:
     friend class TControl;
@@ -138,6 +154,7 @@ private:
     std::vector<std::unique_ptr<TComponent>> components_;
     TControl* active_control_ = nullptr;
     TMainMenu* menu_ = nullptr;
+    TForm* modal_owner_ = nullptr;
     TModalResult modal_result_ = mrNone;
     bool modal_ = false;
     bool key_preview_ = false;

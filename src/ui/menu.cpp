@@ -144,6 +144,8 @@ void TPopupMenu::Popup(int x, int y)
     last_popup_ = {x, y};
     Fire(OnPopup, *this);
     if (HasApplication() && Application().Peers()) CreatePeer(*Application().Peers());
+    // Items deleted while the menu is open stay alive until it has closed.
+    DispatchScope scope;
     if (Peer()) Peer()->Popup({x, y});
 }
 

@@ -20,7 +20,8 @@ class TMenuItem;
 enum class Property {
     Text, Hint, Bounds, Visible, Enabled, Font, Color, Checked, Items, ItemIndex,
     Selection, ReadOnly, Picture, Position, HotKey, ActivePage, Focus, Style, Default,
-    CharFormat, WindowState
+    CharFormat, WindowState,
+    Active  // a form became the active window of the program
 };
 
 class ControlPeer {

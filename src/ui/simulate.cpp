@@ -46,6 +46,11 @@ void KeyAndChar(TForm& form, TKey key, TShiftState shift, char ch)
 {
     TControl* target = form.ActiveControl() ? form.ActiveControl() : &form;
     if (key != 0 && !form.HandleKeyDown(key, shift)) target->DefaultKeyDown(key, shift);
+    if ((shift & (ssAlt | ssCtrl)) == ssAlt) {
+        // The system makes no character of Alt+key; it offers the key as an accelerator.
+        if (const char sys = CharOfKey(key, shift & ssShift)) form.HandleSysChar(sys);
+        return;
+    }
     if (ch == 0) return;
     ch = form.HandleChar(ch);
     if (ch != 0) target->DefaultChar(ch);
@@ -95,8 +100,9 @@ bool DoubleClick(TControl& control)
 {
     if (!CanReach(control)) return false;
     DispatchScope scope;
-    ActivateFor(*control.ParentForm());
-    control.HandleDoubleClick();
+    // The first press is a click of its own; the second one is the double click.
+    Click(control);
+    if (CanReach(control) && control.TakesDoubleClicks()) control.HandleDoubleClick();
     return true;
 }
 

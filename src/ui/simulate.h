@@ -26,6 +26,7 @@ namespace user {
 bool CanReach(const TControl& control);
 
 bool Click(TControl& control);
+// The first click's events, then OnDblClick where the system reports one.
 bool DoubleClick(TControl& control);
 // Moves the focus there (a click into it, or tabbing to it).
 bool Focus(TControl& control);

@@ -438,5 +438,44 @@ TEST(CurrencyFlag, ElevenDistinctSixteenColourIcons)
     EXPECT_TRUE(CurrencyFlag(currency::CUS1).Empty());
 }
 
+// Each flag is its country's, drawn inside the icon's margins: a list row 25 pixels high
+// that draws the picture 4 pixels above its top shows all of it.
+TEST(CurrencyFlag, RecognisableFlagsInsideTheIconMargins)
+{
+    struct Probe {
+        int x, y;
+        TColor color;
+    };
+    struct Case {
+        TCurrencyId id;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {currency::ATS, {{16, 8, clRed}, {16, 16, clWhite}, {16, 24, clRed}}},
+        {currency::BEF, {{4, 16, clBlack}, {16, 16, clYellow}, {28, 16, clRed}}},
+        {currency::DEM, {{16, 8, clBlack}, {16, 16, clRed}, {16, 24, clYellow}}},
+        {currency::ESP, {{24, 7, clRed}, {24, 16, clYellow}, {24, 25, clRed}, {9, 16, clMaroon}}},
+        {currency::FIM, {{4, 8, clWhite}, {11, 8, clBlue}, {24, 15, clBlue}, {24, 23, clWhite}}},
+        {currency::FRF, {{4, 16, clBlue}, {16, 16, clWhite}, {28, 16, clRed}}},
+        {currency::IEP, {{4, 16, clGreen}, {16, 16, clWhite}, {28, 16, clYellow}}},
+        {currency::ITL, {{4, 16, clGreen}, {16, 16, clWhite}, {28, 16, clRed}}},
+        {currency::NLG, {{16, 8, clRed}, {16, 16, clWhite}, {16, 24, clBlue}}},
+        {currency::PTE, {{4, 16, clGreen}, {28, 16, clRed}, {13, 11, clYellow}}},
+        {currency::EUR, {{16, 16, clBlue}, {16, 9, clYellow}, {22, 16, clYellow}, {16, 22, clYellow}}},
+    };
+    for (const Case& c : cases) {
+        const TBitmap flag = CurrencyFlag(c.id);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(flag.Pixel(p.x, p.y), p.color) << "currency " << int(c.id) << " at " << p.x << "," << p.y;
+        // Outside rows 4 to 28 only the icon's background.
+        for (int y : {0, 1, 2, 3, 29, 30, 31})
+            for (int x = 0; x < 32; ++x) ASSERT_EQ(flag.Pixel(x, y), clWhite) << "currency " << int(c.id);
+        // The drawing has an outline all round, so nothing of the flag is cut off.
+        for (int x = 0; x < 32; ++x) {
+            EXPECT_EQ(flag.Pixel(x, 5), clGray) << "currency " << int(c.id);
+            EXPECT_EQ(flag.Pixel(x, 26), clGray) << "currency " << int(c.id);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvolino

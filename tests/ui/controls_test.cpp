@@ -279,7 +279,9 @@ TEST(Peers, AreCreatedWhenTheFormFirstShowsAndHearOfEveryChangeAfterwards)
     form.Show();
     EXPECT_EQ(peers.log, (std::vector<std::string>{"Form created", "Box created", "Check created",
                                                   "Form sync " + std::to_string(static_cast<int>(Property::Visible)),
-                                                  "Check sync " + std::to_string(static_cast<int>(Property::Focus))}));
+                                                  "Form sync " + std::to_string(static_cast<int>(Property::Active)),
+                                                  "Check sync " + std::to_string(static_cast<int>(Property::Focus))}))
+        << "shown, then activated after OnShow, then the focus";
     peers.log.clear();
     check.SetChecked(false);
     auto& later = box.Add<TEdit>("Later");

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "config/currency_list.h"
+#include "core/currency.h"
 #include "platform/win32/win32_message_loop.h"
 #include "platform/win32/win32_peers.h"
 #include "ui/application.h"
@@ -34,13 +36,16 @@ std::wstring WindowText(HWND hwnd) {
 struct Row {
   const char* code;
   const char* name;
-  TColor flag;
+  TCurrencyId flag;
 };
 const Row kRows[] = {
-    {"EUR", "Euro \x80", RGBColor(0, 51, 153)},
-    {"DEM", "Deutsche Mark", RGBColor(0, 0, 0)},
-    {"ATS", "\xD6sterreichischer Schilling", RGBColor(200, 16, 46)},
-    {"FRF", "Franz\xF6sischer Franc", RGBColor(0, 85, 164)},
+    {"EUR", "Euro \x80", currency::EUR},
+    {"DEM", "Deutsche Mark", currency::DEM},
+    {"ATS", "\xD6sterreichischer Schilling", currency::ATS},
+    {"FRF", "Franz\xF6sischer Franc", currency::FRF},
+    {"FIM", "Finnmark", currency::FIM},
+    {"ESP", "Peseta", currency::ESP},
+    {"PTE", "Escudo", currency::PTE},
 };
 
 class FormTest : public ::testing::Test {
@@ -84,11 +89,11 @@ class FormTest : public ::testing::Test {
     combo_ = &group.Add<TComboBox>("WaehrungCombo");
     combo_->SetStyle(TComboBoxStyle::DropDownList);
     combo_->SetOwnerDraw(true);
-    combo_->SetItemHeight(22);
+    combo_->SetItemHeight(25);
     combo_->SetBounds(12, 28, 330, 26);
     list_ = &group.Add<TListBox>("WaehrungList");
     list_->SetOwnerDraw(true);
-    list_->SetItemHeight(22);
+    list_->SetItemHeight(25);
     list_->SetBounds(12, 66, 330, 140);
     for (const Row& row : kRows) {
       combo_->AddItem(std::string(row.code) + "  " + row.name);
@@ -100,9 +105,9 @@ class FormTest : public ::testing::Test {
       ++rows_drawn_;
       canvas.FillRect(rect);
       if (index < 0) return;
-      canvas.brush_color = kRows[index].flag;
-      canvas.FillRect({rect.left + 3, rect.top + 3, rect.left + 27, rect.bottom - 3});
-      canvas.TextAt(rect.left + 34, rect.top + 2, std::string(kRows[index].code) + "  " + kRows[index].name);
+      // The currency lists' way: the 32 by 32 flag drawn 4 pixels above the row.
+      canvas.Draw(rect.left, rect.top - 4, CurrencyFlag(kRows[index].flag));
+      canvas.TextAt(rect.left + 35, rect.top + 4, std::string(kRows[index].code) + "  " + kRows[index].name);
     };
     combo_->OnDrawItem = draw;
     list_->OnDrawItem = draw;
@@ -205,7 +210,7 @@ TEST_F(FormTest, WindowsShowTheControlsStateInGerman) {
   EXPECT_EQ(SendMessageW(Window(*form_.Find("KaufmRadio")), BM_GETCHECK, 0, 0), BST_CHECKED);
 
   HWND combo = Window(*combo_);
-  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 4);
+  ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 7);
   wchar_t row[64] = {};
   SendMessageW(combo, CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(row));
   EXPECT_STREQ(row, L"ATS  \u00D6sterreichischer Schilling");
@@ -238,32 +243,7 @@ TEST_F(FormTest, WindowsShowTheControlsStateInGerman) {
   EXPECT_FALSE(IsWindowVisible(Window(pages_->Page(1))));
 
   // For a person to look at.
-  std::wstring shot = L"Z:" TARVOLINO_BINARY_DIR L"/wine-artifacts/form.png";
-  for (wchar_t& c : shot) {
-    if (c == L'/') c = L'\\';
-  }
-  CreateDirectoryW((L"Z:" TARVOLINO_BINARY_DIR L"\\wine-artifacts"), nullptr);
-  DeleteFileW(shot.c_str());
-  std::wstring command = L"/usr/bin/import -window root " TARVOLINO_BINARY_DIR L"/wine-artifacts/form.png";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  // Wine starts the Linux program; its handle does not tell when it ends, so wait for
-  // the picture to be written completely (its size stays the same for a while).
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  LONGLONG last_size = -1;
-  int stable = 0;
-  auto written = [&] {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
-    LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stable = size > 0 && size == last_size ? stable + 1 : 0;
-    last_size = size;
-    return stable >= 5;
-  };
-  EXPECT_TRUE(wine_test::PumpUntil(written, 20000)) << "no screenshot was taken";
+  EXPECT_TRUE(wine_test::SaveScreenshot(L"form.png")) << "no screenshot was taken";
 }
 
 TEST_F(FormTest, UserInputReachesTheControlsEvents) {

@@ -108,6 +108,20 @@ int CountWindows(const wchar_t* window_class, const wchar_t* title) {
   return count;
 }
 
+bool XDoTool(const std::wstring& arguments) { return StartLinuxProgram(L"/usr/bin/xdotool " + arguments); }
+
+std::wstring MoveTo(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  return L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" ";
+}
+
+std::wstring MoveToCentre(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  return MoveTo(window, r.right / 2, r.bottom / 2);
+}
+
 Peer::Peer(const std::wstring& program, const std::wstring& arguments) {
   std::wstring path = ProgramDir() + program;
   std::wstring command_line = L"\"" + path + L"\" " + arguments;

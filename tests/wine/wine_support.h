@@ -29,6 +29,14 @@ bool SaveScreenshot(const std::wstring& file_name);
 // A click of the X mouse at a point of the screen (as a user's, through xdotool).
 bool ClickWithMouse(POINT screen);
 
+// The real X mouse and keyboard: xdotool with these arguments (several commands may be
+// chained in one call, so that they arrive in order).
+bool XDoTool(const std::wstring& arguments);
+// "mousemove X Y" to the middle of a window, or to a point of its client area (screen
+// and X root coordinates are the same).
+std::wstring MoveToCentre(HWND window);
+std::wstring MoveTo(HWND window, int x, int y);
+
 // A helper program beside the test, started with a command line and ended with it.
 class Peer {
  public:

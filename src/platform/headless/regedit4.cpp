@@ -39,7 +39,8 @@ void AppendKeyName(std::string& out, std::string_view name)
 {
     for (char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
-        if (IsPlain(c) && ch != '%')
+        // A "\" separates the names; inside one it is escaped like "%".
+        if (IsPlain(c) && ch != '%' && ch != '\\')
             out += ch;
         else
             AppendHex(out, '%', c);

@@ -14,10 +14,10 @@
 // "\" written "\\" and '"' written "\"" (the two REGEDIT4 escapes). Every other byte
 // (controls, CR, LF, DEL, and all bytes from 0x80 on, among them the Windows-1252
 // letters) is written "\xHH" with two upper-case hex digits. In a key header the key
-// names are separated by "\", so there a byte outside 0x20..0x7E and the "%" itself are
-// written "%HH"; the header runs from the first "[" to the last "]" on its line, so "]"
-// and "=" need no escape. Thus every value of any length and any byte but NUL, and every
-// key and value name, survives a write and a read exactly.
+// names are separated by "\", so there a byte outside 0x20..0x7E, the "%" itself and a
+// "\" inside a name are written "%HH"; the header runs from the first "[" to the last "]"
+// on its line, so "]" and "=" need no escape. Thus every value of any length and any byte
+// but NUL, and every key and value name, survives a write and a read exactly.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "platform/win32/ddeml_instance.h"
 
+#include "platform/win32/boundary_exceptions.h"
+
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -23,6 +25,7 @@ HDDEDATA Dispatch(int slot, UINT type, UINT format, HCONV conv, HSZ hsz1, HSZ hs
   try {
     return handler({type, format, conv, hsz1, hsz2, data});
   } catch (...) {
+    ReportBoundaryException();
     return (type == XTYP_POKE || type == XTYP_EXECUTE || type == XTYP_ADVDATA)
                ? reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED)
                : nullptr;

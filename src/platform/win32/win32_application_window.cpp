@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/boundary_exceptions.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_hooks.h"
 
@@ -26,7 +27,7 @@ LRESULT CALLBACK ApplicationWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         PostQuitMessage(0);
       }
     } catch (...) {
-      // nothing may cross into the system
+      ReportBoundaryException();
     }
     return 0;
   }

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_clipboard.h"
 
+#include <functional>
+
 #include <cstring>
 
 #include "platform/win32/wide_text.h"
@@ -84,16 +86,20 @@ ClipboardViewerJoin Win32Clipboard::JoinViewerChain(ClipboardViewerHandlers hand
   HWND hwnd = CreateHookWindow();
   if (hwnd == nullptr) return {};
   viewers_[hwnd] = std::move(handlers);
+  // The handlers run as copies: a viewer may leave the chain inside its own notice,
+  // which frees its entry.
   SetMessageHook(hwnd, WM_DRAWCLIPBOARD, [this, hwnd](WPARAM, LPARAM) -> LRESULT {
     auto found = viewers_.find(hwnd);
-    if (found != viewers_.end() && found->second.onDraw) found->second.onDraw();
+    if (found == viewers_.end() || !found->second.onDraw) return 0;
+    std::function<void()> on_draw = found->second.onDraw;
+    on_draw();
     return 0;
   });
   SetMessageHook(hwnd, WM_CHANGECBCHAIN, [this, hwnd](WPARAM wp, LPARAM lp) -> LRESULT {
     auto found = viewers_.find(hwnd);
-    if (found != viewers_.end() && found->second.onChangeChain) {
-      found->second.onChangeChain(ToHandle(reinterpret_cast<HWND>(wp)), ToHandle(reinterpret_cast<HWND>(lp)));
-    }
+    if (found == viewers_.end() || !found->second.onChangeChain) return 0;
+    auto on_change_chain = found->second.onChangeChain;
+    on_change_chain(ToHandle(reinterpret_cast<HWND>(wp)), ToHandle(reinterpret_cast<HWND>(lp)));
     return 0;
   });
   // The system sends the first change notice from inside this call.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/boundary_exceptions.h"
 #include "i18n/text_utils.h"
 #include "platform/win32/ddeml_instance.h"
 #include "platform/win32/wine_check.h"
@@ -99,7 +100,7 @@ class Win32DdeServer final : public DdeServer {
       try {
         if (server != nullptr) server->DeliverAdvise();
       } catch (...) {
-        // Nothing may cross into the system; a lost announcement is the worst outcome.
+        ReportBoundaryException();  // a lost announcement is the worst outcome
       }
       return 0;
     }

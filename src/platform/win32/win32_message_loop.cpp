@@ -1,5 +1,7 @@
 #include "platform/win32/win32_message_loop.h"
 
+#include "platform/win32/boundary_exceptions.h"
+
 namespace tarvolino {
 namespace {
 
@@ -47,7 +49,8 @@ LRESULT CALLBACK Win32MessageLoop::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LP
         return 0;
       }
     } catch (...) {
-      return 0;  // nothing may cross into the system
+      ReportBoundaryException();
+      return 0;
     }
   }
   return DefWindowProcW(hwnd, msg, wp, lp);

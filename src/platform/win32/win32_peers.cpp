@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <richedit.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,9 +11,11 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/win32/boundary_exceptions.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/win32/window_hooks.h"
+#include "ui/application.h"
 #include "ui/buttons.h"
 #include "ui/canvas.h"
 #include "ui/containers.h"
@@ -29,6 +32,20 @@ constexpr wchar_t kFormClass[] = L"TarvolinoForm";  // FormWindowClass
 constexpr wchar_t kContainerClass[] = L"TarvolinoContainer";
 
 class Win32ControlPeer;
+
+// Marks the peer's own updates of its window, whose notifications are not user input.
+// Scoped, so that an exception thrown by a handler meanwhile cannot leave the peer
+// ignoring its window for good.
+class Updating {
+ public:
+  explicit Updating(int& depth) : depth_(depth) { ++depth_; }
+  ~Updating() { --depth_; }
+  Updating(const Updating&) = delete;
+  Updating& operator=(const Updating&) = delete;
+
+ private:
+  int& depth_;
+};
 
 // Children are found by their control identifier: WM_MEASUREITEM arrives while the
 // child is still being created, before anything else could be attached to it.
@@ -161,11 +178,11 @@ class Win32Canvas final : public TCanvas {
     DeleteObject(brush);
   }
   void Rectangle(const TRect& rect) override {
+    RECT r = Screen(rect);
     HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(pen_color));
     HBRUSH brush = CreateSolidBrush(ToColorRef(brush_color));
     HGDIOBJ old_pen = SelectObject(dc_, pen);
     HGDIOBJ old_brush = SelectObject(dc_, brush);
-    RECT r = Screen(rect);
     ::Rectangle(dc_, r.left, r.top, r.right, r.bottom);
     SelectObject(dc_, old_pen);
     SelectObject(dc_, old_brush);
@@ -261,10 +278,13 @@ class Win32ControlPeer final : public ControlPeer {
 
   ~Win32ControlPeer() override {
     if (id_ != 0) PeersById().erase(id_);
-    if (hwnd_ != nullptr) {
-      PeersByWindow().erase(hwnd_);
+    // A removed control's window may have gone with its parent's before the release,
+    // and its handle may belong to another window by now.
+    auto mine = PeersByWindow().find(hwnd_);
+    if (hwnd_ != nullptr && mine != PeersByWindow().end() && mine->second == this) {
+      PeersByWindow().erase(mine);
       if (control_.Kind() == ControlKind::Form) SetMenu(hwnd_, nullptr);  // the menu peer owns it
-      DestroyWindow(hwnd_);
+      if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
     }
   }
 
@@ -275,12 +295,8 @@ class Win32ControlPeer final : public ControlPeer {
 
   void Sync(Property property) override {
     if (hwnd_ == nullptr) return;
-    ++updating_;
-    try {
-      Apply(property);
-    } catch (...) {
-    }
-    --updating_;
+    Updating guard(updating_);
+    Apply(property);
   }
 
   // A notification from the control's window (WM_COMMAND code or WM_NOTIFY).
@@ -302,7 +318,10 @@ class Win32ControlPeer final : public ControlPeer {
       case ControlKind::RadioButton: {
         SetBkMode(dc, TRANSPARENT);
         auto* label = dynamic_cast<TLabel*>(&control_);
-        if (label != nullptr && label->Transparent()) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        if (label != nullptr && label->Transparent()) {
+          PaintBehind(dc);
+          return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        }
         // The face colour they start with stands for "as the parent": a label on a
         // coloured panel is painted in the panel's colour.
         if (control_.Color() == clBtnFace) {
@@ -342,10 +361,71 @@ class Win32ControlPeer final : public ControlPeer {
         DrawPicture(dc, r, picture);
         return;
       }
-      int x = image.Center() ? (r.right - picture.Width()) / 2 : 0;
-      int y = image.Center() ? (r.bottom - picture.Height()) / 2 : 0;
-      DrawPicture(dc, {x, y, x + picture.Width(), y + picture.Height()}, picture);
+      // Pictures are designed in the same units as the layout and scale with it.
+      int width = ScaleToScreen(picture.Width());
+      int height = ScaleToScreen(picture.Height());
+      int x = image.Center() ? (r.right - width) / 2 : 0;
+      int y = image.Center() ? (r.bottom - height) / 2 : 0;
+      DrawPicture(dc, {x, y, x + width, y + height}, picture);
     }
+  }
+
+  // The background a container shows where it paints nothing: an image has none of its
+  // own and shows its parent's colour.
+  TColor BackgroundColor() const {
+    if (control_.Kind() == ControlKind::Image && control_.Parent() != nullptr) return control_.Parent()->Color();
+    return control_.Color();
+  }
+
+  // What lies behind a transparent label, painted into the label's device context: its
+  // parent's colour and the pictures and panels below it.
+  void PaintBehind(HDC dc) {
+    TControl* parent = control_.Parent();
+    if (parent == nullptr) return;
+    RECT mine;
+    GetClientRect(hwnd_, &mine);
+    FillRect(dc, &mine, BrushFor(parent->Color()));
+    POINT origin{0, 0};
+    MapWindowPoints(hwnd_, GetParent(hwnd_), &origin, 1);
+    for (const auto& sibling : parent->Controls()) {
+      if (sibling.get() == &control_) break;  // only what lies below
+      auto* below = static_cast<Win32ControlPeer*>(sibling->Peer());
+      const ControlKind kind = sibling->Kind();
+      if (below == nullptr || !IsWindowVisible(below->hwnd_) ||
+          (kind != ControlKind::Image && kind != ControlKind::Panel && kind != ControlKind::GroupBox)) {
+        continue;
+      }
+      POINT at{0, 0};
+      MapWindowPoints(below->hwnd_, GetParent(hwnd_), &at, 1);
+      RECT area;
+      GetClientRect(below->hwnd_, &area);
+      POINT saved;
+      OffsetViewportOrgEx(dc, at.x - origin.x, at.y - origin.y, &saved);
+      FillRect(dc, &area, BrushFor(below->BackgroundColor()));
+      below->PaintContainer(dc);
+      SetViewportOrgEx(dc, saved.x, saved.y, nullptr);
+    }
+  }
+
+  // The mouse on a window that reports no clicks itself (forms, containers, edits): a
+  // press and release inside is a click; the second press of a double click is the
+  // double click and makes no click of its own.
+  void MouseDown(bool capture) {
+    pressed_ = true;
+    if (capture) SetCapture(hwnd_);
+  }
+  void MouseUp(LPARAM lp, bool capture) {
+    if (capture && GetCapture() == hwnd_) ReleaseCapture();
+    if (!pressed_) return;
+    pressed_ = false;
+    POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (PtInRect(&client, at)) control_.HandleClick();
+  }
+  void MouseDoubleClick() {
+    pressed_ = false;
+    control_.HandleDoubleClick();
   }
 
  private:
@@ -360,11 +440,13 @@ class Win32ControlPeer final : public ControlPeer {
   bool ShownInParent() const {
     if (!control_.Visible()) return false;
     TControl* parent = control_.Parent();
+    if (parent == nullptr) return false;  // removed; the window waits for its release
     if (parent != nullptr && parent->Kind() == ControlKind::PageControl) {
       return static_cast<TPageControl*>(parent)->ActivePage() == &control_;
     }
     return true;
   }
+  static LRESULT CALLBACK EditMouseProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self);
   void PlaceSheet();
   void PlaceSheets();
   void ApplyCharFormats();
@@ -374,6 +456,7 @@ class Win32ControlPeer final : public ControlPeer {
   int id_;
   HWND hwnd_ = nullptr;
   int updating_ = 0;
+  bool pressed_ = false;
   OwnedBrush background_;
 };
 
@@ -460,6 +543,11 @@ void Win32ControlPeer::Create() {
   if (control_.Kind() == ControlKind::RichEdit) {
     SendMessageW(hwnd_, EM_SETEVENTMASK, 0, ENM_CHANGE);
   }
+  if (control_.Kind() == ControlKind::Edit || control_.Kind() == ControlKind::Memo ||
+      control_.Kind() == ControlKind::RichEdit) {
+    // Edits tell their parent nothing of clicks.
+    SetWindowSubclass(hwnd_, &EditMouseProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  }
   if (control_.Kind() == ControlKind::TabSheet && control_.Parent() != nullptr) {
     // A page is a tab of its page control.
     HWND tab = ParentWindow();
@@ -477,6 +565,24 @@ void Win32ControlPeer::Create() {
       if (HWND edit = PeerWindow(*buddy)) SendMessageW(hwnd_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
     }
   }
+}
+
+LRESULT CALLBACK Win32ControlPeer::EditMouseProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                                DWORD_PTR self) {
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &EditMouseProc, 0);
+  // The edit's own handling first: the focus and caret move before the click's events.
+  LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+  if (msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP && msg != WM_LBUTTONDBLCLK) return result;
+  auto* peer = reinterpret_cast<Win32ControlPeer*>(self);
+  DispatchScope scope;
+  try {
+    if (msg == WM_LBUTTONDOWN) peer->MouseDown(false);
+    if (msg == WM_LBUTTONUP) peer->MouseUp(lp, false);
+    if (msg == WM_LBUTTONDBLCLK) peer->MouseDoubleClick();
+  } catch (...) {
+    ReportBoundaryException();
+  }
+  return result;
 }
 
 // A tab added or renamed may add a row of tabs to a multi-line page control, which
@@ -596,26 +702,42 @@ void Win32ControlPeer::Apply(Property property) {
     }
     case Property::Visible:
       if (kind == ControlKind::Form) {
-        if (control_.Visible() && static_cast<TForm&>(control_).Position() == TPosition::ScreenCenter) {
+        const auto& form = static_cast<TForm&>(control_);
+        if (!form.Visible()) {
+          ShowWindow(hwnd_, SW_HIDE);
+          return;
+        }
+        // A modal form is owned by the form it came from, and so stays above it.
+        HWND owner = form.ModalOwner() != nullptr ? PeerWindow(*form.ModalOwner()) : nullptr;
+        SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        if (form.Position() == TPosition::ScreenCenter) {
           RECT r;
           GetWindowRect(hwnd_, &r);
           int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
           int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
           SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        ShowWindow(hwnd_, control_.Visible() ? SW_SHOW : SW_HIDE);
-        if (control_.Visible()) Apply(Property::WindowState);
+        // Shown without activation: the form becomes active after its OnShow, when the
+        // toolkit activates it (Property::Active).
+        ShowWindow(hwnd_, SW_SHOWNA);
+        Apply(Property::WindowState);
       } else {
         ShowWindow(hwnd_, ShownInParent() ? SW_SHOWNA : SW_HIDE);
       }
       return;
     case Property::Enabled:
-      EnableWindow(hwnd_, control_.Enabled());
+      if (kind == ControlKind::Form) {
+        EnableWindow(hwnd_, control_.Enabled() && !static_cast<TForm&>(control_).DisabledByModal());
+      } else {
+        EnableWindow(hwnd_, control_.Enabled());
+      }
       return;
     case Property::WindowState:
       if (kind == ControlKind::Form && control_.Visible()) {
         switch (static_cast<TForm&>(control_).WindowState()) {
-          case TWindowState::Normal: ShowWindow(hwnd_, IsIconic(hwnd_) || IsZoomed(hwnd_) ? SW_RESTORE : SW_SHOW); break;
+          case TWindowState::Normal:
+            if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+            break;
           case TWindowState::Minimized: ShowWindow(hwnd_, SW_MINIMIZE); break;
           case TWindowState::Maximized: ShowWindow(hwnd_, SW_MAXIMIZE); break;
         }
@@ -696,7 +818,16 @@ void Win32ControlPeer::Apply(Property property) {
       }
       return;
     case Property::Focus:
-      SetFocus(hwnd_);
+      // Only inside the active window: an inactive form gets its focus back from
+      // WM_SETFOCUS when it is activated, and must not steal the activation meanwhile.
+      if (GetActiveWindow() == GetAncestor(hwnd_, GA_ROOT)) SetFocus(hwnd_);
+      return;
+    case Property::Active:
+      if (kind == ControlKind::Form && IsWindowVisible(hwnd_)) {
+        if (GetForegroundWindow() != hwnd_) SetForegroundWindow(hwnd_);
+        if (GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
+        SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
       return;
     case Property::Default:
       if (kind == ControlKind::Button) {
@@ -733,10 +864,12 @@ LRESULT Win32ControlPeer::Command(UINT code) {
     case ControlKind::CheckBox:
     case ControlKind::RadioButton:
       if (code == BN_CLICKED) control_.HandleClick();
+      if (code == BN_DOUBLECLICKED) control_.HandleDoubleClick();
       if (code == BN_SETFOCUS) control_.SetFocus();
       return 0;
     case ControlKind::Label:
       if (code == STN_CLICKED) control_.HandleClick();
+      if (code == STN_DBLCLK) control_.HandleDoubleClick();
       return 0;
     case ControlKind::Edit:
     case ControlKind::Memo:
@@ -756,19 +889,18 @@ LRESULT Win32ControlPeer::Command(UINT code) {
         }
         DWORD start = 0, end = 0;
         SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        ++updating_;
+        Updating guard(updating_);
         edit.HandleTextChanged(Narrow(text));
         edit.HandleSelectionChanged(start, end - start);
-        --updating_;
       }
       return 0;
     }
     case ControlKind::ListBox:
       if (code == LBN_SETFOCUS) control_.SetFocus();
+      if (code == LBN_DBLCLK) control_.HandleDoubleClick();
       if (code == LBN_SELCHANGE) {
-        ++updating_;
+        Updating guard(updating_);
         static_cast<TListBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
-        --updating_;
       }
       if (code == LBN_DBLCLK) control_.HandleDoubleClick();
       return 0;
@@ -789,14 +921,12 @@ LRESULT Win32ControlPeer::Command(UINT code) {
     case ControlKind::ComboBox:
       if (code == CBN_SETFOCUS) control_.SetFocus();
       if (code == CBN_SELCHANGE) {
-        ++updating_;
+        Updating guard(updating_);
         static_cast<TComboBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)));
-        --updating_;
       }
       if (code == CBN_EDITCHANGE) {
-        ++updating_;
+        Updating guard(updating_);
         static_cast<TComboBox&>(control_).HandleTextChanged(Narrow(WindowText(hwnd_)));
-        --updating_;
       }
       return 0;
     default:
@@ -827,10 +957,14 @@ void Win32ControlPeer::DrawItem(DRAWITEMSTRUCT& draw) {
   if (draw.itemState & ODS_SELECTED) state |= odSelected;
   if (draw.itemState & ODS_FOCUS) state |= odFocused;
   if (draw.itemState & ODS_COMBOBOXEDIT) state |= odComboBoxEdit;
+  // A row paints only itself: a picture drawn above its top must not reach the row above.
+  int saved = SaveDC(draw.hDC);
+  IntersectClipRect(draw.hDC, draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom);
   TRect rect{ScaleFromScreen(draw.rcItem.left), ScaleFromScreen(draw.rcItem.top), ScaleFromScreen(draw.rcItem.right),
              ScaleFromScreen(draw.rcItem.bottom)};
   int index = static_cast<int>(draw.itemID);
   list->DrawItem(index < list->ItemCount() ? index : -1, canvas, rect, state);
+  RestoreDC(draw.hDC, saved);
   if (draw.itemState & ODS_FOCUS) DrawFocusRect(draw.hDC, &draw.rcItem);
 }
 
@@ -870,9 +1004,18 @@ class Win32MenuPeer final : public MenuPeer {
     if (handle_ != nullptr) DestroyMenu(handle_);
   }
 
-  void Sync(TMenuItem&, MenuProperty) override { Rebuild(); }
+  // While the popup is open the system works on the shown menu: changes wait for it
+  // to close.
+  void Sync(TMenuItem&, MenuProperty) override {
+    if (open_) {
+      stale_ = true;
+      return;
+    }
+    Rebuild();
+  }
 
   void Popup(TPoint at) override {
+    if (open_) return;  // one popup of a menu at a time
     HWND owner = OwnerWindow();
     bool own_window = owner == nullptr;
     if (own_window) {
@@ -880,11 +1023,22 @@ class Win32MenuPeer final : public MenuPeer {
     }
     // The menu closes when the user clicks elsewhere only if its window is in front.
     SetForegroundWindow(owner);
+    open_ = true;
     UINT command = static_cast<UINT>(TrackPopupMenu(handle_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
                                                     at.y, 0, owner, nullptr));
+    open_ = false;
     PostMessageW(owner, WM_NULL, 0, 0);
     if (own_window) DestroyWindow(owner);
-    if (command != 0) Pick(command);
+    // The pick refers to the menu as it was shown; an item removed meanwhile is gone.
+    TMenuItem* picked = nullptr;
+    if (auto found = commands_.find(command); command != 0 && found != commands_.end() && Contains(found->second)) {
+      picked = found->second;
+    }
+    if (stale_) {
+      stale_ = false;
+      Rebuild();
+    }
+    if (picked != nullptr && picked->Visible() && picked->Enabled()) picked->Click();
   }
 
   // A menu command arrived at the owner form.
@@ -968,9 +1122,17 @@ class Win32MenuPeer final : public MenuPeer {
     }
   }
 
+  // Whether the item still belongs to this menu.
+  bool Contains(const TMenuItem* item) const {
+    while (item != nullptr && item != &menu_.Items()) item = item->Parent();
+    return item != nullptr;
+  }
+
   TMenu& menu_;
   HMENU handle_ = nullptr;
   std::map<UINT, TMenuItem*> commands_;
+  bool open_ = false;
+  bool stale_ = false;
 };
 
 // ---------------------------------------------------------------- the window procedure
@@ -1024,7 +1186,7 @@ LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (self != nullptr) {
         RECT r;
         GetClientRect(hwnd, &r);
-        FillRect(reinterpret_cast<HDC>(wp), &r, BrushFor(self->control().Color()));
+        FillRect(reinterpret_cast<HDC>(wp), &r, BrushFor(self->BackgroundColor()));
         return TRUE;
       }
       break;
@@ -1043,9 +1205,35 @@ LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
+    case WM_LBUTTONDOWN:
+      if (self != nullptr) self->MouseDown(true);
+      break;
+    case WM_LBUTTONUP:
+      if (self != nullptr) self->MouseUp(lp, true);
+      break;
+    case WM_LBUTTONDBLCLK:
+      if (self != nullptr) self->MouseDoubleClick();
+      break;
     case WM_ACTIVATE:
+      // A form becomes the active one; the one losing the activation hears of it from
+      // the toolkit when another form of ours takes over. Another program taking over
+      // is the application's deactivation (WM_ACTIVATEAPP), not the form's.
+      if (self != nullptr && self->control().Kind() == ControlKind::Form && LOWORD(wp) != WA_INACTIVE) {
+        static_cast<TForm&>(self->control()).HandleActivate(true);
+      }
+      break;
+    case WM_ACTIVATEAPP:
+      if (HasApplication()) Application().HandleActivate(wp != FALSE);
+      break;
+    case WM_SETFOCUS:
+      // The keyboard focus goes back to the form's focused control.
       if (self != nullptr && self->control().Kind() == ControlKind::Form) {
-        static_cast<TForm&>(self->control()).HandleActivate(LOWORD(wp) != WA_INACTIVE);
+        if (TControl* focused = static_cast<TForm&>(self->control()).ActiveControl()) {
+          if (HWND window = PeerWindow(*focused); window != nullptr && IsWindowEnabled(window)) {
+            SetFocus(window);
+            return 0;
+          }
+        }
       }
       break;
     default:
@@ -1059,6 +1247,8 @@ LRESULT CALLBACK ToolkitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
+  // Controls removed by a handler keep their windows until the outermost message is done.
+  DispatchScope scope;
   // Messages the services take on our windows (hotkeys, tray callbacks, the clipboard
   // chain, messages from other programs) go to them first.
   LRESULT taken = 0;
@@ -1067,7 +1257,8 @@ LRESULT CALLBACK ToolkitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   try {
     return HandleMessage(hwnd, msg, wp, lp);
   } catch (...) {
-    return 0;  // nothing may cross into the system
+    ReportBoundaryException();
+    return 0;
   }
 }
 
@@ -1075,6 +1266,7 @@ void RegisterToolkitClasses() {
   static const bool registered = [] {
     HINSTANCE module = GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &ToolkitWindowProc;
     wc.hInstance = module;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
@@ -1138,27 +1330,36 @@ std::unique_ptr<ControlPeer> Win32PeerFactory::CreatePeer(TControl& control) {
 std::unique_ptr<MenuPeer> Win32PeerFactory::CreateMenuPeer(TMenu& menu) { return std::make_unique<Win32MenuPeer>(menu); }
 
 bool Win32PeerFactory::PreTranslate(MSG& msg) {
-  if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+  const UINT message = msg.message;
+  if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN && message != WM_CHAR && message != WM_SYSCHAR) return false;
   HWND root = GetAncestor(msg.hwnd, GA_ROOT);
   auto& peers = PeersByWindow();
   auto found = peers.find(root);
   if (found == peers.end() || found->second->control().Kind() != ControlKind::Form) return false;
   auto& form = static_cast<TForm&>(found->second->control());
+  DispatchScope scope;
   try {
-    if (msg.message == WM_KEYDOWN) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
       TKey key = static_cast<TKey>(msg.wParam);
       TShiftState shift = CurrentShift();
-      if (form.HandleDialogKey(key, shift)) return true;
-      return form.HandleKeyDown(key, shift);
+      if (message == WM_KEYDOWN && form.HandleDialogKey(key, shift)) return true;
+      if (!form.HandleKeyDown(key, shift)) return false;
+      // Consumed by a handler: the control does not see the key, but its character
+      // (or Alt's accelerator) still follows, as in the simulation.
+      TranslateMessage(&msg);
+      return true;
     }
-    // Characters the focused control does not take themselves (a handler discarded or
-    // replaced it).
     std::string narrow = Narrow(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
-    char ch = form.HandleChar(narrow.empty() ? '?' : narrow[0]);
+    char ch = narrow.empty() ? '?' : narrow[0];
+    if (message == WM_SYSCHAR) return form.HandleSysChar(ch);
+    // Characters the focused control does not take themselves (a handler discarded or
+    // replaced it, or it was an accelerator).
+    ch = form.HandleChar(ch);
     if (ch == 0) return true;
     msg.wParam = Wide(std::string(1, ch))[0];
     return false;
   } catch (...) {
+    ReportBoundaryException();
     return true;
   }
 }

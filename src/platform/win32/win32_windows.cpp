@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/win32/boundary_exceptions.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_hooks.h"
 
@@ -27,7 +28,8 @@ LRESULT CALLBACK TopLevelWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     try {
       return (*handler)({msg, wp, lp});
     } catch (...) {
-      return 0;  // nothing may cross into the system
+      ReportBoundaryException();
+      return 0;
     }
   }
   return DefWindowProcW(hwnd, msg, wp, lp);

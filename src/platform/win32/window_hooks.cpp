@@ -1,5 +1,7 @@
 #include "platform/win32/window_hooks.h"
 
+#include "platform/win32/boundary_exceptions.h"
+
 #include <map>
 #include <utility>
 
@@ -37,7 +39,8 @@ bool RunMessageHook(HWND window, UINT message, WPARAM wp, LPARAM lp, LRESULT* re
   try {
     *result = hook(wp, lp);
   } catch (...) {
-    *result = 0;  // nothing may cross into the system
+    ReportBoundaryException();
+    *result = 0;
   }
   return true;
 }

@@ -68,6 +68,20 @@ TEST(Regedit4, NastyNamesAndValuesRoundTripExactly)
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(document.keys[i], keys[i]) << "key " << i;
 }
 
+// Regression (found by fuzzing): a backslash read inside a key name ("%5C") was written
+// back bare and read again as two names.
+TEST(Regedit4, ABackslashInsideAKeyNameSurvives)
+{
+    const std::vector<Regedit4Key> keys{{{"HKEY_CURRENT_USER", "a\\b", "\\", "c%d"}, {{"n", "v"}}}};
+    const std::string text = FormatRegedit4(keys);
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\a%5Cb\\%5C\\c%25d]"), std::string::npos) << text;
+    const auto document = ParseRegedit4(text);
+    EXPECT_TRUE(document.problems.empty());
+    EXPECT_EQ(document.keys, keys);
+    EXPECT_EQ(ParseRegedit4("REGEDIT4\n[HKEY_CURRENT_USER\\a%5Cb]\n").keys.at(0).path,
+              (std::vector<std::string>{"HKEY_CURRENT_USER", "a\\b"}));
+}
+
 TEST(Regedit4, AcceptsCrLfCommentsAndBlanksAroundTheEqualsSign)
 {
     const auto document = ParseRegedit4(
