@@ -14,7 +14,7 @@ if [ "${1:-}" = "--calc" ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j "$(nproc)" --target tarvoln-calc >/dev/null
   if [ $# -eq 0 ]; then set -- 100 DEM; fi
-  exec build/src/tools/tarvoln-calc/tarvoln-calc "$@"
+  exec build/tarvoln-calc "$@"
 fi
 
 scripts/deps.sh build wine

@@ -23,6 +23,7 @@
 
 namespace tarvolino {
 
+class Clipboard;
 class TComponent;
 class TForm;
 
@@ -35,6 +36,9 @@ public:
 
     MessageLoop& Loop() { return loop_; }
     PeerFactory* Peers() { return peers_; }
+    // The system clipboard that edits copy to and paste from; none: they do nothing.
+    Clipboard* ClipboardService() const { return clipboard_; }
+    void SetClipboardService(Clipboard* clipboard) { clipboard_ = clipboard; }
 
     const std::string& Title() const { return title_; }
     void SetTitle(std::string_view title) { title_ = title; }
@@ -93,6 +97,7 @@ private:
 
     MessageLoop& loop_;
     PeerFactory* peers_;
+    Clipboard* clipboard_ = nullptr;
     MessageBoxService* exception_boxes_ = nullptr;
     std::string title_;
     std::string help_file_;

@@ -143,6 +143,10 @@ public:
     virtual bool DefaultKeyDown(TKey key, TShiftState shift);
     // The window's own handling of a typed character that no handler discarded.
     virtual void DefaultChar(char ch);
+    // The control's own rule for a typed character, after the OnKeyPress handlers saw
+    // it: the character to take, 0 to discard it (both backends ask before the window
+    // takes the character).
+    virtual char FilterChar(char ch) const { return ch; }
     // Whether the control keeps Enter, Esc or Tab for itself instead of the dialog.
     virtual bool WantsKey(TKey key) const;
     // Whether typed characters are the control's own (edits, lists, hot key fields);

@@ -1,5 +1,8 @@
 #include "ui/edits.h"
 
+#include "platform/clipboard.h"
+#include "ui/application.h"
+
 #include <algorithm>
 
 namespace tarvolino {
@@ -37,6 +40,32 @@ void TCustomEdit::Select(std::size_t start, std::size_t length)
 void TCustomEdit::SetSelText(std::string_view text)
 {
     Replace(text);
+}
+
+void TCustomEdit::CopyToClipboard()
+{
+    Clipboard* clipboard = HasApplication() ? Application().ClipboardService() : nullptr;
+    if (clipboard && sel_length_ > 0) clipboard->SetText(SelText());
+}
+
+void TCustomEdit::CutToClipboard()
+{
+    if (read_only_) return;
+    CopyToClipboard();
+    if (sel_length_ > 0) Replace("");
+}
+
+void TCustomEdit::PasteFromClipboard()
+{
+    Clipboard* clipboard = HasApplication() ? Application().ClipboardService() : nullptr;
+    if (read_only_ || !clipboard) return;
+    if (const std::optional<std::string> text = clipboard->GetText()) {
+        // A one-line field takes the text up to its first line break, as the system's does.
+        const std::string_view line = Kind() == ControlKind::Edit
+                                          ? std::string_view(*text).substr(0, text->find_first_of("\r\n"))
+                                          : std::string_view(*text);
+        Replace(line);
+    }
 }
 
 void TCustomEdit::Replace(std::string_view text)
@@ -81,6 +110,18 @@ void TCustomEdit::HandleSelectionChanged(std::size_t start, std::size_t length)
 
 bool TCustomEdit::DefaultKeyDown(TKey key, TShiftState shift)
 {
+    if (key == vk::Insert && shift == ssCtrl) {
+        CopyToClipboard();
+        return true;
+    }
+    if (key == vk::Insert && shift == ssShift) {
+        PasteFromClipboard();
+        return true;
+    }
+    if (key == vk::Delete && shift == ssShift) {
+        CutToClipboard();
+        return true;
+    }
     if ((shift & (ssCtrl | ssAlt)) != 0) return false;
     const std::size_t end = sel_start_ + sel_length_;
     switch (key) {
@@ -108,6 +149,12 @@ bool TCustomEdit::DefaultKeyDown(TKey key, TShiftState shift)
 
 void TCustomEdit::DefaultChar(char ch)
 {
+    switch (ch) {
+    case 0x03: CopyToClipboard(); return;      // Ctrl+C
+    case 0x18: CutToClipboard(); return;       // Ctrl+X
+    case 0x16: PasteFromClipboard(); return;   // Ctrl+V
+    default: break;
+    }
     if (read_only_) return;
     if (ch == '\b') {
         if (sel_length_ == 0 && sel_start_ > 0) {

@@ -32,6 +32,13 @@ public:
     // Replaces the selection as typing would (ignores ReadOnly and MaxLength); fires OnChange.
     void SetSelText(std::string_view text);
 
+    // The selection to and from the application's clipboard service, as the system's
+    // edit control does it (Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Insert, Shift+Delete,
+    // Shift+Insert); cut and paste change nothing in a read-only field.
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+
     TNotifyEvent OnChange;
 
     // Input entry points.

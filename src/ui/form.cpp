@@ -242,7 +242,7 @@ char TForm::HandleChar(char ch)
     }
     Fire(target->OnKeyPress, *target, ch);
     if (ch != 0 && static_cast<unsigned char>(ch) > ' ' && !target->TakesCharacters() && HandleAccelerator(ch)) return 0;
-    return ch;
+    return ch != 0 ? target->FilterChar(ch) : 0;
 }
 
 bool TForm::HandleSysChar(char ch)

@@ -13,9 +13,9 @@
 //   4. a key that makes a character (Enter, Esc, Backspace, Tab, printable keys, and
 //      Ctrl+letter as a control code) goes on as that character even when 2 consumed the
 //      key: with KeyPreview the form's OnKeyPress, then the control's OnKeyPress
-//      (setting it to 0 discards it, changing it replaces it), then the control takes it;
-//      a control that takes no characters (or the form itself) takes it as an
-//      accelerator instead (see control.h);
+//      (setting it to 0 discards it, changing it replaces it), then the control's own
+//      character rule (FilterChar), then the control takes it; a control that takes no
+//      characters (or the form itself) takes it as an accelerator instead (see control.h);
 //   5. Alt+key (without Ctrl) makes no character: after 2 and 3 it is an accelerator.
 // The backend's windows call the steps' entry points at the matching moments; the
 // simulation (ui/simulate.h) calls them in this order.

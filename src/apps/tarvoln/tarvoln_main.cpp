@@ -45,6 +45,7 @@ int RunTarvoln() {
   TApplication application(win32.loop(), &peers);
   application.SetTitle(kApplicationTitle);
   application.SetHelpFile("Tarvoln.hlp");
+  application.SetClipboardService(&platform.clipboard);
   // An exception from an event handler is shown and the program goes on.
   application.ShowExceptionsIn(&platform.messageBoxes);
   Win32ApplicationWindow identity(kApplicationTitle, [&application] { application.Terminate(); });

@@ -488,6 +488,7 @@ void Win32ControlPeer::Create() {
     case ControlKind::Edit:
       window_class = L"EDIT";
       style |= WS_TABSTOP | ES_AUTOHSCROLL;
+      if (control_.Alignment() == TAlignment::RightJustify) style |= ES_RIGHT;
       ex_style = WS_EX_CLIENTEDGE;
       break;
     case ControlKind::Memo:
@@ -1339,6 +1340,13 @@ bool Win32PeerFactory::PreTranslate(MSG& msg) {
   auto& form = static_cast<TForm&>(found->second->control());
   DispatchScope scope;
   try {
+    // Key handlers and character rules see where the caret stands now (the user may
+    // have moved it with the mouse or the arrow keys since the last change).
+    if (auto focused = peers.find(msg.hwnd); focused != peers.end() && focused->second->control().Kind() == ControlKind::Edit) {
+      DWORD start = 0, end = 0;
+      SendMessageW(msg.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      static_cast<TCustomEdit&>(focused->second->control()).HandleSelectionChanged(start, end - start);
+    }
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
       TKey key = static_cast<TKey>(msg.wParam);
       TShiftState shift = CurrentShift();

@@ -1,97 +1,182 @@
-// Converts an amount into every currency with a fixed rate, written in the standard
-// output format with the separators of the locale.
+// The currency calculator on the command line: converts an amount into every currency
+// the calculator shows, with the calculator's own arithmetic, precision modes and
+// texts, and the settings of the program.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "core/currency.h"
+#include "config/configuration.h"
+#include "config/currency_lookups.h"
+#include "config/settings.h"
 #include "core/regional.h"
 #include "core/regional_number.h"
-#include "core/rounding.h"
+#include "dialogs/rechner_werte.h"
 #include "i18n/text_utils.h"
-#include "platform/headless/locale_regional_settings.h"
 #include "platform/text_encoding.h"
+#include "tools/common/tool_settings.h"
 
 namespace tarvolino {
 namespace {
 
 constexpr int kExitBadInput = 2;
-constexpr TCurrencyId kLastFixed = currency::PTE;
+constexpr int kExitFailure = 1;
 
-void PrintUsage(std::FILE* stream)
+void PrintUsage(std::ostream& out)
 {
-    std::fputs("Usage: tarvoln-calc AMOUNT CODE\n"
-               "Converts AMOUNT in the currency CODE (EUR, ATS, BEF, DEM, ESP, FIM, FRF, IEP,\n"
-               "ITL, NLG, PTE) through the euro into each of these currencies, rounded to\n"
-               "the smallest transfer unit. AMOUNT uses the decimal separator of the locale\n"
-               "(LC_ALL, LC_NUMERIC or LANG), without thousands separators.\n",
-               stream);
+    out << "Usage: tarvoln-calc [OPTIONS] AMOUNT CODE\n"
+           "Converts AMOUNT in the currency CODE into every currency the calculator of\n"
+           "Tarvolino shows, as it shows them: one row per currency, code and amount.\n"
+           "AMOUNT uses the decimal separator of the locale (LC_ALL, LC_NUMERIC or LANG),\n"
+           "without thousands separators.\n"
+           "\n"
+           "  --precision N       0 high precision, 1 smallest transfer unit, 2 smallest\n"
+           "                      coin, 3 as in the currency settings (default: the stored\n"
+           "                      CalculatorPrecision)\n"
+           "  --names             add the currency names\n"
+           "  --rates             add the rates per euro\n"
+           "  --profile NAME      use the settings profile NAME instead of the active one\n"
+           "  --set NAME=VALUE    set one stored value for this run (repeatable)\n"
+           "  --help              this text\n";
+}
+
+struct Options {
+    std::optional<int> precision;
+    bool names = false;
+    bool rates = false;
+    std::optional<std::string> profile;
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::vector<std::string> operands;
+};
+
+Options ParseArguments(const std::vector<std::string_view>& args)
+{
+    Options o;
+    bool options_end = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw BadToolInput{"option " + std::string(a) + " needs a value"};
+            return std::string(args[++i]);
+        };
+        if (options_end || a.empty() || a[0] != '-' || a.size() == 1 || (a[1] >= '0' && a[1] <= '9') ||
+            a[1] == ',' || a[1] == '.') {
+            o.operands.emplace_back(a);  // "-2,5" is an amount, not an option
+        } else if (a == "--") {
+            options_end = true;
+        } else if (a == "--precision") {
+            const std::string p = value();
+            if (p.size() != 1 || p[0] < '0' || p[0] > '3')
+                throw BadToolInput{"--precision takes 0, 1, 2 or 3, not \"" + p + "\""};
+            o.precision = p[0] - '0';
+        } else if (a == "--names") {
+            o.names = true;
+        } else if (a == "--rates") {
+            o.rates = true;
+        } else if (a == "--profile") {
+            o.profile = value();
+        } else if (a == "--set") {
+            const std::string assignment = value();
+            const std::size_t equals = assignment.find('=');
+            if (equals == std::string::npos || equals == 0)
+                throw BadToolInput{"--set needs NAME=VALUE, not \"" + assignment + "\""};
+            o.sets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+        } else {
+            throw BadToolInput{"unknown option \"" + std::string(a) + "\" (use --help)"};
+        }
+    }
+    if (o.operands.size() != 2) throw BadToolInput{"AMOUNT and CODE are needed (use --help)"};
+    return o;
+}
+
+// The currency the code names: as the program matches codes, then regardless of case.
+TCurrencyId CurrencyOfCode(const TSettings& settings, const std::string& code)
+{
+    TCurrencyId id = CurrencyIdOfCode(settings, code);
+    if (id >= currency::Count)
+        for (TCurrencyId c = 0; c < currency::Count; ++c) {
+            const std::string shown = CurrencyDisplayCode(settings, c);
+            if (!shown.empty() && LowerCaseLatin1(shown) == LowerCaseLatin1(code)) {
+                id = c;
+                break;
+            }
+        }
+    if (id >= currency::Count || CurrencyDisplayCode(settings, id).empty())
+        throw BadToolInput{"unknown currency code \"" + Cp1252ToUtf8(code) + "\" (EUR, ATS, BEF, DEM, ESP, FIM, FRF, "
+                           "IEP, ITL, NLG, PTE or a custom currency's symbol)"};
+    return id;
 }
 
 std::size_t CharacterCount(std::string_view utf8)
 {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::optional<TCurrencyId> FixedCurrencyOfCode(std::string_view code)
+int Run(const std::vector<std::string_view>& args)
 {
-    for (TCurrencyId id = 0; id <= kLastFixed; ++id) {
-        if (LowerCaseLatin1(CurrencyCode(id)) == LowerCaseLatin1(code)) return id;
-    }
-    return std::nullopt;
-}
+    for (std::string_view a : args)
+        if (a == "--help" || a == "-h") {
+            PrintUsage(std::cout);
+            return 0;
+        }
+    const Options o = ParseArguments(args);
 
-int Run(int argc, char** argv)
-{
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        PrintUsage(stdout);
-        return 0;
-    }
-    if (argc != 3) {
-        PrintUsage(stderr);
-        return kExitBadInput;
-    }
-    const LocaleRegionalSettings regional(LocaleNameFromEnvironment());
-    CaptureRegionalValues(regional, "");
+    TToolSettings tool;
+    if (o.profile) tool.UseProfile(ToolArgumentText(*o.profile, true));
+    std::vector<std::pair<std::string, std::string>> sets;
+    for (const auto& [name, value] : o.sets) sets.emplace_back(name, ToolArgumentText(value, true));
+    tool.SetValues(sets);
+    const TSettings& settings = tool.Configuration().Settings;
 
-    const std::string_view amountText = argv[1];
-    const std::string_view code = argv[2];
-    const std::optional<TCurrencyId> source = FixedCurrencyOfCode(code);
-    if (!source) {
-        std::fprintf(stderr, "tarvoln-calc: unknown currency code \"%s\" (use --help)\n", argv[2]);
-        return kExitBadInput;
-    }
+    const TCurrencyId source = CurrencyOfCode(settings, ToolArgumentText(o.operands[1], true));
     // NaN, which no text parses to, tells failure apart from every number.
-    const double amount = ParseFloatDef(amountText, std::numeric_limits<double>::quiet_NaN());
-    if (std::isnan(amount)) {
-        std::fprintf(stderr,
-                     "tarvoln-calc: \"%s\" is not a number (decimal separator \"%s\", no thousands "
-                     "separators)\n",
-                     argv[1], Cp1252ToUtf8(std::string(1, SystemDecimalSymbol())).c_str());
-        return kExitBadInput;
-    }
+    const double amount = ParseFloatDef(o.operands[0], std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(amount))
+        throw BadToolInput{"\"" + o.operands[0] + "\" is not a number (decimal separator \"" +
+                           Cp1252ToUtf8(std::string(1, SystemDecimalSymbol())) + "\", no thousands separators)"};
+    const int precision = o.precision.value_or(settings.CalculatorPrecision);
 
-    std::string lines[kLastFixed + 1];
-    std::size_t width = 0;
-    for (TCurrencyId target = 0; target <= kLastFixed; ++target) {
-        const double value = ConvertThroughEuro(amount, *source, target).Result;
-        const int decimals = StandardDecimals(target);
-        lines[target] = Cp1252ToUtf8(RoundAndFormat(
-            true, SystemThousandSymbol(), SystemDecimalSymbol(), value, decimals, true,
-            rounding_strategy::SmallestTransferUnit, Power(10, -decimals), SmallestCoin(target),
-            SmallestTransferUnit(target), rounding_direction::Commercial, 6));
-        width = std::max(width, CharacterCount(lines[target]));
+    const TRechnerWerte werte = RechnerUmrechnen(source, amount);
+    struct Row {
+        std::string code, amount, name, rate;
+    };
+    std::vector<Row> rows;
+    const TCurrencySet shown = CalculatorCurrencySet(settings);
+    for (TCurrencyId c = 0; c < currency::Count; ++c) {
+        if (!shown[c]) continue;
+        // The row typed in keeps the amount as entered; the others show the conversion.
+        const std::string text = c == source ? RechnerZahlText(amount) : RechnerBetragText(settings, c, werte[c], precision);
+        rows.push_back({Cp1252ToUtf8(CurrencyDisplayCode(settings, c)), Cp1252ToUtf8(text),
+                        Cp1252ToUtf8(CurrencyName(c, SystemLanguage())), Cp1252ToUtf8(RechnerZahlText(EuroRate(c)))});
     }
-    for (TCurrencyId target = 0; target <= kLastFixed; ++target) {
-        const std::string padding(width - CharacterCount(lines[target]), ' ');
-        std::printf("%s %s%s\n", std::string(CurrencyCode(target)).c_str(), padding.c_str(),
-                    lines[target].c_str());
+    if (EuroRate(source) < 0.00001)
+        std::cerr << "tarvoln-calc: " << Cp1252ToUtf8(CurrencyDisplayCode(settings, source))
+                  << " has no usable rate; every amount is -1, as in the calculator\n";
+
+    std::size_t code_width = 0, amount_width = 0, name_width = 0, rate_width = 0;
+    for (const Row& r : rows) {
+        code_width = std::max(code_width, CharacterCount(r.code));
+        amount_width = std::max(amount_width, CharacterCount(r.amount));
+        name_width = std::max(name_width, CharacterCount(r.name));
+        rate_width = std::max(rate_width, CharacterCount(r.rate));
+    }
+    auto pad = [](std::size_t width, const std::string& text) { return std::string(width - CharacterCount(text), ' '); };
+    std::string out;
+    for (const Row& r : rows) {
+        std::string line = r.code + pad(code_width, r.code) + " " + pad(amount_width, r.amount) + r.amount;
+        if (o.names) line += "  " + r.name + (o.rates ? pad(name_width, r.name) : std::string());
+        if (o.rates) line += "  " + pad(rate_width, r.rate) + r.rate;
+        out += line + "\n";
+    }
+    std::cout << out << std::flush;
+    if (!std::cout) {
+        std::cerr << "tarvoln-calc: cannot write standard output\n";
+        return kExitFailure;
     }
     return 0;
 }
@@ -101,5 +186,14 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return tarvolino::Run(argc, argv);
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    try {
+        return tarvolino::Run(args);
+    } catch (const tarvolino::BadToolInput& bad) {
+        std::cerr << "tarvoln-calc: " << bad.message << "\n";
+        return tarvolino::kExitBadInput;
+    } catch (const std::exception& e) {
+        std::cerr << "tarvoln-calc: " << e.what() << "\n";
+        return tarvolino::kExitFailure;
+    }
 }

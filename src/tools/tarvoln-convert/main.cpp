@@ -23,19 +23,8 @@
 #include "core/text_converter.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"
-#include "platform/headless/headless_private_profile.h"
-#include "platform/headless/headless_registry.h"
 #include "platform/utf8_text.h"
-
-#ifdef _WIN32
-#include "platform/win32/win32_program.h"
-#include "platform/win32/win32_regional_settings.h"
-#include "platform/win32/win32_registry.h"
-#else
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/locale_regional_settings.h"
-#include "platform/headless/regedit4.h"
-#endif
+#include "tools/common/tool_settings.h"
 
 namespace tarvolino {
 namespace {
@@ -161,11 +150,7 @@ std::string ReadAll(const Options& o)
 // Command-line text (UTF-8 or Windows-1252) as the program's text.
 std::string ProgramText(std::string_view text, bool utf8)
 {
-    if (!utf8) return std::string(text);
-    TDecodeError error{};
-    const std::optional<TDecodedText> decoded = DecodeUtf8(text, &error);
-    if (!decoded) throw BadInput{"the argument \"" + std::string(text) + "\" is no valid UTF-8"};
-    return decoded->Text;
+    return ToolArgumentText(text, utf8);
 }
 
 std::string OutputText(std::string_view cp1252, bool utf8)
@@ -176,65 +161,13 @@ std::string OutputText(std::string_view cp1252, bool utf8)
     return out;
 }
 
-// The settings store, copied into memory: the tool never changes the program's settings.
-void LoadStore(HeadlessRegistry& memory)
+void ApplyOptions(const Options& o, TToolSettings& tool)
 {
-#ifdef _WIN32
-    Win32Registry system;
-    std::vector<std::string> stack{std::string(kSettingsStorePath)};
-    while (!stack.empty()) {
-        const std::string path = stack.back();
-        stack.pop_back();
-        memory.CreateKey(RegistryRoot::CurrentUser, path);
-        for (const std::string& name : system.ValueNames(RegistryRoot::CurrentUser, path))
-            if (auto value = system.ReadString(RegistryRoot::CurrentUser, path, name))
-                memory.WriteString(RegistryRoot::CurrentUser, path, name, *value);
-        for (const std::string& sub : system.SubKeys(RegistryRoot::CurrentUser, path)) stack.push_back(path + "\\" + sub);
-    }
-#else
-    const std::filesystem::path file = NativeStateFolder() / "registry.reg";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // no settings yet: the defaults, as at a first start
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const Regedit4Key& key : ParseRegedit4(text).keys) {
-        if (key.path.size() < 2 || key.path[0] != "HKEY_CURRENT_USER") continue;
-        std::string path;
-        for (std::size_t i = 1; i < key.path.size(); ++i) path += (i > 1 ? "\\" : "") + key.path[i];
-        memory.CreateKey(RegistryRoot::CurrentUser, path);
-        for (const Regedit4Value& v : key.values) memory.WriteString(RegistryRoot::CurrentUser, path, v.name, v.data);
-    }
-#endif
-}
-
-std::string ProgramDirectoryOfTool()
-{
-#ifdef _WIN32
-    return ProgramDirectory();
-#else
-    std::error_code ignored;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    return exe.empty() ? std::string(".") : exe.parent_path().string();
-#endif
-}
-
-void ApplyOptions(const Options& o, TConfiguration& configuration, std::vector<std::string>& profile_names)
-{
-    TSettings& s = configuration.Settings;
-    if (o.profile) {
-        const std::string name = ProgramText(*o.profile, o.utf8);
-        if (IndexOfProfileName(profile_names, name) < 0) throw BadInput{"unknown profile \"" + *o.profile + "\""};
-        SettingsToDefaults(s);
-        configuration.TransferProfile(false, name);
-    }
-    for (const auto& [name, value] : o.sets) {
-        const TSettingRow* row = FindSettingRow(name);
-        if (!row) throw BadInput{"unknown setting \"" + name + "\""};
-        SetSettingValueFromText(*row, s, ProgramText(value, o.utf8));
-    }
-    if (!o.sets.empty()) {
-        FillEmptySymbolLists(s, RegionalValues());
-        RebuildSymbolSets(s);
-    }
+    if (o.profile) tool.UseProfile(ProgramText(*o.profile, o.utf8));
+    std::vector<std::pair<std::string, std::string>> sets;
+    for (const auto& [name, value] : o.sets) sets.emplace_back(name, ProgramText(value, o.utf8));
+    tool.SetValues(sets);
+    TSettings& s = tool.Configuration().Settings;
     auto currency_of = [&](const std::string& code) {
         const TCurrencyId id = CurrencyIdOfCode(s, ProgramText(code, o.utf8));
         if (id >= currency::Count) throw BadInput{"unknown currency code \"" + code + "\""};
@@ -370,22 +303,9 @@ int Run(const std::vector<std::string_view>& args)
         }
     const Options o = ParseArguments(args);
 
-#ifdef _WIN32
-    const Win32RegionalSettings regional;
-#else
-    const LocaleRegionalSettings regional(LocaleNameFromEnvironment());
-#endif
-    HeadlessPrivateProfile profile;
-    StartTranslations(profile, ProgramDirectoryOfTool());
-    CaptureRegionalValues(regional, LanguageName());
-
-    HeadlessRegistry memory;
-    LoadStore(memory);
-    TTransferIniFile store(memory, std::string(kSettingsStorePath));
-    TConfiguration configuration(store);
-    TStartUpProfiles profiles = configuration.StartUp();
-    ApplyOptions(o, configuration, profiles.Names);
-    const TSettings& settings = configuration.Settings;
+    TToolSettings tool;
+    ApplyOptions(o, tool);
+    const TSettings& settings = tool.Configuration().Settings;
 
     std::string bytes = ReadAll(o);
     // A byte order mark is no character of the text: it stays in front of it.
@@ -503,6 +423,9 @@ int main(int argc, char** argv)
     std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
         return tarvolino::Run(args);
+    } catch (const tarvolino::BadToolInput& bad) {
+        std::cerr << "tarvoln-convert: " << bad.message << "\n";
+        return tarvolino::kExitBadInput;
     } catch (const tarvolino::BadInput& bad) {
         std::cerr << "tarvoln-convert: " << bad.message << "\n";
         if (bad.message.rfind("unknown option", 0) == 0) tarvolino::PrintUsage(std::cerr);
