@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvolino {
 
@@ -27,6 +28,10 @@ struct DdeServerHandlers {
   std::function<void(std::string_view topic, std::string_view item)> advise_stop;
   // Execute of a command text (up to the first zero byte); true acknowledges it.
   std::function<bool(std::string_view topic, std::string_view command)> execute;
+  // The topics offered to a client that names no topic (a wildcard connect), each one
+  // only when connect accepts it. A client that names a topic but no service is offered
+  // that topic when connect accepts it.
+  std::vector<std::string> topics;
 };
 
 class DdeServer {
@@ -51,6 +56,11 @@ class DdeConversation {
   virtual bool Poke(std::string_view item, std::string_view data) = 0;
   virtual std::optional<std::string> Request(std::string_view item) = 0;
   virtual bool Execute(std::string_view command) = 0;
+  // Sends the command without waiting for the server's answer; false only when it could
+  // not be sent.
+  virtual bool ExecuteWithoutWaiting(std::string_view command) = 0;
+  // The topic of the conversation (the one the server chose when the client named none).
+  virtual std::string Topic() const = 0;
   // Opens a hot link: on_data receives the item's new value whenever the server
   // announces it, while the thread's message loop runs.
   using AdviseHandler = std::function<void(std::string_view item, std::string_view data)>;
@@ -69,7 +79,8 @@ struct DdeConnectOptions {
 class DdeClient {
  public:
   virtual ~DdeClient() = default;
-  // nullptr when no server answers on that service and topic; error tells why.
+  // nullptr when no server answers on that service and topic; error tells why. An empty
+  // service or topic is a wildcard: the first server and topic that accept it.
   virtual std::unique_ptr<DdeConversation> Connect(std::string_view service, std::string_view topic,
                                                    DdeConnectOptions options, std::string* error) = 0;
 };

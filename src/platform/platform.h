@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "platform/cursor.h"
 #include "platform/dde.h"
+#include "platform/file_system.h"
 #include "platform/help_viewer.h"
 #include "platform/hotkeys.h"
 #include "platform/message_box.h"
@@ -40,6 +42,8 @@ struct Platform {
     DdeServer& ddeServer;
     DdeClient& ddeClient;
     MessageLoop& loop;
+    Cursor& cursor;
+    FileSystem& files;
 };
 
 }  // namespace tarvolino

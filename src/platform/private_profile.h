@@ -9,9 +9,8 @@
 namespace tarvolino {
 
 // A thin match of the system's private-profile functions. Names, keys and values are
-// Windows-1252 text; section and key names match without regard to case. On Windows a
-// bare file name means a file in the Windows directory; the headless implementation
-// takes the path as given, so callers resolve the directory themselves.
+// Windows-1252 text; section and key names match without regard to case. A bare file
+// name means a file in the Windows directory, on both backends.
 class PrivateProfile {
 public:
     virtual ~PrivateProfile() = default;

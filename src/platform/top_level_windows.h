@@ -40,6 +40,11 @@ public:
                               std::optional<std::string_view> title,
                               WindowHandle after = WindowHandle::None) const = 0;
 
+    // Lets a service take one message of a window (a form's window, another service's
+    // owner): the handler answers it before the window's own handling. An empty handler
+    // gives the message back. The window's destruction removes its handlers.
+    virtual void SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) = 0;
+
     // Delivers at once and returns the handler's result; nothing when the window is gone.
     virtual std::optional<std::intptr_t> Send(WindowHandle window, const WindowMessage& message) = 0;
     // Queues the message for the window's thread; false when the window is gone.

@@ -137,7 +137,7 @@ public:
     // Input entry points, called by the simulation and by the backend's windows.
     // A click of the mouse (after the focus has moved, if it moves).
     virtual void HandleClick() { Click(); }
-    void HandleDoubleClick();
+    virtual void HandleDoubleClick();
     // The window's own handling of a key that no handler consumed (caret moves, list
     // navigation, hot key capture); returns true when the key was used.
     virtual bool DefaultKeyDown(TKey key, TShiftState shift);

@@ -68,6 +68,20 @@ void TForm::Show()
         if (TControl* first = FirstFocusable()) MoveFocus(first);
 }
 
+void TForm::SetWindowState(TWindowState state)
+{
+    if (state == window_state_) return;
+    window_state_ = state;
+    Changed(Property::WindowState);
+}
+
+WindowHandle TForm::Handle()
+{
+    if (!Peer() && HasApplication())
+        if (PeerFactory* peers = Application().Peers()) CreatePeers(*peers);
+    return Peer() ? Peer()->Handle() : WindowHandle::None;
+}
+
 void TForm::Hide()
 {
     if (!visible_) return;

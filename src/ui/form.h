@@ -45,6 +45,7 @@ enum class TCloseAction { None, Hide, Free, Minimize };
 enum class TBorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
 enum class TFormStyle { Normal, StayOnTop };
 enum class TPosition { Designed, ScreenCenter };
+enum class TWindowState { Normal, Minimized, Maximized };
 
 using TCloseEvent = std::function<void(TComponent& sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TComponent& sender, bool& can_close)>;
@@ -61,6 +62,10 @@ public:
     void Hide();
     void SetVisible(bool visible) override;
     void BringToFront();
+    // The form's window for the platform services (hotkeys, tray icon, message boxes,
+    // messages from other programs). Creates the window, hidden, when it does not exist
+    // yet; None when the backend gives forms no windows.
+    WindowHandle Handle();
     // The close box's path: a modal form gets mrCancel; otherwise the close query runs
     // and OnClose decides (hide by default).
     void Close();
@@ -82,6 +87,9 @@ public:
     void SetFormStyle(TFormStyle style);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
+    // Normal, minimised or maximised (to the whole screen); applies when the form shows.
+    TWindowState WindowState() const { return window_state_; }
+    void SetWindowState(TWindowState state);
     void SetClientSize(int width, int height);
     int ClientWidth() const { return client_width_; }
     int ClientHeight() const { return client_height_; }
@@ -155,6 +163,7 @@ private:
     TBorderStyle border_style_ = TBorderStyle::Sizeable;
     TFormStyle form_style_ = TFormStyle::Normal;
     TPosition position_ = TPosition::Designed;
+    TWindowState window_state_ = TWindowState::Normal;
     int client_width_ = 0;
     int client_height_ = 0;
     int help_context_ = 0;

@@ -6,6 +6,7 @@
 // The headless backend has no peers: controls keep state only.
 #pragma once
 
+#include "platform/window_handle.h"
 #include "ui/types.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ class TMenuItem;
 enum class Property {
     Text, Hint, Bounds, Visible, Enabled, Font, Color, Checked, Items, ItemIndex,
     Selection, ReadOnly, Picture, Position, HotKey, ActivePage, Focus, Style, Default,
-    CharFormat,
+    CharFormat, WindowState,
     Active  // a form became the active window of the program
 };
 
@@ -27,6 +28,9 @@ class ControlPeer {
 public:
     virtual ~ControlPeer() = default;
     virtual void Sync(Property property) = 0;
+    // The window as the platform services know it (owner of hotkeys, tray icons, message
+    // boxes); None when the peer has none.
+    virtual WindowHandle Handle() const { return WindowHandle::None; }
 };
 
 enum class MenuProperty { Caption, Checked, Default, Enabled, Visible, ShortCut, Items };

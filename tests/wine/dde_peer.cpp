@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     server->PostAdvise(topic, "Last");
     return true;
   };
+  handlers.topics = {"Closed", "System"};  // "Closed" is offered, but connect refuses it
   if (!server->Register(service, std::move(handlers))) return 3;
 
   WNDCLASSW wc{};

@@ -91,6 +91,24 @@ TEST_F(DdeConversationTest, TwoConversationsWithTheSameTopicWorkSideBySide) {
   EXPECT_EQ(conversation_->Request("Echo"), "[second]");
 }
 
+// A client that names no topic gets the service's topic that connect accepts; the
+// server answers the system's wildcard connect with its (service, topic) pairs.
+TEST_F(DdeConversationTest, WildcardConnectFindsTheServersTopic) {
+  std::string error;
+  std::unique_ptr<DdeConversation> any_topic = client_->Connect(kService, "", {5000}, &error);
+  ASSERT_NE(any_topic, nullptr) << error;
+  EXPECT_EQ(any_topic->Topic(), "System");
+  ASSERT_TRUE(any_topic->Poke("Echo", "wild"));
+  EXPECT_EQ(any_topic->Request("Echo"), "[wild]");
+  EXPECT_EQ(conversation_->Topic(), "System");
+
+  // No service named: the system asks every server for its pairs with that topic.
+  std::unique_ptr<DdeConversation> any_service = client_->Connect("", "system", {5000}, &error);
+  ASSERT_NE(any_service, nullptr) << error;
+  ASSERT_TRUE(any_service->Poke("Echo", "any"));
+  EXPECT_EQ(any_topic->Request("Echo"), "[any]");  // the same server
+}
+
 TEST_F(DdeConversationTest, ConnectFailsForAnUnknownTopicOrService) {
   std::string error;
   EXPECT_EQ(client_->Connect(kService, "Nope", {2000}, &error), nullptr);

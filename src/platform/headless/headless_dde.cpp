@@ -29,6 +29,17 @@ struct HeadlessDdeBroker::State {
   std::vector<std::pair<std::weak_ptr<Service>, std::pair<std::string, std::string>>> pending_advise;
   int next_link_id = 1;
 
+  // Live services of that name, every one for an empty name, in registration order.
+  std::vector<std::shared_ptr<Service>> Matching(std::string_view name) {
+    std::vector<std::shared_ptr<Service>> found;
+    std::string folded = LowerCaseLatin1(name);
+    for (const auto& weak : services) {
+      std::shared_ptr<Service> service = weak.lock();
+      if (service && (name.empty() || LowerCaseLatin1(service->name) == folded)) found.push_back(std::move(service));
+    }
+    return found;
+  }
+
   std::shared_ptr<Service> Find(std::string_view name) {
     std::string folded = LowerCaseLatin1(name);
     for (const auto& weak : services) {
@@ -182,6 +193,14 @@ class HeadlessConversation final : public DdeConversation {
     return true;
   }
 
+  bool ExecuteWithoutWaiting(std::string_view command) override {
+    if (!Live()) return false;
+    Execute(command);  // the answer is not waited for: it is dropped
+    return true;
+  }
+
+  std::string Topic() const override { return topic_; }
+
   std::string LastError() const override { return last_error_; }
 
  private:
@@ -220,17 +239,19 @@ class HeadlessClient final : public DdeClient {
 
   std::unique_ptr<DdeConversation> Connect(std::string_view service_name, std::string_view topic,
                                            DdeConnectOptions, std::string* error) override {
-    std::shared_ptr<Service> service = state_->Find(service_name);
-    bool accepted = false;
-    if (service && service->handlers.connect) {
-      Transaction t(*state_);
-      accepted = service->handlers.connect(topic);
+    // A wildcard connect: each matching service offers its topics, the first accepted wins.
+    for (const std::shared_ptr<Service>& service : state_->Matching(service_name)) {
+      if (!service->handlers.connect) continue;
+      const std::vector<std::string> offered =
+          topic.empty() ? service->handlers.topics : std::vector<std::string>{std::string(topic)};
+      for (const std::string& candidate : offered) {
+        Transaction t(*state_);
+        if (service->handlers.connect(candidate))
+          return std::make_unique<HeadlessConversation>(state_, service, candidate);
+      }
     }
-    if (!accepted) {
-      if (error) *error = "no server answered on " + std::string(service_name) + "|" + std::string(topic);
-      return nullptr;
-    }
-    return std::make_unique<HeadlessConversation>(state_, service, std::string(topic));
+    if (error) *error = "no server answered on " + std::string(service_name) + "|" + std::string(topic);
+    return nullptr;
   }
 
  private:

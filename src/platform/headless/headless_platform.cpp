@@ -51,6 +51,10 @@ public:
         return windows_.Send(window, message);
     }
     bool Post(WindowHandle window, const WindowMessage& message) override { return windows_.Post(window, message); }
+    void SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) override
+    {
+        windows_.SetMessageHandler(window, message, std::move(handler));
+    }
 
 private:
     HeadlessWindows& windows_;
@@ -88,7 +92,9 @@ HeadlessOptions HeadlessOptions::ForNativeProgram()
 HeadlessMachine::HeadlessMachine(const HeadlessOptions& options)
     : registry(options.registryFile, options.registrySaving),
       directories(options.root),
-      regional(options.localeName)
+      regional(options.localeName),
+      profiles(options.root),
+      files(options.root)
 {
     SeedFolders(registry, options.root);
 }
@@ -121,7 +127,7 @@ HeadlessPlatform::HeadlessPlatform(std::shared_ptr<HeadlessMachine> shared,
                 machine->hotkeys,   machine->trayIcons,  machine->help,      machine->shell,
                 machine->shellLinks, machine->processes, machine->directories, machine->os,
                 machine->regional,  machine->profiles,   *ddeServer_,        *ddeClient_,
-                loop}
+                loop,               machine->cursor,     machine->files}
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless_clipboard.h"
 #include "platform/headless/headless_dde.h"
+#include "platform/headless/headless_file_system.h"
 #include "platform/headless/headless_hotkeys.h"
 #include "platform/headless/headless_launchers.h"
 #include "platform/headless/headless_message_boxes.h"
@@ -65,6 +66,8 @@ struct HeadlessMachine {
     LocaleRegionalSettings regional;
     HeadlessPrivateProfile profiles;
     HeadlessDdeBroker dde;
+    HeadlessCursor cursor;
+    HeadlessFileSystem files;
 };
 
 class HeadlessPlatform {

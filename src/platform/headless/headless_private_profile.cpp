@@ -5,20 +5,19 @@
 #include "i18n/ini_file.h"
 
 namespace tarvolino {
-namespace {
 
-std::filesystem::path PathOf(std::string_view file)
+std::optional<IniDocument> HeadlessPrivateProfile::Load(std::string_view file) const
 {
-    return std::filesystem::path(std::string(file));
+    return file.empty() ? std::nullopt : LoadIniFile(paths_.HostPath(file));
 }
 
 // Loads, edits and saves; a file that exists but cannot be read is never replaced, and an
 // edit that changes nothing writes nothing.
 template <typename Edit>
-bool EditFile(std::string_view file, Edit edit)
+bool HeadlessPrivateProfile::EditFile(std::string_view file, Edit edit)
 {
     if (file.empty()) return false;
-    const std::filesystem::path path = PathOf(file);
+    const std::filesystem::path path = paths_.HostPath(file);
     std::optional<IniDocument> document = LoadIniFile(path);
     if (!document) return false;
     const std::string before = document->Text();
@@ -27,14 +26,11 @@ bool EditFile(std::string_view file, Edit edit)
     return SaveIniFile(path, *document);
 }
 
-}  // namespace
-
 std::string HeadlessPrivateProfile::ReadString(std::string_view section, std::string_view key,
                                                std::string_view default_value,
                                                std::size_t max_length, std::string_view file)
 {
-    const std::optional<IniDocument> document =
-        file.empty() ? std::nullopt : LoadIniFile(PathOf(file));
+    const std::optional<IniDocument> document = Load(file);
     return document.value_or(IniDocument()).ReadString(section, key, default_value, max_length);
 }
 
@@ -70,16 +66,14 @@ bool HeadlessPrivateProfile::Flush(std::string_view)
 
 std::vector<std::string> HeadlessPrivateProfile::SectionNames(std::string_view file)
 {
-    const std::optional<IniDocument> document =
-        file.empty() ? std::nullopt : LoadIniFile(PathOf(file));
+    const std::optional<IniDocument> document = Load(file);
     return document ? document->SectionNames() : std::vector<std::string>{};
 }
 
 std::vector<std::string> HeadlessPrivateProfile::KeyNames(std::string_view section,
                                                           std::string_view file)
 {
-    const std::optional<IniDocument> document =
-        file.empty() ? std::nullopt : LoadIniFile(PathOf(file));
+    const std::optional<IniDocument> document = Load(file);
     return document ? document->KeyNames(section) : std::vector<std::string>{};
 }
 

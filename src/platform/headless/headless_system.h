@@ -1,6 +1,7 @@
 // The Windows and temporary directories below one root folder, and a chosen OS version.
 #pragma once
 
+#include "platform/cursor.h"
 #include "platform/os_version.h"
 #include "platform/system_directories.h"
 
@@ -19,6 +20,16 @@ public:
 private:
     std::filesystem::path root_;
     std::filesystem::path temp_;
+};
+
+// The mouse pointer, where a test puts it.
+class HeadlessCursor final : public Cursor {
+public:
+    ScreenPoint Position() const override { return position_; }
+    void SetPosition(ScreenPoint position) { position_ = position; }
+
+private:
+    ScreenPoint position_;
 };
 
 class HeadlessOsInfo final : public OsInfo {

@@ -18,7 +18,7 @@ WindowHandle HeadlessWindows::CreateWithSink(std::string_view className, std::st
     lastHandle_ += 4;
     const auto handle = static_cast<WindowHandle>(lastHandle_);
     windows_.push_back({handle, std::string(className), std::string(title), std::move(handler),
-                        std::move(sink)});
+                        std::move(sink), {}});
     return handle;
 }
 
@@ -60,12 +60,12 @@ WindowHandle HeadlessWindows::Find(std::optional<std::string_view> className,
         if (from == windows_.end()) return WindowHandle::None;
         ++from;
     }
-    // Class names match without regard to case, titles exactly, as the system matches.
-    const auto sameClass = [](std::string_view a, std::string_view b) {
+    // Class names and titles match without regard to case, as the system matches them.
+    const auto same = [](std::string_view a, std::string_view b) {
         return LowerCaseLatin1(a) == LowerCaseLatin1(b);
     };
     const auto found = std::find_if(from, windows_.end(), [&](const Window& w) {
-        return (!className || sameClass(w.className, *className)) && (!title || w.title == *title);
+        return (!className || same(w.className, *className)) && (!title || same(w.title, *title));
     });
     return found == windows_.end() ? WindowHandle::None : found->handle;
 }
@@ -75,8 +75,19 @@ std::optional<std::intptr_t> HeadlessWindows::Send(WindowHandle window, const Wi
     const Window* found = Get(window);
     if (!found) return std::nullopt;
     // A copy: the handler may destroy its own window.
-    const WindowMessageHandler handler = found->handler;
+    const auto taken = found->taken.find(message.id);
+    const WindowMessageHandler handler = taken != found->taken.end() ? taken->second : found->handler;
     return handler ? handler(message) : 0;
+}
+
+void HeadlessWindows::SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler)
+{
+    auto* found = const_cast<Window*>(Get(window));
+    if (!found) return;
+    if (handler)
+        found->taken[message] = std::move(handler);
+    else
+        found->taken.erase(message);
 }
 
 bool HeadlessWindows::Post(WindowHandle window, const WindowMessage& message)

@@ -5,6 +5,7 @@
 #include "platform/top_level_windows.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
                       WindowHandle after = WindowHandle::None) const override;
     std::optional<std::intptr_t> Send(WindowHandle window, const WindowMessage& message) override;
     bool Post(WindowHandle window, const WindowMessage& message) override;
+    void SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) override;
 
     // Where posted messages go: the message loop hands each delivery to its queue. Without
     // a sink they wait here until DeliverPosted.
@@ -41,6 +43,7 @@ private:
         std::string title;
         WindowMessageHandler handler;
         PostSink sink;
+        std::map<unsigned, WindowMessageHandler> taken;  // SetMessageHandler
     };
     const Window* Get(WindowHandle window) const;
 

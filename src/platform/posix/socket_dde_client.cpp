@@ -12,8 +12,8 @@ namespace {
 
 class SocketConversation final : public DdeConversation {
  public:
-  SocketConversation(Poller* poller, DdeSocketChannel channel, Milliseconds timeout)
-      : poller_(poller), channel_(std::move(channel)), timeout_(timeout) {}
+  SocketConversation(Poller* poller, DdeSocketChannel channel, Milliseconds timeout, std::string topic)
+      : poller_(poller), channel_(std::move(channel)), timeout_(timeout), topic_(std::move(topic)) {}
 
   ~SocketConversation() override { StopWatching(); }
 
@@ -28,6 +28,16 @@ class SocketConversation final : public DdeConversation {
   bool Execute(std::string_view command) override {
     return Transact(DdeFrameKind::Execute, {UpToZero(command)}).has_value();
   }
+
+  // The channel answers every frame in order, so the answer is read and dropped.
+  bool ExecuteWithoutWaiting(std::string_view command) override {
+    if (!channel_.Open()) return false;
+    Execute(command);
+    return true;
+  }
+
+  // The topic as asked; a wildcard connect does not learn which one the server chose.
+  std::string Topic() const override { return topic_; }
 
   bool StartAdvise(std::string_view item, AdviseHandler on_data) override {
     if (!Transact(DdeFrameKind::AdviseStart, {item})) return false;
@@ -88,6 +98,7 @@ class SocketConversation final : public DdeConversation {
   Poller* poller_;
   DdeSocketChannel channel_;
   Milliseconds timeout_;
+  std::string topic_;
   std::map<std::string, AdviseHandler> links_;  // lower-cased item -> handler
   bool watching_ = false;
   int watched_fd_ = -1;  // the channel's descriptor may be closed before the watch ends
@@ -124,7 +135,7 @@ std::unique_ptr<DdeConversation> SocketDdeClient::Connect(std::string_view servi
       why = answer->text;
       continue;
     }
-    return std::make_unique<SocketConversation>(poller_, std::move(*channel), timeout);
+    return std::make_unique<SocketConversation>(poller_, std::move(*channel), timeout, std::string(topic));
   }
   if (error) *error = why;
   return nullptr;

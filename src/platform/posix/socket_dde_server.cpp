@@ -250,10 +250,20 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
     if (!wanted_service.empty() && LowerCaseLatin1(wanted_service) != LowerCaseLatin1(service)) {
       return Reply(c, false, "this server serves " + service);
     }
-    if (!handlers.connect || !handlers.connect(topic)) {
+    // A client that names no topic gets the first listed topic the server accepts.
+    std::string chosen(topic);
+    if (topic.empty() && handlers.connect) {
+      for (const std::string& offered : handlers.topics) {
+        if (handlers.connect(offered)) {
+          chosen = offered;
+          break;
+        }
+      }
+    }
+    if (!handlers.connect || chosen.empty() || !handlers.connect(chosen)) {
       return Reply(c, false, "the server refused the topic " + std::string(topic));
     }
-    c->topic = std::string(topic);
+    c->topic = std::move(chosen);
     Reply(c, true, service);
   }
 

@@ -29,6 +29,10 @@ class SocketWindows final : public TopLevelWindows {
   std::optional<std::intptr_t> Send(WindowHandle window, const WindowMessage& message) override;
   // Another program's window gets the message at once, as if sent; the result is dropped.
   bool Post(WindowHandle window, const WindowMessage& message) override;
+  // Only the program's own windows take handlers; another program's are left alone.
+  void SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) override {
+    if (!IsRemote(window)) own_.SetMessageHandler(window, message, std::move(handler));
+  }
 
  private:
   struct Remote {

@@ -5,6 +5,7 @@
 
 #include "platform/win32/boundary_exceptions.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_hooks.h"
 
 namespace tarvolino {
 namespace {
@@ -14,6 +15,9 @@ LRESULT CALLBACK ApplicationWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
+  LRESULT taken = 0;
+  if (RunMessageHook(hwnd, msg, wp, lp, &taken)) return taken;
+  if (msg == WM_NCDESTROY) ClearMessageHooks(hwnd);
   if (msg == WM_CLOSE) {
     auto* on_close = reinterpret_cast<std::function<void()>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     try {

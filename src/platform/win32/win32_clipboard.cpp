@@ -31,6 +31,7 @@ Win32Clipboard::~Win32Clipboard() {
     viewers_.erase(viewers_.begin());
     DestroyWindow(hwnd);
   }
+  if (owner_ != nullptr) DestroyWindow(owner_);
 }
 
 bool Win32Clipboard::HasText() const {
@@ -55,15 +56,22 @@ std::optional<std::string> Win32Clipboard::GetText() {
   return text;
 }
 
+// The system takes the data only from a clipboard opened with an owner window (with none,
+// SetClipboardData fails on Windows), and data that could not be filled never goes in.
 bool Win32Clipboard::SetText(std::string_view text) {
+  if (owner_ == nullptr) owner_ = CreateHookWindow();
+  if (owner_ == nullptr) return false;
   std::wstring wide = Wide(text.substr(0, text.find('\0')));
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
   if (memory == nullptr) return false;
-  if (void* target = GlobalLock(memory)) {
-    std::memcpy(target, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
+  void* target = GlobalLock(memory);
+  if (target == nullptr) {
+    GlobalFree(memory);
+    return false;
   }
-  if (!OpenClipboardPatiently(nullptr)) {
+  std::memcpy(target, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  if (!OpenClipboardPatiently(owner_)) {
     GlobalFree(memory);
     return false;
   }

@@ -23,6 +23,7 @@ class Win32Clipboard final : public Clipboard {
  private:
   // Viewer windows this object created, each with its handlers.
   std::map<HWND, ClipboardViewerHandlers> viewers_;
+  HWND owner_ = nullptr;  // the clipboard's owner for our writes
 };
 
 }  // namespace tarvolino

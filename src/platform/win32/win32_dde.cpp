@@ -45,12 +45,18 @@ class Win32DdeServer final : public DdeServer {
       Unregister();
       return false;
     }
+    // The handles a wildcard connect answers with must outlive the answer.
+    for (const std::string& topic : handlers_.topics) topics_.push_back(instance_->CreateString(topic));
     return CreateAdviseWindow();
   }
 
   void Unregister() override {
     pending_advise_.clear();
     if (!instance_) return;
+    for (HSZ topic : topics_) instance_->FreeString(topic);
+    for (HSZ topic : kept_) instance_->FreeString(topic);
+    topics_.clear();
+    kept_.clear();
     if (service_ != nullptr) {
       DdeNameService(instance_->id(), service_, nullptr, DNS_UNREGISTER);
       instance_->FreeString(service_);
@@ -116,6 +122,8 @@ class Win32DdeServer final : public DdeServer {
     switch (t.type) {
       case XTYP_CONNECT:
         return Flag(handlers_.connect && handlers_.connect(instance_->QueryString(t.hsz1)));
+      case XTYP_WILDCONNECT:
+        return WildConnect(t.hsz1, t.hsz2);
       case XTYP_POKE:
         if (t.format != CF_TEXT || !handlers_.poke) return Ack(false);
         return Ack(handlers_.poke(instance_->QueryString(t.hsz1), instance_->QueryString(t.hsz2),
@@ -143,9 +151,38 @@ class Win32DdeServer final : public DdeServer {
     }
   }
 
+  // A client that names no topic or no service: every (service, topic) pair that matches
+  // what it named and that connect accepts, ending with a pair of zeros.
+  HDDEDATA WildConnect(HSZ topic, HSZ service) {
+    if (service != nullptr && DdeCmpStringHandles(service, service_) != 0) return nullptr;
+    if (!handlers_.connect) return nullptr;
+    std::vector<HSZPAIR> pairs;
+    if (topic != nullptr) {
+      // A named topic is offered when connect accepts it, listed or not; the system
+      // frees its handle after the callback, so the answer keeps one of its own.
+      if (!handlers_.connect(instance_->QueryString(topic))) return nullptr;
+      HSZ answer = nullptr;
+      for (HSZ known : topics_) answer = answer == nullptr && DdeCmpStringHandles(known, topic) == 0 ? known : answer;
+      for (HSZ known : kept_) answer = answer == nullptr && DdeCmpStringHandles(known, topic) == 0 ? known : answer;
+      if (answer == nullptr && DdeKeepStringHandle(instance_->id(), topic)) kept_.push_back(answer = topic);
+      if (answer == nullptr) return nullptr;
+      pairs.push_back({service_, answer});
+    } else {
+      for (std::size_t i = 0; i < topics_.size(); ++i) {
+        if (handlers_.connect(handlers_.topics[i])) pairs.push_back({service_, topics_[i]});
+      }
+    }
+    if (pairs.empty()) return nullptr;
+    pairs.push_back({nullptr, nullptr});
+    return DdeCreateDataHandle(instance_->id(), reinterpret_cast<LPBYTE>(pairs.data()),
+                               static_cast<DWORD>(pairs.size() * sizeof(HSZPAIR)), 0, nullptr, CF_TEXT, 0);
+  }
+
   DdeServerHandlers handlers_;
   std::unique_ptr<DdemlInstance> instance_;
   HSZ service_ = nullptr;
+  std::vector<HSZ> topics_;  // string handles of handlers_.topics, in order
+  std::vector<HSZ> kept_;    // named topics a wildcard connect answered with
   HWND window_ = nullptr;
   std::vector<std::pair<std::string, std::string>> pending_advise_;
 };
@@ -204,13 +241,20 @@ class Win32DdeConversation final : public DdeConversation {
       return nullptr;
     }
     const DdemlInstance& instance = *conversation->instance_;
+    // An empty name is a wildcard (no string handle).
     HSZ hsz_service = service.empty() ? nullptr : instance.CreateString(service);
-    DdeString hsz_topic(instance, topic);
-    conversation->conv_ = DdeConnect(instance.id(), hsz_service, hsz_topic.get(), nullptr);
+    HSZ hsz_topic = topic.empty() ? nullptr : instance.CreateString(topic);
+    conversation->conv_ = DdeConnect(instance.id(), hsz_service, hsz_topic, nullptr);
     instance.FreeString(hsz_service);
+    instance.FreeString(hsz_topic);
     if (conversation->conv_ == nullptr) {
       if (error) *error = instance.LastErrorText();
       return nullptr;
+    }
+    CONVINFO info{};
+    info.cb = sizeof info;
+    if (DdeQueryConvInfo(conversation->conv_, QID_SYNC, &info) != 0) {
+      conversation->topic_ = instance.QueryString(info.hszTopic);
     }
     return conversation;
   }
@@ -238,6 +282,13 @@ class Win32DdeConversation final : public DdeConversation {
     return Transact({}, XTYP_EXECUTE, &bytes) != nullptr;
   }
 
+  bool ExecuteWithoutWaiting(std::string_view command) override {
+    std::string bytes(command);
+    return Transact({}, XTYP_EXECUTE, &bytes, TIMEOUT_ASYNC) != nullptr;
+  }
+
+  std::string Topic() const override { return topic_; }
+
   bool StartAdvise(std::string_view item, AdviseHandler on_data) override {
     std::string key = LowerCaseLatin1(item);
     advise_[key] = std::move(on_data);
@@ -257,7 +308,7 @@ class Win32DdeConversation final : public DdeConversation {
  private:
   explicit Win32DdeConversation(DdeConnectOptions options) : options_(options) {}
 
-  HDDEDATA Transact(std::string_view item, UINT type, std::string* data) {
+  HDDEDATA Transact(std::string_view item, UINT type, std::string* data, DWORD timeout_ms = 0) {
     last_error_.clear();
     if (conv_ == nullptr) {
       last_error_ = "the conversation has ended";
@@ -268,15 +319,16 @@ class Win32DdeConversation final : public DdeConversation {
     DWORD result = 0;
     HDDEDATA answer = DdeClientTransaction(
         data ? reinterpret_cast<LPBYTE>(data->data()) : nullptr, data ? static_cast<DWORD>(data->size() + 1) : 0,
-        conv_, hsz_item, CF_TEXT, type, options_.timeout_ms, &result);
+        conv_, hsz_item, CF_TEXT, type, timeout_ms != 0 ? timeout_ms : options_.timeout_ms, &result);
     instance.FreeString(hsz_item);
     if (answer == nullptr) {
       last_error_ = instance.LastErrorText();
       return nullptr;
     }
     // The low word holds the server's acknowledgement. Wine reports a poke the server
-    // refused as done and leaves the refusal only here.
-    if ((type == XTYP_POKE || type == XTYP_EXECUTE) && (result & DDE_FACK) == 0) {
+    // refused as done and leaves the refusal only here. An asynchronous transaction
+    // answers with its identifier and has no acknowledgement yet.
+    if (timeout_ms != TIMEOUT_ASYNC && (type == XTYP_POKE || type == XTYP_EXECUTE) && (result & DDE_FACK) == 0) {
       last_error_ = DdeErrorText(DMLERR_NOTPROCESSED);
       return nullptr;
     }
@@ -306,6 +358,7 @@ class Win32DdeConversation final : public DdeConversation {
   DdeConnectOptions options_;
   std::unique_ptr<DdemlInstance> instance_;
   HCONV conv_ = nullptr;
+  std::string topic_;
   std::map<std::string, AdviseHandler> advise_;
   StaleAckGuard stale_acks_;
   std::string last_error_;

@@ -13,6 +13,8 @@
 
 #include "platform/win32/boundary_exceptions.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_windows.h"
+#include "platform/win32/window_hooks.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
 #include "ui/canvas.h"
@@ -26,7 +28,7 @@
 namespace tarvolino {
 namespace {
 
-constexpr wchar_t kFormClass[] = L"TarvolinoForm";
+constexpr wchar_t kFormClass[] = L"TarvolinoForm";  // FormWindowClass
 constexpr wchar_t kContainerClass[] = L"TarvolinoContainer";
 
 class Win32ControlPeer;
@@ -287,6 +289,7 @@ class Win32ControlPeer final : public ControlPeer {
   }
 
   HWND hwnd() const { return hwnd_; }
+  WindowHandle Handle() const override { return ToHandle(hwnd_); }
   TControl& control() { return control_; }
   bool updating() const { return updating_ > 0; }
 
@@ -718,6 +721,7 @@ void Win32ControlPeer::Apply(Property property) {
         // Shown without activation: the form becomes active after its OnShow, when the
         // toolkit activates it (Property::Active).
         ShowWindow(hwnd_, SW_SHOWNA);
+        Apply(Property::WindowState);
       } else {
         ShowWindow(hwnd_, ShownInParent() ? SW_SHOWNA : SW_HIDE);
       }
@@ -727,6 +731,17 @@ void Win32ControlPeer::Apply(Property property) {
         EnableWindow(hwnd_, control_.Enabled() && !static_cast<TForm&>(control_).DisabledByModal());
       } else {
         EnableWindow(hwnd_, control_.Enabled());
+      }
+      return;
+    case Property::WindowState:
+      if (kind == ControlKind::Form && control_.Visible()) {
+        switch (static_cast<TForm&>(control_).WindowState()) {
+          case TWindowState::Normal:
+            if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+            break;
+          case TWindowState::Minimized: ShowWindow(hwnd_, SW_MINIMIZE); break;
+          case TWindowState::Maximized: ShowWindow(hwnd_, SW_MAXIMIZE); break;
+        }
       }
       return;
     case Property::Font:
@@ -888,6 +903,7 @@ LRESULT Win32ControlPeer::Command(UINT code) {
         Updating guard(updating_);
         static_cast<TListBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
       }
+      if (code == LBN_DBLCLK) control_.HandleDoubleClick();
       return 0;
     case ControlKind::HotKey:
       if (code == EN_CHANGE) {
@@ -1234,6 +1250,11 @@ LRESULT CALLBACK ToolkitWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   // Controls removed by a handler keep their windows until the outermost message is done.
   DispatchScope scope;
+  // Messages the services take on our windows (hotkeys, tray callbacks, the clipboard
+  // chain, messages from other programs) go to them first.
+  LRESULT taken = 0;
+  if (RunMessageHook(hwnd, msg, wp, lp, &taken)) return taken;
+  if (msg == WM_NCDESTROY) ClearMessageHooks(hwnd);
   try {
     return HandleMessage(hwnd, msg, wp, lp);
   } catch (...) {

@@ -6,6 +6,7 @@
 
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_dde.h"
+#include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_message_loop.h"
 #include "platform/win32/win32_private_profile.h"
 #include "platform/win32/win32_regional_settings.h"
@@ -38,11 +39,14 @@ class Win32Platform {
   Win32PrivateProfile profiles_;
   Win32ShellLinks shell_links_;
   Win32MessageLoop loop_;
+  Win32Cursor cursor_;
+  Win32FileSystem files_;
   std::unique_ptr<DdeServer> dde_server_ = MakeWin32DdeServer();
   std::unique_ptr<DdeClient> dde_client_ = MakeWin32DdeClient();
   Platform platform_{registry_,    message_boxes_, windows_, clipboard_,   hotkeys_,     tray_icons_,
                      help_,        shell_,         shell_links_, processes_, directories_, os_,
-                     regional_,    profiles_,      *dde_server_, *dde_client_, loop_};
+                     regional_,    profiles_,      *dde_server_, *dde_client_, loop_,
+                     cursor_,      files_};
 };
 
 }  // namespace tarvolino

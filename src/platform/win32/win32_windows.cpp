@@ -105,6 +105,23 @@ bool Win32TopLevelWindows::Post(WindowHandle window, const WindowMessage& messag
   return PostMessageW(ToHwnd(window), message.id, message.wparam, message.lparam) != 0;
 }
 
+void Win32TopLevelWindows::SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) {
+  HWND hwnd = ToHwnd(window);
+  if (!handler) {
+    ClearMessageHook(hwnd, message);
+    return;
+  }
+  SetMessageHook(hwnd, message, [message, handler = std::move(handler)](WPARAM wp, LPARAM lp) -> LRESULT {
+    return handler({message, wp, lp});
+  });
+}
+
+ScreenPoint Win32Cursor::Position() const {
+  POINT at{};
+  GetCursorPos(&at);
+  return {at.x, at.y};
+}
+
 int Win32MessageBoxes::Show(WindowHandle owner, std::string_view text, std::string_view caption, unsigned flags) {
   std::wstring wide_text = Wide(text);
   std::wstring wide_caption = Wide(caption);

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "platform/top_level_windows.h"
 
@@ -26,9 +27,15 @@ class Win32TopLevelWindows final : public TopLevelWindows {
                     WindowHandle after = WindowHandle::None) const override;
   std::optional<std::intptr_t> Send(WindowHandle window, const WindowMessage& message) override;
   bool Post(WindowHandle window, const WindowMessage& message) override;
+  void SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) override;
 
  private:
   std::map<HWND, WindowMessageHandler*> created_;
+};
+
+class Win32Cursor final : public Cursor {
+ public:
+  ScreenPoint Position() const override;
 };
 
 class Win32MessageBoxes final : public MessageBoxService {

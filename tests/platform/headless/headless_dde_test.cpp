@@ -97,3 +97,54 @@ TEST_F(HeadlessDdeTest, AServiceNameIsRegisteredOnce) {
 
 }  // namespace
 }  // namespace tarvolino
+
+namespace tarvolino {
+namespace {
+
+// A client that names no topic or no service gets the first (service, topic) pair a
+// server offers and accepts, as the system's wildcard connect does: the listed topics
+// when it names none, the named topic when connect accepts it.
+TEST(HeadlessDdeWildcard, ClientNamingNoServiceOrTopicMeetsTheOfferedPairs) {
+  HeadlessDdeBroker broker;
+  std::unique_ptr<DdeServer> quiet = broker.MakeServer();
+  std::unique_ptr<DdeServer> server = broker.MakeServer();
+  DdeServerHandlers silent;
+  silent.connect = [](std::string_view topic) { return topic == "Intern"; };  // lists no topics
+  ASSERT_TRUE(quiet->Register("Stumm", std::move(silent)));
+  DdeServerHandlers h;
+  h.connect = [](std::string_view topic) {
+    const std::string t = LowerCaseLatin1(topic);
+    return t == "system" || t == "macroserver";
+  };
+  h.topics = {"Closed", "System", "MacroServer"};  // "Closed" is offered but refused
+  ASSERT_TRUE(server->Register("Tarvoln", std::move(h)));
+  std::unique_ptr<DdeClient> client = broker.MakeClient();
+
+  const struct {
+    const char* service;
+    const char* topic;
+    const char* expected;  // nullptr: no conversation
+  } cases[] = {
+      {"Tarvoln", "", "System"},
+      {"", "", "System"},
+      {"", "macroserver", "macroserver"},  // a named topic as the client wrote it
+      {"", "Closed", nullptr},
+      {"", "Intern", "Intern"},
+      {"Stumm", "", nullptr},
+      {"Tarvoln", "MacroServer", "MacroServer"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    std::unique_ptr<DdeConversation> conversation = client->Connect(c.service, c.topic, {}, &error);
+    if (!c.expected) {
+      EXPECT_EQ(conversation, nullptr) << c.service << "|" << c.topic;
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ASSERT_NE(conversation, nullptr) << c.service << "|" << c.topic << ": " << error;
+    EXPECT_EQ(conversation->Topic(), c.expected) << c.service << "|" << c.topic;
+  }
+}
+
+}  // namespace
+}  // namespace tarvolino

@@ -1,6 +1,8 @@
 #include "platform/headless/headless_platform.h"
 
 #include "config/transfer_ini_file.h"
+#include "platform/headless/headless_program_manager.h"
+#include "platform/program_manager.h"
 #include "platform/shell_folders.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +66,60 @@ TEST(HeadlessPlatform, FoldersLieBelowTheRootAndTheShellFoldersAreInTheRegistry)
     }
     EXPECT_EQ(ShellFolder(platform.registry, "Favorites"), std::nullopt);
     EXPECT_EQ(platform.os.Version().family, OsFamily::WindowsNt);
+}
+
+// As on Windows, a profile file named without a folder is the one in the Windows
+// directory, whoever names it; a drive path lies below the root.
+TEST(HeadlessPlatform, BareProfileNamesMeanTheWindowsDirectory)
+{
+    TempDir dir;
+    HeadlessPlatform headless(HeadlessOptions::InMemory(dir.Path()));
+    PrivateProfile& profiles = headless.platform().profiles;
+    ASSERT_TRUE(profiles.WriteString("General", "Runs", "1", "TARVOLN.INI"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / "TARVOLN.INI"));
+    const std::string full = headless.platform().directories.WindowsDirectory() + "\\Tarvoln.ini";
+    EXPECT_EQ(profiles.ReadString("general", "runs", "", 10, full), "1");  // same file, other spelling
+
+    ASSERT_TRUE(headless.platform().files.CreateDirectories("C:\\Office"));
+    ASSERT_TRUE(profiles.WriteString("Microsoft Excel", "Open", "x", "C:\\Office\\Excel5.ini"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / "drive_c" / "Office" / "Excel5.ini"));
+}
+
+// The shell's Program Manager as the installer talks to it: each command in a
+// conversation of its own, groups as folders of links in the start menu.
+TEST(HeadlessPlatform, ProgramManagerCommandsBuildAndRemoveAGroup)
+{
+    TempDir dir;
+    HeadlessPlatform headless(HeadlessOptions::InMemory(dir.Path()));
+    Platform& platform = headless.platform();
+    std::string error;
+    EXPECT_FALSE(SendProgmanCommand(platform.ddeClient, "[CreateGroup(\"Tarvolino\")]", &error));
+    EXPECT_FALSE(error.empty());
+
+    HeadlessProgramManager progman(headless.machine->dde.MakeServer(), platform.registry, platform.shellLinks,
+                                   HeadlessPaths(dir.Path()));
+    for (const char* command : {"[DeleteGroup(\"Tarvolino\")]", "[CreateGroup(\"Tarvolino\")]",
+                                "[AddItem(\"C:\\Programme\\Tarvolino\\Tarvoln.EXE\" ,\"Tarvolino \x80\")]",
+                                "[AddItem(\"C:\\Programme\\Tarvolino\\SETUP.EXE\" /u,\"Deinstallieren\")]",
+                                "[ShowGroup(\"Tarvolino\")]"})
+        EXPECT_TRUE(SendProgmanCommand(platform.ddeClient, command, &error)) << command << ": " << error;
+
+    const std::filesystem::path group = dir.Path() / "Programs" / "Tarvolino";
+    EXPECT_TRUE(std::filesystem::is_directory(group));
+    const auto start = platform.shellLinks.Load((group / "Tarvolino \x80.lnk").string());
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->target, "C:\\Programme\\Tarvolino\\Tarvoln.EXE");
+    EXPECT_EQ(start->arguments, "");
+    const auto uninstall = platform.shellLinks.Load((group / "Deinstallieren.lnk").string());
+    ASSERT_TRUE(uninstall);
+    EXPECT_EQ(uninstall->arguments, "/u");
+    EXPECT_EQ(uninstall->workingDirectory, "C:\\Programme\\Tarvolino");
+    // The one-argument form of ShowGroup fails in the shell; it was received all the same.
+    EXPECT_TRUE(progman.Shown().empty());
+    EXPECT_EQ(progman.Commands().size(), 5u);
+
+    EXPECT_TRUE(SendProgmanCommand(platform.ddeClient, "[DeleteGroup(\"Tarvolino\")]"));
+    EXPECT_FALSE(std::filesystem::exists(group));
 }
 
 TEST(HeadlessPlatform, ANativeProgramKeepsItsRegistryInTheConfigFolder)

@@ -16,13 +16,18 @@ TEST(HeadlessWindows, FindMatchesClassAndTitleAndCanSkipPastAWindow)
 
     EXPECT_EQ(windows.Find("TApplication", "Tarvolino"), own);
     EXPECT_EQ(windows.Find("tapplication", "Tarvolino"), own);  // class names ignore case
-    EXPECT_EQ(windows.Find("TApplication", "tarvolino"), WindowHandle::None);
+    // Titles ignore case as well, Latin-1 letters included, as the system does.
+    EXPECT_EQ(windows.Find("TApplication", "tARVOLINO"), own);
+    EXPECT_EQ(windows.Find("TApplication", "Tarvolin"), WindowHandle::None);
     EXPECT_EQ(windows.Find("TApplication", "Tarvolino", own), other);  // skipping our own
     EXPECT_EQ(windows.Find("TApplication", "Tarvolino", other), WindowHandle::None);
 
     EXPECT_EQ(windows.Find(std::nullopt, "Tarvolino DDE Form"), WindowHandle::None);
     ASSERT_TRUE(windows.SetTitle(dde, "Tarvolino DDE Form"));
     EXPECT_EQ(windows.Find(std::nullopt, "Tarvolino DDE Form"), dde);
+    ASSERT_TRUE(windows.SetTitle(dde, "M\xC4rz"));
+    EXPECT_EQ(windows.Find(std::nullopt, "m\xE4RZ"), dde);
+    ASSERT_TRUE(windows.SetTitle(dde, "Tarvolino DDE Form"));
     EXPECT_EQ(windows.Find("TDDEForm", std::nullopt), dde);
 
     windows.Destroy(own);
