@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "tools/tarvoln-convert/utf8_text.h"
+#include "platform/utf8_text.h"
 
 using namespace tarvolino;
 
