@@ -99,6 +99,8 @@ TParsedNumber ParseNumber(std::string_view s, const TNumberSettings& settings) n
         value = (mantissa * PowerOfTen(decimals) + fraction) / PowerOfTen(decimals);
     }
     if (digits_read == 0) return result;
+    // Hundreds of digits overflow the double: no amount, rather than an infinite or NaN one.
+    if (!std::isfinite(value)) return result;
 
     result.Ok = true;
     result.Value = negate ? -value : value;

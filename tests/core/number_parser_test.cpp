@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace tarvolino {
 namespace {
 
@@ -97,6 +100,21 @@ TEST(ParseNumber, ValuesAreTheNearestDoubles)
         {"0,07", 0.07}, {"1.234,56", 1234.56}, {"19,99", 19.99}, {"0,1", 0.1}, {"1.234,675", 1234.675}, {"2,67", 2.67},
         {"123.456.789,01", 123456789.01}};
     for (const auto& [text, value] : cases) EXPECT_EQ(ParseNumber(text, Settings()).Value, value) << text;
+}
+
+// Regression (found by fuzzing): digits beyond the range of a double gave an infinite
+// or, with as many decimals, a NaN value that passed as a number.
+TEST(ParseNumber, DigitsBeyondTheRangeOfADoubleAreNoNumber)
+{
+    const std::string many(400, '4');
+    for (const std::string& text : {many, many + "," + many, "1," + many, many + ",5", "-" + many}) {
+        const TParsedNumber parsed = ParseNumber(text, Settings());
+        EXPECT_TRUE(!parsed.Ok || std::isfinite(parsed.Value)) << text.size() << " characters";
+        EXPECT_FALSE(parsed.Ok && std::fabs(parsed.Value) > 1e300) << text.size() << " characters";
+    }
+    // Long but within range still reads.
+    const TParsedNumber near = ParseNumber("0," + std::string(300, '0') + "1", Settings());
+    EXPECT_TRUE(near.Ok);
 }
 
 }  // namespace
