@@ -128,10 +128,13 @@ std::string FormatRegedit4(const std::vector<Regedit4Key>& keys)
     out += "\n\n";
     for (const auto& key : keys) {
         out += '[';
+        const std::size_t start = out.size();
         for (std::size_t i = 0; i < key.path.size(); ++i) {
             if (i > 0) out += '\\';
             AppendKeyName(out, key.path[i]);
         }
+        // "[-" opens a key deletion; a name that begins with "-" is escaped there.
+        if (out.size() > start && out[start] == '-') out.replace(start, 1, "%2D");
         out += "]\n";
         for (const auto& value : key.values) {
             if (value.name.empty())

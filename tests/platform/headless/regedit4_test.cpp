@@ -82,6 +82,18 @@ TEST(Regedit4, ABackslashInsideAKeyNameSurvives)
               (std::vector<std::string>{"HKEY_CURRENT_USER", "a\\b"}));
 }
 
+// Regression (found by fuzzing): a first key name beginning with "-" (read from "%2D")
+// was written "[-...]", which reads as a key deletion.
+TEST(Regedit4, AFirstKeyNameBeginningWithAMinusSurvives)
+{
+    const std::vector<Regedit4Key> keys{{{"-", "-x"}, {{"n", "v"}}}, {{"-root"}, {}}};
+    const std::string text = FormatRegedit4(keys);
+    EXPECT_NE(text.find("[%2D\\-x]"), std::string::npos) << text;
+    const auto document = ParseRegedit4(text);
+    EXPECT_TRUE(document.problems.empty());
+    EXPECT_EQ(document.keys, keys);
+}
+
 TEST(Regedit4, AcceptsCrLfCommentsAndBlanksAroundTheEqualsSign)
 {
     const auto document = ParseRegedit4(
