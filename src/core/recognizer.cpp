@@ -70,6 +70,8 @@ bool IsDayAndMonth(std::string_view core, std::string_view tail) noexcept
 
 std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) const
 {
+    // A stored item ",A19" defines an empty symbol; nothing written is that symbol.
+    if (text.empty()) return std::nullopt;
     const TSymbolMatch match = lists_.FindSymbol(text);
     if (match.Definition == nullptr) return std::nullopt;
     const TCurrencySymbol& d = *match.Definition;

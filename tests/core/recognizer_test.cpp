@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/symbol_list_text.h"
 #include "core/test_symbols.h"
 
 namespace tarvolino {
@@ -80,6 +81,22 @@ auto BareNumbers(bool check_decimals = false, TCurrencyId currency = 3)
         o.CheckForDecimalsActive = check_decimals;
         o.DefaultCurrency = currency;
     };
+}
+
+// Regression (found by fuzzing): a stored symbol item ",A19" gives a definition with
+// an empty symbol, which matched the empty candidate left when punctuation was shed, so
+// "57;" was an amount of that currency.
+TEST(RecognizeAmount, AnEmptySymbolDefinitionMatchesNothing)
+{
+    TSymbolLists lists;
+    SymbolListFromText("\",A19\"", lists[6]);
+    ASSERT_EQ(lists[6].Count(), 1u);
+    const TSymbolListsFinder finder(lists);
+    EXPECT_FALSE(finder.Find("").has_value());
+    for (const char* text : {"Summe 57; weiter", "Summe 57 ; weiter"}) {
+        const TRecognition r = Recognize(text, "57", GermanOptions(), finder);
+        EXPECT_FALSE(r.Recognised) << text;
+    }
 }
 
 TEST(RecognizeAmount, SymbolsBeforeAfterAndJoined)
