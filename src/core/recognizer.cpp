@@ -57,9 +57,10 @@ bool IsDayAndMonth(std::string_view core, std::string_view tail) noexcept
     if (tail.empty() || tail.front() != '.' || dot == std::string_view::npos) return false;
     // The value of one or two digits, or 0 for anything else.
     auto number = [](std::string_view part) {
+        if (part.empty() || part.size() > 2) return 0;  // before reading: no overflow
         int value = 0;
         for (char c : part) value = c >= '0' && c <= '9' ? value * 10 + (c - '0') : 100;
-        return part.empty() || part.size() > 2 || value > 99 ? 0 : value;
+        return value > 99 ? 0 : value;
     };
     const int day = number(core.substr(0, dot));
     const int month = number(core.substr(dot + 1));

@@ -99,6 +99,15 @@ TEST(RecognizeAmount, AnEmptySymbolDefinitionMatchesNothing)
     }
 }
 
+// Regression (found by fuzzing with UndefinedBehaviorSanitizer): the day-and-month check
+// read every digit of a long part into an int before looking at its length.
+TEST(RecognizeAmount, LongPartsBeforeASentenceDotAreNoDate)
+{
+    const TRecognition r = Recognize("DM 266666666666.5.", "266666666666.5.", GermanOptions(), GermanTestSymbols());
+    EXPECT_TRUE(r.Recognised);
+    EXPECT_EQ(r.Value, 266666666666.5);
+}
+
 TEST(RecognizeAmount, SymbolsBeforeAfterAndJoined)
 {
     const Case cases[] = {
