@@ -1,6 +1,7 @@
 #include "core/regional_number.h"
 
 #include <charconv>
+#include <limits>
 #include <new>
 #include <string>
 #include <system_error>
@@ -82,5 +83,62 @@ double ParseFloatDef(std::string_view text, double defaultValue) noexcept
 {
     return ParseFloatDef(text, defaultValue, SystemDecimalSymbol());
 }
+
+std::string FloatToStr(double value, char decimalSymbol)
+{
+    if (value != value) return "NAN";
+    if (value == std::numeric_limits<double>::infinity()) return "INF";
+    if (value == -std::numeric_limits<double>::infinity()) return "-INF";
+    if (value == 0) return "0";
+
+    // 15 significant digits "d.dddddddddddddde+x", then trailing zeros dropped.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    std::string_view mantissa = text.substr(0, e);
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+
+    std::string out;
+    if (mantissa.front() == '-') {
+        out += '-';
+        mantissa.remove_prefix(1);
+    }
+    std::string digits;
+    for (char c : mantissa)
+        if (IsDigit(c)) digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    if (exponent < -5 || exponent >= 15) {
+        out += digits.front();
+        if (digits.size() > 1) {
+            out += decimalSymbol;
+            out.append(digits, 1);
+        }
+        out += 'E';
+        out += IntToStr(exponent);
+        return out;
+    }
+    if (exponent < 0) {
+        out += '0';
+        out += decimalSymbol;
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+        out += digits;
+        out.append(whole - digits.size(), '0');
+    } else {
+        out.append(digits, 0, whole);
+        out += decimalSymbol;
+        out.append(digits, whole);
+    }
+    return out;
+}
+
+std::string FloatToStr(double value) { return FloatToStr(value, SystemDecimalSymbol()); }
 
 }  // namespace tarvolino

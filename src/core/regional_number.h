@@ -1,6 +1,7 @@
 // Numbers typed by the user or stored as text, written with the regional separator.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tarvolino {
@@ -13,5 +14,12 @@ double ParseFloatDef(std::string_view text, double defaultValue, char decimalSym
 
 // The same with the captured regional decimal symbol.
 double ParseFloatDef(std::string_view text, double defaultValue) noexcept;
+
+// The general format with at most 15 significant digits, no thousands separator and
+// the given decimal symbol; exponent notation ("1,5E20", "1E-5") below 0.0001 and from
+// 1E15 on.
+std::string FloatToStr(double value, char decimalSymbol);
+// The same with the captured regional decimal symbol.
+std::string FloatToStr(double value);
 
 }  // namespace tarvolino

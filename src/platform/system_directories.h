@@ -12,6 +12,8 @@ public:
     virtual std::string TempDirectory() const = 0;
     // Where private profile files named without a directory live.
     virtual std::string WindowsDirectory() const = 0;
+    // The current user's folder for local application data (it may not exist yet).
+    virtual std::string UserDataDirectory() const = 0;
 };
 
 }  // namespace tarvolino

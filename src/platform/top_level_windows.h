@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string_view>
 
 namespace tarvolino {
@@ -49,6 +50,11 @@ public:
     virtual std::optional<std::intptr_t> Send(WindowHandle window, const WindowMessage& message) = 0;
     // Queues the message for the window's thread; false when the window is gone.
     virtual bool Post(WindowHandle window, const WindowMessage& message) = 0;
+
+    // The mouse cursor on the screen (a system without one answers the origin).
+    virtual std::pair<int, int> CursorPosition() const { return {0, 0}; }
+    // Makes the window the foreground window, as before a popup menu opens at the tray.
+    virtual void SetForeground(WindowHandle) {}
 };
 
 }  // namespace tarvolino

@@ -60,3 +60,36 @@ TEST(ParseFloatDef, UsesTheCapturedSeparator)
 
 }  // namespace
 }  // namespace tarvolino
+
+namespace tarvolino {
+namespace {
+
+TEST(FloatToStr, GeneralFormatWithFifteenDigits)
+{
+    struct Case {
+        double value;
+        char decimal;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, ',', "0"},
+        {100, ',', "100"},
+        {1234.5, ',', "1234,5"},
+        {1234.5, '.', "1234.5"},
+        {-51.13, ',', "-51,13"},
+        {0.1 + 0.2, ',', "0,3"},  // 15 digits hide the binary noise
+        {1.0 / 3, ',', "0,333333333333333"},
+        {0.0001, ',', "0,0001"},
+        {0.00001, ',', "0,00001"},
+        {0.000001, ',', "1E-6"},
+        {0.0000015, ',', "1,5E-6"},
+        {999999999999999, ',', "999999999999999"},
+        {1e15, ',', "1E15"},
+        {1.5e20, ',', "1,5E20"},
+        {123456789012345678.0, ',', "1,23456789012346E17"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value, c.decimal), c.text) << c.value;
+}
+
+}  // namespace
+}  // namespace tarvolino

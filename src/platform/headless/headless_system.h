@@ -16,6 +16,7 @@ public:
     explicit HeadlessSystemDirectories(std::filesystem::path root);
     std::string TempDirectory() const override { return temp_.string(); }
     std::string WindowsDirectory() const override { return root_.string(); }
+    std::string UserDataDirectory() const override { return (root_ / "LocalAppData").string(); }
 
 private:
     std::filesystem::path root_;

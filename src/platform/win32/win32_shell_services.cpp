@@ -1,6 +1,7 @@
 #include "platform/win32/win32_shell_services.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -244,6 +245,12 @@ std::string Win32SystemDirectories::WindowsDirectory() const {
   wchar_t buffer[MAX_PATH + 1] = {};
   UINT n = GetWindowsDirectoryW(buffer, MAX_PATH + 1);
   return Narrow(std::wstring_view(buffer, n <= MAX_PATH ? n : 0));
+}
+
+std::string Win32SystemDirectories::UserDataDirectory() const {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
+  return Narrow(buffer);
 }
 
 // RtlGetVersion tells the truth; GetVersionEx answers what the manifest promises.

@@ -78,6 +78,7 @@ class Win32SystemDirectories final : public SystemDirectories {
  public:
   std::string TempDirectory() const override;
   std::string WindowsDirectory() const override;
+  std::string UserDataDirectory() const override;
 };
 
 class Win32OsInfo final : public OsInfo {

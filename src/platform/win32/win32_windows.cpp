@@ -105,6 +105,14 @@ bool Win32TopLevelWindows::Post(WindowHandle window, const WindowMessage& messag
   return PostMessageW(ToHwnd(window), message.id, message.wparam, message.lparam) != 0;
 }
 
+std::pair<int, int> Win32TopLevelWindows::CursorPosition() const {
+  POINT point{};
+  if (!GetCursorPos(&point)) return {0, 0};
+  return {point.x, point.y};
+}
+
+void Win32TopLevelWindows::SetForeground(WindowHandle window) { SetForegroundWindow(ToHwnd(window)); }
+
 void Win32TopLevelWindows::SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) {
   HWND hwnd = ToHwnd(window);
   if (!handler) {

@@ -27,6 +27,8 @@ class Win32TopLevelWindows final : public TopLevelWindows {
                     WindowHandle after = WindowHandle::None) const override;
   std::optional<std::intptr_t> Send(WindowHandle window, const WindowMessage& message) override;
   bool Post(WindowHandle window, const WindowMessage& message) override;
+  std::pair<int, int> CursorPosition() const override;
+  void SetForeground(WindowHandle window) override;
   void SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) override;
 
  private:

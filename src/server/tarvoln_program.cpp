@@ -1,0 +1,190 @@
+#include "server/tarvoln_program.h"
+
+#include "config/einstellungen2_form.h"
+#include "config/transfer_ini_file.h"
+#include "config/window_pos.h"
+#include "core/engine.h"
+#include "core/regional.h"
+#include "dialogs/bestaetigung_form.h"
+#include "i18n/message_box.h"
+#include "i18n/translation.h"
+#include "platform/platform.h"
+#include "server/about_form.h"
+#include "server/dde_form.h"
+#include "server/dde_service.h"
+#include "server/debugoutput_form.h"
+#include "server/dummy_form.h"
+#include "server/editor_form.h"
+#include "server/status_file.h"
+#include "ui/application.h"
+#include "ui/string_input_form.h"
+
+namespace tarvolino {
+
+namespace {
+
+constexpr std::string_view kApplicationWindowClass = "TApplication";
+constexpr std::string_view kMissingTranslations = "There are strings missing in the translation file for your language:";
+
+std::vector<DdeServer*> Transports(const TTarvolnStart& start)
+{
+    std::vector<DdeServer*> transports{&start.platform.ddeServer};
+    transports.insert(transports.end(), start.extraTransports.begin(), start.extraTransports.end());
+    return transports;
+}
+
+}  // namespace
+
+TTarvolnProgram::TTarvolnProgram(TTarvolnStart start) : start_(std::move(start))
+{
+    Platform& platform = start_.platform;
+    StartTranslationsFromFile(platform.profiles, TranslationFilePath(start_.programDirectory));
+    CaptureRegionalValues(platform.regional, LanguageName());
+    service_ = std::make_unique<TDdeService>(Transports(start_), DdeServiceName(start_.programFile));
+}
+
+TTarvolnProgram::~TTarvolnProgram()
+{
+    if (serving_) {
+        status_->Write("DDEStatus", "");
+        dde_form_->DeleteTrayIcon();
+    }
+    // The windows, last created first; the settings store outlives the settings dialog
+    // that reads through it.
+    editor_.reset();
+    dde_form_.reset();
+    engine_.reset();
+    confirmation_.reset();
+    settings_.reset();
+    debug_.reset();
+    about_.reset();
+    input_.reset();
+    if (application_) application_->SetMainForm(nullptr);
+    dummy_.reset();
+    store_.reset();
+    identity_.reset();
+    application_.reset();
+    service_.reset();
+    EndTranslations();
+}
+
+bool TTarvolnProgram::Start()
+{
+    Platform& platform = start_.platform;
+    if (platform.windows.Find(kApplicationWindowClass, kApplicationTitle) != WindowHandle::None) {
+        if (!start_.arguments.empty() && start_.arguments.front() == "/nowarning") return false;
+        ShowMessageBox(platform.messageBoxes, WindowHandle::None, Translate("TarvolinoLaeuftSchon"), kApplicationTitle,
+                       MbOk | MbIconInformation);
+        return false;
+    }
+
+    application_ = std::make_unique<TApplication>(platform.loop, start_.peers);
+    application_->SetTitle(kApplicationTitle);
+    application_->SetHelpFile("Tarvoln.hlp");
+    if (start_.showExceptions) application_->ShowExceptionsIn(&platform.messageBoxes);
+    application_->SetClipboardService(&platform.clipboard);
+    TApplication& app = *application_;
+    const auto terminate = [&app] { app.Terminate(); };
+    if (start_.identityWindow) {
+        identity_ = start_.identityWindow(kApplicationTitle, terminate);
+    } else {
+        TopLevelWindows& windows = platform.windows;
+        const WindowHandle window = windows.Create(kApplicationWindowClass, kApplicationTitle, {});
+        identity_ = std::shared_ptr<void>(nullptr, [&windows, window](void*) { windows.Destroy(window); });
+    }
+
+    status_ = std::make_unique<TStatusFile>(platform.profiles, ChooseStatusFile(platform.profiles, platform.directories));
+    store_ = std::make_unique<TTransferIniFile>(platform.registry, std::string(kSettingsStorePath));
+    CreateWindows();
+
+    if (!MissingTranslationKeys().empty())
+        ShowMessageBox(platform.messageBoxes, WindowHandle::None,
+                       std::string(kMissingTranslations) + MissingTranslationKeys(), kApplicationTitle,
+                       MbOk | MbIconExclamation);
+    dde_form_->AddTrayIcon();
+    status_->Write("DDEStatus", "OK");
+    serving_ = true;
+    application_->OnActivate = [this] {
+        if (about_->Visible()) about_->Hide();
+    };
+    application_->OnDeactivate = nullptr;
+    return true;
+}
+
+void TTarvolnProgram::CreateWindows()
+{
+    Platform& platform = start_.platform;
+    TApplication& app = *application_;
+    dummy_ = std::make_unique<TDummyForm>();
+    app.SetMainForm(dummy_.get());
+    input_ = std::make_unique<TStringInputForm>();
+    about_ = std::make_unique<TAboutForm>(start_.programDirectory);
+    about_->ShowSplash();
+    app.ProcessMessages();
+    debug_ = std::make_unique<TDebugoutputForm>();
+    settings_ = std::make_unique<TEinstellungen2Form>(*store_, platform, *input_);
+
+    TConfiguration& config = settings_->Config();
+    const auto show_settings = [this] {
+        settings_->Show();
+        settings_->BringToFront();
+    };
+    confirmation_ = std::make_unique<TBestaetigungForm>(TBestaetigungHooks{
+        [&config]() -> const TSettings& { return config.Settings; },
+        show_settings,
+        nullptr,
+        [this, &platform](int topic) { platform.help.ShowTopic(application_->HelpFile(), topic); },
+        [&config](std::function<void()> first, std::function<void()> third) {
+            config.SettingsAppliedHandlers[0] = std::move(first);
+            config.SettingsAppliedHandlers[2] = std::move(third);
+        },
+        [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, false); },
+        [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, true); },
+    });
+
+    const auto box = [&platform](std::string_view text, unsigned flags) {
+        return ShowMessageBox(platform.messageBoxes, WindowHandle::None, text, kApplicationTitle, flags);
+    };
+    engine_ = std::make_unique<TConversionEngine>(
+        TEngineServices{
+            [&config]() -> const TSettings& { return config.Settings; },
+            [] { tarvolino::Application().ProcessMessages(); },
+            [box](TEngineMessage kind, const std::string& text) {
+                box(text, MbOk | (kind == TEngineMessage::Exclamation ? MbIconExclamation : MbIconWarning));
+            },
+            [box](const std::string& text) { return box(text, MbYesNoCancel | MbIconQuestion | MbDefButton2); },
+            [this, &platform] { platform.help.Quit(application_->HelpFile()); },
+        },
+        *confirmation_);
+
+    TBestaetigungForm& confirmation = *confirmation_;
+    dde_form_ = std::make_unique<TDDEForm>(TDdeFormContext{
+        platform,
+        *settings_,
+        *engine_,
+        *service_,
+        *status_,
+        [&confirmation](std::string_view formula, TCurrencyId from, TCurrencyId to) {
+            return confirmation.FormelUmrechnen(formula, from, to).Ergebnis;
+        },
+        TCalculatorWindow{},
+        [this] { about_->ShowAbout(); },
+    });
+
+    editor_ = std::make_unique<TEditorForm>(platform.clipboard, platform.registry);
+    dde_form_->SetClipboardWatcher(editor_.get());
+    editor_->OnClipboardChange = [this, &config] {
+        if (config.Settings.ClipboardSearch) dde_form_->SearchClipboard(false);
+    };
+}
+
+void TTarvolnProgram::Run() { application_->Run(); }
+
+int RunTarvoln(TTarvolnStart start)
+{
+    TTarvolnProgram program(std::move(start));
+    if (program.Start()) program.Run();
+    return 0;
+}
+
+}  // namespace tarvolino

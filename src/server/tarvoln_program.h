@@ -1,0 +1,103 @@
+// The program Tarvoln from start to end on any platform: the single-instance test, the
+// windows in their fixed order, the status file, the tray icon, the message loop and the
+// orderly shutdown. The entry points only choose the platform.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvolino {
+
+struct Platform;
+class DdeServer;
+class PeerFactory;
+class TAboutForm;
+class TApplication;
+class TBestaetigungForm;
+class TConversionEngine;
+class TDDEForm;
+class TDdeService;
+class TDebugoutputForm;
+class TDummyForm;
+class TEditorForm;
+class TEinstellungen2Form;
+class TStatusFile;
+class TStringInputForm;
+class TTransferIniFile;
+
+struct TTarvolnStart {
+    explicit TTarvolnStart(Platform& on) : platform(on) {}
+
+    Platform& platform;
+    PeerFactory* peers = nullptr;
+    // Where "i18n.dat" and the help file lie.
+    std::string programDirectory;
+    // The program file; its base name is the DDE service name.
+    std::string programFile = "Tarvoln.exe";
+    std::vector<std::string> arguments;
+    // An exception that reaches a system boundary is shown in a message box and the
+    // program goes on (otherwise it is thrown on, as tests want).
+    bool showExceptions = false;
+    // Transports that serve the service beside the system's DDE.
+    std::vector<DdeServer*> extraTransports;
+    // Makes the hidden application window that marks the running instance; its end
+    // request calls on_close. Empty: a plain top-level window of the platform.
+    std::function<std::shared_ptr<void>(std::string_view title, std::function<void()> on_close)> identityWindow;
+};
+
+class TTarvolnProgram {
+public:
+    // Before the entry sequence: the translation read, the regional values captured, the
+    // DDE service name registered.
+    explicit TTarvolnProgram(TTarvolnStart start);
+    // After the loop: "DDEStatus" emptied, the tray icon deleted, the windows destroyed,
+    // the settings store freed, the service name unregistered.
+    ~TTarvolnProgram();
+    TTarvolnProgram(const TTarvolnProgram&) = delete;
+    TTarvolnProgram& operator=(const TTarvolnProgram&) = delete;
+
+    // The entry sequence up to the loop; false when another instance runs (then nothing
+    // else happened).
+    bool Start();
+    // The message loop, until the quit path ends it.
+    void Run();
+
+    TApplication& Application() { return *application_; }
+    TDDEForm& DdeForm() { return *dde_form_; }
+    TEinstellungen2Form& Settings() { return *settings_; }
+    TBestaetigungForm& Confirmation() { return *confirmation_; }
+    TEditorForm& Editor() { return *editor_; }
+    TAboutForm& About() { return *about_; }
+    TConversionEngine& Engine() { return *engine_; }
+    TStatusFile& StatusFile() { return *status_; }
+    TDdeService& Service() { return *service_; }
+
+private:
+    void CreateWindows();
+
+    TTarvolnStart start_;
+    std::unique_ptr<TDdeService> service_;
+    std::unique_ptr<TApplication> application_;
+    std::shared_ptr<void> identity_;
+    std::unique_ptr<TStatusFile> status_;
+    std::unique_ptr<TTransferIniFile> store_;
+    std::unique_ptr<TDummyForm> dummy_;
+    std::unique_ptr<TStringInputForm> input_;
+    std::unique_ptr<TAboutForm> about_;
+    std::unique_ptr<TDebugoutputForm> debug_;
+    std::unique_ptr<TEinstellungen2Form> settings_;
+    std::unique_ptr<TBestaetigungForm> confirmation_;
+    std::unique_ptr<TConversionEngine> engine_;
+    std::unique_ptr<TDDEForm> dde_form_;
+    std::unique_ptr<TEditorForm> editor_;
+    bool serving_ = false;
+};
+
+// The whole program: start, loop, end. The exit code is 0.
+int RunTarvoln(TTarvolnStart start);
+
+}  // namespace tarvolino

@@ -1,0 +1,317 @@
+// The whole program on the headless platform: start-up, the status file, the service
+// as a client sees it, the tray, the hotkeys, the clipboard search and the end.
+#include "server/tarvoln_program.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "config/einstellungen2_form.h"
+#include "core/regional.h"
+#include "dialogs/bestaetigung_form.h"
+#include "i18n/translation.h"
+#include "platform/headless/headless_platform.h"
+#include "server/about_form.h"
+#include "server/dde_form.h"
+#include "server/dde_service.h"
+#include "server/editor_form.h"
+#include "server/status_file.h"
+#include "support/temp_dir.h"
+#include "ui/application.h"
+#include "ui/simulate.h"
+
+namespace tarvolino {
+namespace {
+
+class TarvolnProgramTest : public ::testing::Test {
+protected:
+    explicit TarvolnProgramTest(std::string locale = "de_DE.UTF-8") : headless(Options(folder.Path(), locale)) {}
+
+    static HeadlessOptions Options(const std::filesystem::path& root, std::string locale)
+    {
+        HeadlessOptions options = HeadlessOptions::InMemory(root);
+        options.localeName = std::move(locale);
+        return options;
+    }
+
+    TTarvolnStart StartOf(HeadlessPlatform& on, std::vector<std::string> arguments = {})
+    {
+        TTarvolnStart start(on.platform());
+        start.programDirectory = TARVOLINO_SOURCE_DIR "/data";
+        start.arguments = std::move(arguments);
+        return start;
+    }
+
+    TTarvolnProgram& Started()
+    {
+        program = std::make_unique<TTarvolnProgram>(StartOf(headless));
+        EXPECT_TRUE(program->Start());
+        return *program;
+    }
+
+    std::string Status(std::string_view key)
+    {
+        return headless.platform().profiles.ReadString("General", key, "<missing>", 255, StatusFile());
+    }
+    std::string StatusFile() { return WindowsStatusFile(headless.platform().directories); }
+
+    std::unique_ptr<DdeConversation> Connect(std::string_view topic = "System")
+    {
+        std::string error;
+        std::unique_ptr<DdeConversation> conversation = client->Connect("Tarvoln", topic, {}, &error);
+        EXPECT_TRUE(conversation) << error;
+        return conversation;
+    }
+    std::string Ask(DdeConversation& conversation, std::string_view text, std::string_view item = "Filter")
+    {
+        EXPECT_TRUE(conversation.Poke(item, text)) << conversation.LastError();
+        return conversation.Request(item).value_or("<no data>");
+    }
+
+    ScopedRegionalValues restore_regional{RegionalValues()};
+    testing::TempDir folder;
+    HeadlessPlatform headless;
+    std::unique_ptr<DdeClient> client = headless.machine->dde.MakeClient();
+    std::unique_ptr<TTarvolnProgram> program;
+};
+
+TEST_F(TarvolnProgramTest, StartsServesAndEndsWithTheStatusFileRight)
+{
+    TTarvolnProgram& p = Started();
+    EXPECT_EQ(Status("Runs"), "1");
+    EXPECT_EQ(Status("DDEStatus"), "OK");
+    EXPECT_NE(headless.windows.Find(std::string_view("TApplication"), std::string_view("Tarvolino")),
+              WindowHandle::None);
+    const WindowHandle server = headless.windows.Find(std::nullopt, std::string_view("Tarvolino DDE Form"));
+    EXPECT_EQ(server, p.DdeForm().Window());
+    EXPECT_NE(headless.trayIcons.Find(server, 100), nullptr);
+    EXPECT_EQ(headless.trayIcons.Find(server, 100)->tip, "Tarvolino");
+    EXPECT_EQ(p.Application().MainForm()->Name(), "DummyForm");
+    EXPECT_TRUE(p.About().Visible());  // the start-up picture
+
+    std::unique_ptr<DdeConversation> system = Connect();
+    ASSERT_TRUE(system);
+    EXPECT_EQ(Ask(*system, "TestConnection"), "[OK]\r\n");
+
+    // The user picks "Beenden" in the tray menu while the loop runs.
+    headless.loop.WhenIdle([&] { p.DdeForm().Beenden2.Click(); });
+    p.Run();
+    EXPECT_EQ(Status("DDEStatus"), "OK");  // until the loop has ended
+    program.reset();
+    EXPECT_EQ(Status("Runs"), "");
+    EXPECT_EQ(Status("DDEStatus"), "");
+    EXPECT_EQ(headless.trayIcons.Count(), 0u);
+    EXPECT_FALSE(headless.hotkeys.Registered(server, 1000));
+    EXPECT_TRUE(headless.machine->dde.Services().empty());
+    EXPECT_EQ(headless.windows.Find(std::string_view("TApplication"), std::nullopt), WindowHandle::None);
+}
+
+TEST_F(TarvolnProgramTest, RegionalValuesAreCapturedBeforeTheFirstSettingsAreStored)
+{
+    TTarvolnProgram& p = Started();
+    EXPECT_EQ(SystemDecimalSymbol(), ',');
+    const TSettings& settings = p.Settings().Config().Settings;
+    EXPECT_EQ(settings.Output[0].DecimalSymbol, ',');
+    EXPECT_EQ(settings.Output[0].ThousandSymbol, '.');
+}
+
+TEST_F(TarvolnProgramTest, ASecondInstanceEndsAndChangesNothing)
+{
+    Started();
+    struct Case {
+        std::vector<std::string> arguments;
+        bool message;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"/nowarning"}, false},
+        {{"/NOWARNING"}, true},  // exact case only
+        {{"other", "/nowarning"}, true},
+    };
+    for (const Case& c : cases) {
+        HeadlessPlatform second(headless.machine, HeadlessMessageBoxes::Mode::Scripted);
+        if (c.message) second.messageBoxes.Expect(IdOk, "läuft bereits");
+        {
+            TTarvolnProgram other(StartOf(second, c.arguments));
+            EXPECT_FALSE(other.Start());
+        }
+        EXPECT_EQ(second.messageBoxes.Shown().size(), c.message ? 1u : 0u);
+        EXPECT_EQ(Status("Runs"), "1");
+        EXPECT_EQ(Status("DDEStatus"), "OK");
+    }
+    // The first still serves.
+    std::unique_ptr<DdeConversation> system = Connect();
+    ASSERT_TRUE(system);
+    EXPECT_EQ(Ask(*system, "TestConnection"), "[OK]\r\n");
+}
+
+TEST_F(TarvolnProgramTest, QuitAsksWhileASessionIsOpen)
+{
+    TTarvolnProgram& p = Started();
+    std::unique_ptr<DdeConversation> system = Connect();
+    ASSERT_TRUE(system);
+    EXPECT_EQ(Ask(*system, "opensession(WinWord7,0)"), "[0]\r\n");
+    headless.messageBoxes.Expect(IdNo, "WinWord7");
+    p.DdeForm().Beenden2.Click();
+    EXPECT_FALSE(p.Application().Terminated());
+    EXPECT_EQ(Ask(*system, "closesession(0)"), "[OK]\r\n");
+    p.DdeForm().Beenden2.Click();
+    EXPECT_TRUE(p.Application().Terminated());
+}
+
+TEST_F(TarvolnProgramTest, StatusFileTransport)
+{
+    TTarvolnProgram& p = Started();
+    PrivateProfile& profiles = headless.platform().profiles;
+    const WindowHandle server = headless.windows.Find(std::nullopt, std::string_view("Tarvolino DDE Form"));
+
+    headless.windows.Send(server, {1034, 0, 0});
+    EXPECT_EQ(Status("DDEConv"), "[ERROR. DDE Macro has to have the form <Item>:<Command>]");
+    EXPECT_EQ(Status("DDEAck"), "<missing>");
+
+    profiles.WriteString("General", "DDEConv", "Filter:opensession(Makro,0)", StatusFile());
+    headless.windows.Send(server, {1035, 0, 0});
+    EXPECT_EQ(Status("DDEConv"), "[0]");
+    EXPECT_EQ(Status("DDEAck"), "1");
+    EXPECT_EQ(p.DdeForm().System().LastMacroReply, "0");
+    EXPECT_EQ(p.DdeForm().System().Text(TDdeItem::Filter), "[0]");
+}
+
+TEST_F(TarvolnProgramTest, AWholeConversionAsAClient)
+{
+    TTarvolnProgram& p = Started();
+    std::unique_ptr<DdeConversation> system = Connect();
+    ASSERT_TRUE(system);
+    EXPECT_EQ(Ask(*system, "opensession(WinWord7,1)"), "[0]\r\n");
+    EXPECT_TRUE(p.Confirmation().Visible());
+    EXPECT_EQ(Ask(*system, "TransferText:Preis 100 DM netto"), "[TransferText:Preis 100 DM netto]\r\n");
+    EXPECT_EQ(Ask(*system, "findnextchange(0)"), "[6;12;DEM;100]\r\n");
+    headless.loop.WhenIdle([&] { user::Click(p.Confirmation().JaButton); });
+    const std::string reply = Ask(*system, "confirmchange(0,1)");
+    EXPECT_EQ(reply.rfind("[YES;", 0), 0u) << reply;
+    EXPECT_NE(reply.find("51,13"), std::string::npos) << reply;
+    EXPECT_EQ(Ask(*system, "findnextchange(0)"), "[OK]\r\n");
+    EXPECT_EQ(Ask(*system, "closesession(0)"), "[OK]\r\n");
+    EXPECT_FALSE(p.Confirmation().Visible());
+}
+
+TEST_F(TarvolnProgramTest, TrayMenuWithProfilesAndShortcuts)
+{
+    TTarvolnProgram& p = Started();
+    TDDEForm& form = p.DdeForm();
+    EXPECT_EQ(form.Waehrungsrechner1.Caption(), "&Währungsrechner anzeigen");
+    EXPECT_EQ(form.Beenden2.Caption(), "&Beenden");
+    EXPECT_TRUE(form.Test21.Default());
+    EXPECT_EQ(form.Waehrungsrechner1.ShortCutText(), "Strg+Alt+W");
+    EXPECT_EQ(form.Zwischenablagedurchsuchen1.ShortCutText(), "Strg+Alt+Z");
+    const TEinstellungen2Form& settings = p.Settings();
+    ASSERT_EQ(form.ProfilAktivierenMenuItem.Count(), settings.profileListBox.ItemCount());
+    for (int i = 0; i < form.ProfilAktivierenMenuItem.Count(); ++i) {
+        EXPECT_EQ(form.ProfilAktivierenMenuItem.Items(i).Caption(), settings.profileListBox.Item(i));
+        EXPECT_EQ(form.ProfilAktivierenMenuItem.Items(i).Checked(), i == settings.ActiveProfileIndex);
+    }
+
+    EXPECT_TRUE(headless.trayIcons.Click(form.Window(), 100, WmRButtonDown));
+    EXPECT_NE(form.PopupMenu1.LastPopupPoint().x, -1);
+    EXPECT_FALSE(p.Settings().Visible());
+    EXPECT_TRUE(headless.trayIcons.Click(form.Window(), 100, WmLButtonDblClk));
+    EXPECT_TRUE(p.Settings().Visible());
+}
+
+TEST_F(TarvolnProgramTest, HotkeysFollowTheAppliedSettings)
+{
+    TTarvolnProgram& p = Started();
+    const WindowHandle server = p.DdeForm().Window();
+    EXPECT_EQ(headless.hotkeys.Registered(server, 1000), (HotkeyCombination{ModControl | ModAlt, 'W'}));
+    EXPECT_EQ(headless.hotkeys.Registered(server, 1010), (HotkeyCombination{ModControl | ModAlt, 'Z'}));
+
+    // The clipboard hotkey searches interactively: an empty clipboard is reported.
+    headless.messageBoxes.Expect(IdOk, "keinen Text");
+    EXPECT_TRUE(headless.hotkeys.Press({ModControl | ModAlt, 'Z'}));
+    EXPECT_EQ(headless.messageBoxes.PendingAnswers(), 0u);
+
+    TSettings& settings = p.Settings().Config().Settings;
+    settings.ClipboardUseHotkey = false;
+    settings.CalculatorHotkey = 0x2000 | 0x4000 | 'K';  // Shift+Ctrl+K
+    p.Settings().Config().ApplySettings();
+    EXPECT_FALSE(headless.hotkeys.Registered(server, 1010));
+    EXPECT_EQ(p.DdeForm().Zwischenablagedurchsuchen1.ShortCut(), 0);
+    EXPECT_EQ(headless.hotkeys.Registered(server, 1000), (HotkeyCombination{ModShift | ModControl, 'K'}));
+}
+
+TEST_F(TarvolnProgramTest, ClipboardSearch)
+{
+    TTarvolnProgram& p = Started();
+    TSettings& settings = p.Settings().Config().Settings;
+    settings.ClipboardReplace = true;
+    settings.ClipboardConfirmChanges = false;
+
+    // As a whole: a sentence around the amount starts nothing automatically.
+    headless.clipboard.SetText("Der Preis ist 100 DM.");
+    EXPECT_EQ(headless.clipboard.GetText(), "Der Preis ist 100 DM.");
+    // The amount alone, with blanks and a line break, is converted; the replacement
+    // does not start another search.
+    headless.clipboard.SetText("  100 DM\r\n");
+    const std::string replaced = headless.clipboard.GetText().value_or("");
+    EXPECT_NE(replaced.find("51,13"), std::string::npos) << replaced;
+    EXPECT_EQ(replaced.find("  "), std::string::npos) << replaced;
+
+    // The interactive search takes the sentence's amount, and leaves only the
+    // converted amount.
+    headless.clipboard.SetText("Der Preis ist 200 DM.");
+    p.DdeForm().Zwischenablagedurchsuchen1.Click();
+    const std::string sentence = headless.clipboard.GetText().value_or("");
+    EXPECT_NE(sentence.find("102,26"), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find("Preis"), std::string::npos) << sentence;
+
+    // A copy by the calculator is skipped once.
+    p.Editor().SkipNextClipboardChange = true;
+    headless.clipboard.SetText("300 DM");
+    EXPECT_EQ(headless.clipboard.GetText(), "300 DM");
+    EXPECT_FALSE(p.Editor().SkipNextClipboardChange);
+
+    // Without an amount: reported when interactive only.
+    headless.clipboard.SetText("nichts");
+    headless.messageBoxes.Expect(IdOk, "keine Währungsangaben");
+    p.DdeForm().SearchClipboard(true);
+    EXPECT_EQ(headless.messageBoxes.PendingAnswers(), 0u);
+}
+
+TEST_F(TarvolnProgramTest, ClipboardLengthLimit)
+{
+    TTarvolnProgram& p = Started();
+    p.Settings().Config().Settings.ClipboardSearch = false;
+    std::string text(65535 - 6, ' ');
+    text += "100 DM";
+    headless.clipboard.SetText(text);
+    p.DdeForm().SearchClipboard(true);  // found: nothing to report
+    EXPECT_TRUE(headless.messageBoxes.Shown().empty());
+    headless.clipboard.SetText(text + " ");
+    headless.messageBoxes.Expect(IdOk, "64 KB");
+    p.DdeForm().SearchClipboard(true);
+    EXPECT_EQ(headless.messageBoxes.PendingAnswers(), 0u);
+}
+
+class TarvolnWithoutTranslations : public TarvolnProgramTest {};
+
+TEST_F(TarvolnWithoutTranslations, MissingKeysAreListedOnceAndTheStartGoesOn)
+{
+    headless.messageBoxes.Expect(IdOk, "There are strings missing in the translation file for your language:");
+    TTarvolnStart start = StartOf(headless);
+    start.programDirectory = folder.File("no-such-folder");
+    program = std::make_unique<TTarvolnProgram>(std::move(start));
+    EXPECT_TRUE(program->Start());
+    ASSERT_EQ(headless.messageBoxes.Shown().size(), 1u);
+    const MessageBoxRecord& box = headless.messageBoxes.Shown()[0];
+    const std::string header = "There are strings missing in the translation file for your language:";
+    EXPECT_EQ(box.text.substr(0, header.size()), header);
+    EXPECT_EQ(box.text.substr(header.size()), MissingTranslationKeys());
+    EXPECT_FALSE(MissingTranslationKeys().empty());
+    EXPECT_EQ(box.caption, "Tarvolino");
+    EXPECT_EQ(box.flags & MbIconMask, MbIconExclamation);
+    EXPECT_EQ(Status("DDEStatus"), "OK");
+}
+
+}  // namespace
+}  // namespace tarvolino
