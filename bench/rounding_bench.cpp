@@ -48,8 +48,7 @@ void BM_PowersOfTenBelowOne(benchmark::State& state)
     const double amounts[] = {0.01, 0.1, 0.001, 0.0001};
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            RoundAndFormat(true, '.', ',', amounts[i++ & 3], 4, true, 2, 0, 0.01, 0.01, 0, 6));
+        benchmark::DoNotOptimize(RoundAndFormat(true, '.', ',', amounts[i++ & 3], 4, true, 2, 0, 0.01, 0.01, 0, 6));
     }
 }
 BENCHMARK(BM_PowersOfTenBelowOne);

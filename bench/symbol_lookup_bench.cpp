@@ -26,8 +26,8 @@ TSettings DefaultSettings()
 }
 
 // Mostly ordinary words, some symbols in other letter case.
-const std::vector<std::string> kWords = {"Der", "Preis", "beträgt", "DM", "und", "kg", "Schilling",
-                                         "xyz", "dem", "Mark", "€", "öS", "zwanzig", "Francs", "lit"};
+const std::vector<std::string> kWords = {"Der", "Preis", "beträgt", "DM", "und",     "kg",     "Schilling", "xyz",
+                                         "dem", "Mark",  "€",       "öS", "zwanzig", "Francs", "lit"};
 
 void BM_FindSymbolIndexed(benchmark::State& state)
 {
@@ -42,8 +42,7 @@ void BM_FindSymbolLinear(benchmark::State& state)
 {
     const TSettings settings = DefaultSettings();
     for (auto _ : state)
-        for (const std::string& word : kWords)
-            benchmark::DoNotOptimize(FindSymbolLinear(settings.SymbolLists, word));
+        for (const std::string& word : kWords) benchmark::DoNotOptimize(FindSymbolLinear(settings.SymbolLists, word));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(kWords.size()));
 }
 BENCHMARK(BM_FindSymbolLinear);

@@ -20,8 +20,7 @@ using namespace tarvolino;
 
 namespace {
 
-const CapturedRegionalValues kGerman{',', '.', language_index::German, country_index::Germany,
-                                     language_index::German};
+const CapturedRegionalValues kGerman{',', '.', language_index::German, country_index::Germany, language_index::German};
 
 const TSettings& DefaultSettings()
 {
@@ -88,8 +87,7 @@ void CheckConversion(const TSettings& settings, std::string_view text)
 {
     THeadlessConfirmation confirmation([&]() -> const TSettings& { return settings; });
     TEngineServices services{[&]() -> const TSettings& { return settings; }, [] {},
-                             [](TEngineMessage, const std::string&) {}, [](const std::string&) { return 6; },
-                             [] {}};
+                             [](TEngineMessage, const std::string&) {}, [](const std::string&) { return 6; }, [] {}};
     TConversionEngine engine(services, confirmation);
     const std::int32_t handle = engine.InitEngine();
     TTextConverter converter(engine, handle);

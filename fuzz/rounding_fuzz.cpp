@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool negative = value < 0;
     if (negative) {
         FUZZ_CHECK(minusFirst ? body.front() == '-' : body.back() == '-');
-        if (minusFirst) body.erase(0, 1); else body.pop_back();
+        if (minusFirst)
+            body.erase(0, 1);
+        else
+            body.pop_back();
     }
     if (std::isnan(value)) {
         FUZZ_CHECK(body == "NAN");

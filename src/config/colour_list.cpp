@@ -10,14 +10,22 @@ struct ColourEntry {
 };
 
 constexpr std::array<ColourEntry, kWordColourCount> kColours = {{
-    {"Schwarz", RGBColor(0, 0, 0)},        {"Blau", RGBColor(0, 0, 255)},
-    {"Türkis", RGBColor(0, 255, 255)},     {"Hellgrün", RGBColor(0, 255, 0)},
-    {"Rosa", RGBColor(255, 0, 255)},       {"Rot", RGBColor(255, 0, 0)},
-    {"Gelb", RGBColor(255, 255, 0)},       {"Weiß", RGBColor(255, 255, 255)},
-    {"Dunkelblau", RGBColor(0, 0, 128)},   {"Blaugrün", RGBColor(0, 128, 128)},
-    {"Dunkelgrün", RGBColor(0, 128, 0)},   {"Violett", RGBColor(128, 0, 128)},
-    {"Dunkelrot", RGBColor(128, 0, 0)},    {"Ocker", RGBColor(128, 128, 0)},
-    {"Grau - 50%", RGBColor(128, 128, 128)}, {"Grau - 25%", RGBColor(192, 192, 192)},
+    {"Schwarz", RGBColor(0, 0, 0)},
+    {"Blau", RGBColor(0, 0, 255)},
+    {"Türkis", RGBColor(0, 255, 255)},
+    {"Hellgrün", RGBColor(0, 255, 0)},
+    {"Rosa", RGBColor(255, 0, 255)},
+    {"Rot", RGBColor(255, 0, 0)},
+    {"Gelb", RGBColor(255, 255, 0)},
+    {"Weiß", RGBColor(255, 255, 255)},
+    {"Dunkelblau", RGBColor(0, 0, 128)},
+    {"Blaugrün", RGBColor(0, 128, 128)},
+    {"Dunkelgrün", RGBColor(0, 128, 0)},
+    {"Violett", RGBColor(128, 0, 128)},
+    {"Dunkelrot", RGBColor(128, 0, 0)},
+    {"Ocker", RGBColor(128, 128, 0)},
+    {"Grau - 50%", RGBColor(128, 128, 128)},
+    {"Grau - 25%", RGBColor(192, 192, 192)},
 }};
 
 }  // namespace

@@ -64,7 +64,10 @@ TConfiguration& Configuration()
     return *the_configuration;
 }
 
-bool ConfigurationExists() noexcept { return the_configuration != nullptr; }
+bool ConfigurationExists() noexcept
+{
+    return the_configuration != nullptr;
+}
 
 std::string_view TConfiguration::CustomCurrencyRateText(int number) const
 {
@@ -101,9 +104,15 @@ void TConfiguration::ApplySettings(const std::function<void(bool outputChanged)>
     for (const std::function<void()>& slot : SettingsAppliedHandlers) Call(slot);
 }
 
-void TConfiguration::NotifyProfilesChanged() const { Call(ProfilesChangedHandler); }
+void TConfiguration::NotifyProfilesChanged() const
+{
+    Call(ProfilesChangedHandler);
+}
 
-void TConfiguration::NotifyActiveProfileChanged() const { Call(ActiveProfileChangedHandler); }
+void TConfiguration::NotifyActiveProfileChanged() const
+{
+    Call(ActiveProfileChangedHandler);
+}
 
 TStartUpProfiles TConfiguration::StartUp()
 {

@@ -15,7 +15,6 @@
 
 namespace tarvolino {
 
-
 inline constexpr std::string_view kProfileSectionPrefix = "Profile ";
 
 // "Profile " + name.

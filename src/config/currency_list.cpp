@@ -107,18 +107,30 @@ TBitmap Spain()
 TBitmap CurrencyFlag(TCurrencyId id)
 {
     switch (id) {
-    case currency::EUR: return EuropeanFlag();
-    case currency::ATS: return Horizontal(clRed, clWhite, clRed);
-    case currency::BEF: return Vertical(clBlack, clYellow, clRed);
-    case currency::DEM: return Horizontal(clBlack, clRed, clYellow);
-    case currency::ESP: return Spain();
-    case currency::FIM: return NordicCross(clWhite, clBlue);
-    case currency::FRF: return Vertical(clBlue, clWhite, clRed);
-    case currency::IEP: return Vertical(clGreen, clWhite, clYellow);
-    case currency::ITL: return Vertical(clGreen, clWhite, clRed);
-    case currency::NLG: return Horizontal(clRed, clWhite, clBlue);
-    case currency::PTE: return Portugal();
-    default: return {};
+    case currency::EUR:
+        return EuropeanFlag();
+    case currency::ATS:
+        return Horizontal(clRed, clWhite, clRed);
+    case currency::BEF:
+        return Vertical(clBlack, clYellow, clRed);
+    case currency::DEM:
+        return Horizontal(clBlack, clRed, clYellow);
+    case currency::ESP:
+        return Spain();
+    case currency::FIM:
+        return NordicCross(clWhite, clBlue);
+    case currency::FRF:
+        return Vertical(clBlue, clWhite, clRed);
+    case currency::IEP:
+        return Vertical(clGreen, clWhite, clYellow);
+    case currency::ITL:
+        return Vertical(clGreen, clWhite, clRed);
+    case currency::NLG:
+        return Horizontal(clRed, clWhite, clBlue);
+    case currency::PTE:
+        return Portugal();
+    default:
+        return {};
     }
 }
 

@@ -22,10 +22,8 @@ void MoveDown(TSettings& s, int from, int to)
 
 void CompactCustomCurrencyTexts(TSettings& settings)
 {
-    if (!settings.CustomCurrencySymbol(3).empty() && settings.CustomCurrencySymbol(2).empty())
-        MoveDown(settings, 3, 2);
-    if (!settings.CustomCurrencySymbol(2).empty() && settings.CustomCurrencySymbol(1).empty())
-        MoveDown(settings, 2, 1);
+    if (!settings.CustomCurrencySymbol(3).empty() && settings.CustomCurrencySymbol(2).empty()) MoveDown(settings, 3, 2);
+    if (!settings.CustomCurrencySymbol(2).empty() && settings.CustomCurrencySymbol(1).empty()) MoveDown(settings, 2, 1);
 }
 
 int FirstCustomCurrencyWithoutRate(const TSettings& settings)

@@ -122,13 +122,14 @@ void TEinstellungen2Form::BindControls()
             if (key == ',' || key == '.') key = SystemDecimalSymbol();
         };
 
-    BindChoice({&ersetzenRadioButton, &hinzufuegenRadioButton},
-               [this] { return Settings().OutputReplace ? 0 : 1; },
-               [this](int i) { Settings().OutputReplace = i == 0; }, [this] { ErsetzenRule(); });
+    BindChoice(
+        {&ersetzenRadioButton, &hinzufuegenRadioButton}, [this] { return Settings().OutputReplace ? 0 : 1; },
+        [this](int i) { Settings().OutputReplace = i == 0; }, [this] { ErsetzenRule(); });
     BindCheck(altesSymbolEinfuegenCheckBox, &S::OutputInsertOldCurrencySymbol);
-    BindChoice({&AltInKlammernRadioButton, &NeuInKlammernRadioButton},
-               [this] { return Settings().OutputNewAmountInBrackets ? 1 : 0; },
-               [this](int i) { Settings().OutputNewAmountInBrackets = i == 1; });
+    BindChoice(
+        {&AltInKlammernRadioButton, &NeuInKlammernRadioButton},
+        [this] { return Settings().OutputNewAmountInBrackets ? 1 : 0; },
+        [this](int i) { Settings().OutputNewAmountInBrackets = i == 1; });
     BindCheck(stattKlammernCheckBox, &S::OutputUseAlternativeBrackets);
     BindText(KlammerAufEdit, &S::OutputLeftBracket);
     BindText(KlammerZuEdit, &S::OutputRightBracket);
@@ -144,10 +145,10 @@ void TEinstellungen2Form::BindControls()
     BindCheck(FlaggeCheckBox, &S::CalculatorColFlags, [this] { ColumnRule(FlaggeCheckBox); });
     BindCheck(NameCheckBox, &S::CalculatorColCurrencyNames, [this] { ColumnRule(NameCheckBox); });
     BindCheck(KursCheckBox, &S::CalculatorColCurrencyRates);
-    BindChoice({&RechnerAnzeigeRadioButton0, &RechnerAnzeigeRadioButton1, &RechnerAnzeigeRadioButton2,
-                &RechnerAnzeigeRadioButton3},
-               [this] { return Settings().CalculatorPrecision; },
-               [this](int i) { Settings().CalculatorPrecision = i; });
+    BindChoice(
+        {&RechnerAnzeigeRadioButton0, &RechnerAnzeigeRadioButton1, &RechnerAnzeigeRadioButton2,
+         &RechnerAnzeigeRadioButton3},
+        [this] { return Settings().CalculatorPrecision; }, [this](int i) { Settings().CalculatorPrecision = i; });
     BindCheck(RechnerHotkeyCheckBox, &S::CalculatorUseHotkey, [this] { RechnerHotkeyRule(); });
     BindHotKey(RechnerHotKey, &S::CalculatorHotkey);
     BindCheck(tastenweiseCheckBox, &S::CalculatorSingleKeyUpdate);
@@ -162,12 +163,15 @@ void TEinstellungen2Form::BindControls()
     // Page "Suchen: Zahlen"
     BindText(DezimalSymbolEdit, &S::InputDecimalSymbols);
     BindText(TausenderSymbolEdit, &S::InputThousandSymbols);
-    BindChoice({&TausenderImmerRadioButton, &TausenderManchmalRadioButton, &TausenderNieRadioButton},
-               [this] { return Settings().InputThousandsAlways ? 0 : Settings().InputThousandsSometimes ? 1 : 2; },
-               [this](int i) {
-                   Settings().InputThousandsAlways = i == 0;
-                   Settings().InputThousandsSometimes = i == 1;
-               });
+    BindChoice(
+        {&TausenderImmerRadioButton, &TausenderManchmalRadioButton, &TausenderNieRadioButton},
+        [this] { return Settings().InputThousandsAlways      ? 0
+                        : Settings().InputThousandsSometimes ? 1
+                                                             : 2; },
+        [this](int i) {
+            Settings().InputThousandsAlways = i == 0;
+            Settings().InputThousandsSometimes = i == 1;
+        });
     BindCheck(negativeZahlenCheckBox, &S::InputAcceptNegatives);
     BindCheck(NullVorKommaCheckBox, &S::InputAcceptZero);
     BindCheck(StandardWaehrungCheckBox, &S::InputNumbersWithoutSymbols, [this] { StandardWaehrungRule(); });
@@ -177,8 +181,7 @@ void TEinstellungen2Form::BindControls()
         if (const std::optional<int> value = ParseDecimalInt(TrimSpaces(EingabeNachkommastellenEdit.Text())))
             Settings().InputCheckForDecimals = *value;
     };
-    bindings_.push_back(
-        [this] { EingabeNachkommastellenUpDown.SetPosition(Settings().InputCheckForDecimals); });
+    bindings_.push_back([this] { EingabeNachkommastellenUpDown.SetPosition(Settings().InputCheckForDecimals); });
     BindCheck(NonCurrencySymbolCheckBox, &S::InputCheckForNonCurrencySymbols);
     Button1.OnClick = [this](TComponent&) { EditSymbolList(kNonCurrencyList); };
     BindCheck(anhaltenCheckBox, &S::InputStopOnUnmarkedNumbers);
@@ -187,16 +190,17 @@ void TEinstellungen2Form::BindControls()
     BindCheck(WordAenderungBestaetigenCheckBox, &S::WordConfirmChanges);
     BindCheck(WordBetragImRechnerCheckBox, &S::WordDisplayInCalculator);
     BindCheck(HervorhebenCheckBox, &S::WordTraceChanges, [this] { HervorhebenRule(); });
-    BindChoice({&fettCheckBox, &kursivCheckBox, &unterstrichenCheckBox},
-               [this] {
-                   const S& s = Settings();
-                   return s.WordChangesBold ? 0 : s.WordChangesItalics ? 1 : s.WordChangesUnderlined ? 2 : -1;
-               },
-               [this](int i) {
-                   Settings().WordChangesBold = i == 0;
-                   Settings().WordChangesItalics = i == 1;
-                   Settings().WordChangesUnderlined = i == 2;
-               });
+    BindChoice(
+        {&fettCheckBox, &kursivCheckBox, &unterstrichenCheckBox},
+        [this] {
+            const S& s = Settings();
+            return s.WordChangesBold ? 0 : s.WordChangesItalics ? 1 : s.WordChangesUnderlined ? 2 : -1;
+        },
+        [this](int i) {
+            Settings().WordChangesBold = i == 0;
+            Settings().WordChangesItalics = i == 1;
+            Settings().WordChangesUnderlined = i == 2;
+        });
     BindCheck(FarblichCheckBox, &S::WordChangesUseColor);
     FarbenComboBox.OnDrawItem = [](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates) {
         DrawColourItem(static_cast<TListControl&>(control), index, canvas, rect);
@@ -211,9 +215,10 @@ void TEinstellungen2Form::BindControls()
 
     // Page "Zwischenablage"
     BindCheck(autoSucheCheckBox, &S::ClipboardSearch, [this] { AutoSucheRule(); });
-    BindChoice({&ClipboardAlsGanzesRadioButton, &ClipboardEnthaeltRadioButton},
-               [this] { return Settings().ClipboardAsAWhole ? 0 : 1; },
-               [this](int i) { Settings().ClipboardAsAWhole = i == 0; });
+    BindChoice(
+        {&ClipboardAlsGanzesRadioButton, &ClipboardEnthaeltRadioButton},
+        [this] { return Settings().ClipboardAsAWhole ? 0 : 1; },
+        [this](int i) { Settings().ClipboardAsAWhole = i == 0; });
     Label2.OnClick = [this](TComponent&) { ClipboardAlsGanzesRadioButton.SetChecked(true); };
     Label7.OnClick = [this](TComponent&) { ClipboardEnthaeltRadioButton.SetChecked(true); };
     BindCheck(ClipboardHotkeyCheckBox, &S::ClipboardUseHotkey, [this] { ClipboardHotkeyRule(); });
@@ -254,9 +259,15 @@ void TEinstellungen2Form::GiltNurFuerRule()
     EingabeNachkommastellenUpDown.SetEnabled(on);
 }
 
-void TEinstellungen2Form::ErsetzenRule() { EnableChildren(hinzufuegenPanel, hinzufuegenRadioButton.Checked()); }
+void TEinstellungen2Form::ErsetzenRule()
+{
+    EnableChildren(hinzufuegenPanel, hinzufuegenRadioButton.Checked());
+}
 
-void TEinstellungen2Form::HervorhebenRule() { EnableChildren(VorlaeufigeAenderungenPanel, HervorhebenCheckBox.Checked()); }
+void TEinstellungen2Form::HervorhebenRule()
+{
+    EnableChildren(VorlaeufigeAenderungenPanel, HervorhebenCheckBox.Checked());
+}
 
 void TEinstellungen2Form::AutoSucheRule()
 {
@@ -278,7 +289,10 @@ void TEinstellungen2Form::ClipboardUmrechnenRule()
                                                      ClipboardUmrechnenCheckBox.Checked());
 }
 
-void TEinstellungen2Form::RechnerHotkeyRule() { RechnerHotKey.SetEnabled(RechnerHotkeyCheckBox.Checked()); }
+void TEinstellungen2Form::RechnerHotkeyRule()
+{
+    RechnerHotKey.SetEnabled(RechnerHotkeyCheckBox.Checked());
+}
 
 void TEinstellungen2Form::ColumnRule(TCheckBox& clicked)
 {
@@ -300,8 +314,8 @@ void TEinstellungen2Form::CompactCustomCurrencies()
 void TEinstellungen2Form::ShowCustomCurrencyEdits()
 {
     Filling filling(*this);
-    TEdit* edits[] = {&Cus1ISOSymbolEdit, &Cus1KursEdit, &Cus1NameEdit, &Cus2ISOSymbolEdit, &Cus2KursEdit,
-                      &CUS2NameEdit, &Cus3ISOSymbolEdit, &Cus3KursEdit, &CUS3NameEdit};
+    TEdit* edits[] = {&Cus1ISOSymbolEdit, &Cus1KursEdit,      &Cus1NameEdit, &Cus2ISOSymbolEdit, &Cus2KursEdit,
+                      &CUS2NameEdit,      &Cus3ISOSymbolEdit, &Cus3KursEdit, &CUS3NameEdit};
     for (int n = 1; n <= 3; ++n) {
         TEdit** row = edits + (n - 1) * 3;
         // Only changed texts, so that the caret of the field being typed in stays.

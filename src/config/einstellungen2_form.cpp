@@ -69,10 +69,10 @@ void TEinstellungen2Form::Prepare(const TStartUpProfiles& profiles)
     profileListBox.SetItems(profiles.Names);
     ActiveProfileIndex = profiles.ActiveIndex;
     // The page "Währungen" starts with the default target currency.
-    page_currency_ = static_cast<TCurrencyId>(
-        Settings().OutputDefaultCurrency >= 0 && Settings().OutputDefaultCurrency < currency::Count
-            ? Settings().OutputDefaultCurrency
-            : currency::EUR);
+    page_currency_ = static_cast<TCurrencyId>(Settings().OutputDefaultCurrency >= 0 &&
+                                                      Settings().OutputDefaultCurrency < currency::Count
+                                                  ? Settings().OutputDefaultCurrency
+                                                  : currency::EUR);
     RefreshFromSettings();
 }
 
@@ -146,7 +146,10 @@ bool TEinstellungen2Form::OkClick()
     return true;
 }
 
-bool TEinstellungen2Form::UebernehmenClick() { return Apply(); }
+bool TEinstellungen2Form::UebernehmenClick()
+{
+    return Apply();
+}
 
 void TEinstellungen2Form::AbbrechenClick()
 {
@@ -161,7 +164,10 @@ void TEinstellungen2Form::HilfeClick()
     ShowHelpTopic(page ? page->HelpContext() : HelpContext());
 }
 
-void TEinstellungen2Form::ShowHelpTopic(int topic) { platform_.help.ShowTopic(Application().HelpFile(), topic); }
+void TEinstellungen2Form::ShowHelpTopic(int topic)
+{
+    platform_.help.ShowTopic(Application().HelpFile(), topic);
+}
 
 void TEinstellungen2Form::EditSymbolList(int list)
 {
@@ -218,7 +224,10 @@ void TEinstellungen2Form::ActivateProfile(int index)
     RefreshFromSettings();
 }
 
-void TEinstellungen2Form::ProfilAktivierenButtonClick() { ActivateProfile(profileListBox.ItemIndex()); }
+void TEinstellungen2Form::ProfilAktivierenButtonClick()
+{
+    ActivateProfile(profileListBox.ItemIndex());
+}
 
 void TEinstellungen2Form::ProfilClick(int index)
 {

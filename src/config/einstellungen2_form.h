@@ -190,8 +190,8 @@ public:
     TGroupBox& GroupBox5 = WaehrungenTabSheet.Add<TGroupBox>("GroupBox5");
     std::array<TImage*, currency::Count> AcceptFlagImage{};
     std::array<TCheckBox*, currency::Count> AcceptCheckBox{};  // "EURCheckBox" ...
-    std::array<TEdit*, currency::Count> SymbolEdit{};           // "EURSymbolEdit" ...
-    std::array<TButton*, currency::Count> KontextButton{};      // "EURKontextButton" ...
+    std::array<TEdit*, currency::Count> SymbolEdit{};          // "EURSymbolEdit" ...
+    std::array<TButton*, currency::Count> KontextButton{};     // "EURKontextButton" ...
 
     // Page "Suchen: Zahlen"
     TGroupBox& ZahlenformatGroupBox = InputTabSheet.Add<TGroupBox>("ZahlenformatGroupBox");
@@ -201,8 +201,7 @@ public:
     TEdit& TausenderSymbolEdit = ZahlenformatGroupBox.Add<TEdit>("TausenderSymbolEdit");
     TLabel& Label4 = ZahlenformatGroupBox.Add<TLabel>("Label4");
     TRadioButton& TausenderImmerRadioButton = ZahlenformatGroupBox.Add<TRadioButton>("TausenderImmerRadioButton");
-    TRadioButton& TausenderManchmalRadioButton =
-        ZahlenformatGroupBox.Add<TRadioButton>("TausenderManchmalRadioButton");
+    TRadioButton& TausenderManchmalRadioButton = ZahlenformatGroupBox.Add<TRadioButton>("TausenderManchmalRadioButton");
     TRadioButton& TausenderNieRadioButton = ZahlenformatGroupBox.Add<TRadioButton>("TausenderNieRadioButton");
     TCheckBox& negativeZahlenCheckBox = ZahlenformatGroupBox.Add<TCheckBox>("negativeZahlenCheckBox");
     TCheckBox& NullVorKommaCheckBox = ZahlenformatGroupBox.Add<TCheckBox>("NullVorKommaCheckBox");
@@ -296,8 +295,8 @@ private:
     // Binding helpers: the control writes its field on every change unless the program
     // is filling it; `rule` runs on every change.
     void BindCheck(TCheckBox& box, std::function<bool&(TSettings&)> field, std::function<void()> rule = {});
-    void BindChoice(std::vector<TRadioButton*> choices, std::function<int()> value,
-                    std::function<void(int)> choose, std::function<void()> rule = {});
+    void BindChoice(std::vector<TRadioButton*> choices, std::function<int()> value, std::function<void(int)> choose,
+                    std::function<void()> rule = {});
     void BindText(TCustomEdit& edit, std::function<std::string&(TSettings&)> field);
     void BindHotKey(THotKey& field, std::function<std::uint16_t&(TSettings&)> value);
     void BindIndex(TListControl& list, std::function<std::int32_t&(TSettings&)> field);

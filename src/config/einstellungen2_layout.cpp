@@ -110,8 +110,10 @@ void TEinstellungen2Form::BuildAllgemeinPage()
     Design(hinzufuegenPanel, 28, 62, 425, 94);
     Design(altesSymbolEinfuegenCheckBox, 0, 0, 420, 20, "altes &Währungszeichen einfügen falls nicht vorhanden",
            "AltesSymbolEinfügenCheckbox");
-    Design(AltInKlammernRadioButton, 0, 24, 420, 20, "&alter Betrag in Klammern: NEU (ALT)", "AltInKlammernRadiobutton");
-    Design(NeuInKlammernRadioButton, 0, 46, 420, 20, "&neuer Betrag in Klammern: ALT (NEU)", "NeuInKlammernRadioButton");
+    Design(AltInKlammernRadioButton, 0, 24, 420, 20, "&alter Betrag in Klammern: NEU (ALT)",
+           "AltInKlammernRadiobutton");
+    Design(NeuInKlammernRadioButton, 0, 46, 420, 20, "&neuer Betrag in Klammern: ALT (NEU)",
+           "NeuInKlammernRadioButton");
     Design(stattKlammernCheckBox, 0, 70, 286, 20, "&statt '(' und ')' folgende Strings verwenden",
            "AlternativeKlammernCheckbox");
     Design(KlammerAufEdit, 292, 69, 40, 22);
@@ -165,8 +167,8 @@ void TEinstellungen2Form::BuildOutputPage()
     Design(signifikanteStellenRundenUpDown, 324, 90, 16, 20);
 
     Design(GroupBox3, 8, 276, 459, 88, "Währungssymbol (Ausgabe)", "AusgabeWährungssymbolGroupbox");
-    Design(AusgabeWaehrungssymbolCheckBox, 10, 18, 210, 20, "Währungssymbol verwenden:",
-           "AusgabeWährungssymbolVerwendenCheckbox");
+    Design(AusgabeWaehrungssymbolCheckBox, 10, 18, 210, 20,
+           "Währungssymbol verwenden:", "AusgabeWährungssymbolVerwendenCheckbox");
     Design(ZielWaehrungszeichenEdit, 224, 17, 60, 22);
     Design(WaherungssymbolPanel, 10, 40, 440, 44);
     Design(SymbolNachherRadioButton, 0, 0, 196, 20, "Symbol nach dem Betrag", "AusgabeSymbolNachDemBetragRadioButton");
@@ -271,7 +273,8 @@ void TEinstellungen2Form::BuildZahlenPage()
     NonCurrencySymbolMemo.SetReadOnly(true);
     NonCurrencySymbolMemo.SetColor(clBtnFace);
     Design(Button1, 392, 52, 26, 22, "...");
-    Design(anhaltenCheckBox, 0, 138, 420, 20, "s&olche Änderungen immer bestätigen ", "BestätigenWennKeinSymbolCheckbox");
+    Design(anhaltenCheckBox, 0, 138, 420, 20, "s&olche Änderungen immer bestätigen ",
+           "BestätigenWennKeinSymbolCheckbox");
 
     EingabeNachkommastellenUpDown.SetRange(0, 15);
     EingabeNachkommastellenUpDown.SetAssociate(&EingabeNachkommastellenEdit);
@@ -306,7 +309,8 @@ void TEinstellungen2Form::BuildAnwendungenPage()
     Design(ExcelFormelkonstantenCombobox, 186, 68, 230, 22);
     Design(Label15, 10, 101, 170, 16, "Ergebnisse von Formeln", "ExcelFormelergebnisseLabel");
     Design(ExcelErgebnisseCombobox, 186, 96, 230, 22);
-    Design(ExcelSymbolCheckBox, 10, 130, 440, 20, "neues Währungssymbol in jede Zelle", "ExcelSymbolInJederZelleCheckbox");
+    Design(ExcelSymbolCheckBox, 10, 130, 440, 20, "neues Währungssymbol in jede Zelle",
+           "ExcelSymbolInJederZelleCheckbox");
     for (TComboBox* list : {&ExcelKonstanteZellenComboBox, &ExcelFormelkonstantenCombobox, &ExcelErgebnisseCombobox})
         list->SetStyle(TComboBoxStyle::DropDownList);
 }
@@ -324,8 +328,8 @@ void TEinstellungen2Form::BuildZwischenablagePage()
     Design(ClipboardEnthaeltRadioButton, 10, 58, 400, 20, "der &Text in der Zwischenablage enthält eine",
            "EnthältWährungsangabeRadiobutton");
     Design(Label7, 28, 78, 300, 16, "Währungsangabe", "EnthältWährungsangabeLabel");
-    Design(ClipboardHotkeyCheckBox, 10, 168, 336, 20, "bei Hotke&y nach Währungsangaben durchsuchen:",
-           "ZwischenablageHotkeyCheckbox");
+    Design(ClipboardHotkeyCheckBox, 10, 168, 336, 20,
+           "bei Hotke&y nach Währungsangaben durchsuchen:", "ZwischenablageHotkeyCheckbox");
     Design(ClipboardHotKey, 28, 192, 170, 22);
     Design(autoSucheGroupBox, 26, 222, 424, 112, "gefundene Währungsangaben", "ZwischenablageGefundenGroupbox");
     Design(ClipboardBetragImRechnerCheckbox, 10, 18, 400, 20, "im &Währungsrechner anzeigen",

@@ -17,9 +17,8 @@ constexpr std::string_view kInfoSeenKey = "EuroCurrencySymbolInfoSeen";
 bool OsMayLackEuroSign(const OsVersion& version)
 {
     if (version.family == OsFamily::WindowsNt)
-        return version.major < 4 ||
-               (version.major == 4 && version.minor == 0 &&
-                std::string_view(version.servicePack) < std::string_view("Service Pack 4"));
+        return version.major < 4 || (version.major == 4 && version.minor == 0 &&
+                                     std::string_view(version.servicePack) < std::string_view("Service Pack 4"));
     return version.major < 4 || (version.major == 4 && version.minor < 10);
 }
 
@@ -28,8 +27,8 @@ void ShowEuroSignInfo(TTransferIniFile& store, Platform& platform, std::string_v
     if (OsMayLackEuroSign(platform.os.Version())) {
         const std::string text =
             Translate("WaehrungssymbolInformation1") + "\r\r" + Translate("WaehrungssymbolInformation2");
-        const int answer = ShowMessageBox(platform.messageBoxes, WindowHandle::None, text, "Tarvolino",
-                                          MbYesNo | MbIconInformation);
+        const int answer =
+            ShowMessageBox(platform.messageBoxes, WindowHandle::None, text, "Tarvolino", MbYesNo | MbIconInformation);
         if (answer == IdYes) platform.help.ShowTopic(helpFile, kEuroSignHelpTopic);
     }
     bool seen = true;

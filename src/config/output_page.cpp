@@ -20,7 +20,10 @@ namespace tarvolino {
 
 namespace {
 
-std::string CharText(char c) { return c == 0 ? std::string() : std::string(1, c); }
+std::string CharText(char c)
+{
+    return c == 0 ? std::string() : std::string(1, c);
+}
 
 // The first character after blanks are trimmed away; 0 when nothing remains.
 char FirstChar(std::string_view text)
@@ -29,7 +32,10 @@ char FirstChar(std::string_view text)
     return trimmed.empty() ? '\0' : trimmed.front();
 }
 
-std::string NumberText(double value) { return FloatToGeneralText(value, SystemDecimalSymbol()); }
+std::string NumberText(double value)
+{
+    return FloatToGeneralText(value, SystemDecimalSymbol());
+}
 
 // An up-down's value as the user sees it: the number in its edit, within the range.
 int UpDownValue(const TUpDown& up_down)
@@ -121,14 +127,13 @@ void TEinstellungen2Form::StoreOutputFormat()
     format.CurrencySymbol = ZielWaehrungszeichenEdit.Text();
     format.Decimals = UpDownValue(AusgabeNachkommastellenUpDown);
     format.AmountFirst = !SymbolVorherRadioButton.Checked();
-    const double multiple =
-        ParseFloatDef(VielfachesRundenEdit.Text(), std::numeric_limits<double>::quiet_NaN());
+    const double multiple = ParseFloatDef(VielfachesRundenEdit.Text(), std::numeric_limits<double>::quiet_NaN());
     format.RoundToMultipleOf = std::isnan(multiple) ? Power(10, -format.Decimals) : multiple;
     format.RoundToSignificantDigits = UpDownValue(signifikanteStellenRundenUpDown);
-    format.RoundingStrategy = VielfacheRundenRadioButton.Checked()               ? 2
-                              : kleinsteMuenzeRadioButton.Checked()              ? 0
+    format.RoundingStrategy = VielfacheRundenRadioButton.Checked()             ? 2
+                              : kleinsteMuenzeRadioButton.Checked()            ? 0
                               : signifikanteStellenRundenRadioButton.Checked() ? 3
-                                                                                 : 1;
+                                                                               : 1;
     format.RoundingDirection = abrundenButton.Checked() ? 2 : aufrundenButton.Checked() ? 1 : 0;
     format.UseCurrencySymbol = AusgabeWaehrungssymbolCheckBox.Checked();
     format.DecimalSymbol = FirstChar(AusgabeDezimalSymbolEdit.Text());

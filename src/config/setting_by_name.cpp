@@ -7,8 +7,7 @@
 
 namespace tarvolino {
 
-std::optional<std::string> SetSettingByName(TSettings& settings, std::string_view name,
-                                            std::string_view text)
+std::optional<std::string> SetSettingByName(TSettings& settings, std::string_view name, std::string_view text)
 {
     const TSettingRow* row = FindSettingRow(name);
     if (row == nullptr) return "unknown setting \"" + std::string(name) + "\"";
@@ -19,8 +18,7 @@ std::optional<std::string> SetSettingByName(TSettings& settings, std::string_vie
 std::optional<std::string> SetSettingFromAssignment(TSettings& settings, std::string_view assignment)
 {
     const std::size_t equals = assignment.find('=');
-    if (equals == std::string_view::npos)
-        return "expected NAME=VALUE, got \"" + std::string(assignment) + "\"";
+    if (equals == std::string_view::npos) return "expected NAME=VALUE, got \"" + std::string(assignment) + "\"";
     return SetSettingByName(settings, assignment.substr(0, equals), assignment.substr(equals + 1));
 }
 

@@ -12,8 +12,7 @@ namespace tarvolino {
 // Sets the value stored under `name` (any letter case) from its stored text form, by the
 // same read-back rule a load uses. Returns an error text naming the value when there is
 // no such stored name. Call CompleteAfterSetting once all values are set.
-std::optional<std::string> SetSettingByName(TSettings& settings, std::string_view name,
-                                            std::string_view text);
+std::optional<std::string> SetSettingByName(TSettings& settings, std::string_view name, std::string_view text);
 
 // "NAME=VALUE" (the first "=" splits; the value may be empty or hold "=").
 std::optional<std::string> SetSettingFromAssignment(TSettings& settings, std::string_view assignment);

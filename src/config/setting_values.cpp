@@ -93,23 +93,22 @@ std::string SettingValueText(const TSettingRow& row, const TSettings& settings)
 {
     // Rows hand out pointers into a mutable record; this read does not change it.
     const TFieldRef field = row.FieldOf(const_cast<TSettings&>(settings));
-    return std::visit(
-        Overloaded{
-            [](bool* v) -> std::string { return *v ? "1" : "0"; },
-            [](std::int32_t* v) { return IntToStr(*v); },
-            [](double* v) { return FloatToGeneralText(*v, SystemDecimalSymbol()); },
-            [](char* v) { return IntToStr(static_cast<unsigned char>(*v)); },
-            [](std::uint8_t* v) { return IntToStr(*v); },
-            [](std::string* v) { return *v; },
-            [](TSymbolList* v) {
-                std::string text(1, '(');
-                text += SymbolListToText(*v);
-                text += ')';
-                return text;
-            },
-            [](std::uint16_t* v) { return IntToStr(*v); },
-        },
-        field);
+    return std::visit(Overloaded{
+                          [](bool* v) -> std::string { return *v ? "1" : "0"; },
+                          [](std::int32_t* v) { return IntToStr(*v); },
+                          [](double* v) { return FloatToGeneralText(*v, SystemDecimalSymbol()); },
+                          [](char* v) { return IntToStr(static_cast<unsigned char>(*v)); },
+                          [](std::uint8_t* v) { return IntToStr(*v); },
+                          [](std::string* v) { return *v; },
+                          [](TSymbolList* v) {
+                              std::string text(1, '(');
+                              text += SymbolListToText(*v);
+                              text += ')';
+                              return text;
+                          },
+                          [](std::uint16_t* v) { return IntToStr(*v); },
+                      },
+                      field);
 }
 
 void SetSettingValueFromText(const TSettingRow& row, TSettings& settings, std::string_view text)
@@ -128,9 +127,7 @@ void SetSettingValueFromText(const TSettingRow& row, TSettings& settings, std::s
                        v->Clear();
                        if (text.size() > 2) SymbolListFromText(text.substr(1, text.size() - 2), *v);
                    },
-                   [&](std::uint16_t* v) {
-                       *v = static_cast<std::uint16_t>(ReadNumber(row, text) & 0xFFFF);
-                   },
+                   [&](std::uint16_t* v) { *v = static_cast<std::uint16_t>(ReadNumber(row, text) & 0xFFFF); },
                },
                row.FieldOf(settings));
 }

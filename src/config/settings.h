@@ -117,18 +117,27 @@ struct TSettings {
     TCharSet ThousandSymbolSet;
 
     // Custom currency n = 1..3.
-    std::string& CustomCurrencySymbol(int n) { return PickCustom(n, CustomCurrency1Symbol, CustomCurrency2Symbol, CustomCurrency3Symbol); }
-    std::string& CustomCurrencyRate(int n) { return PickCustom(n, CustomCurrency1Rate, CustomCurrency2Rate, CustomCurrency3Rate); }
-    std::string& CustomCurrencyName(int n) { return PickCustom(n, CustomCurrency1Name, CustomCurrency2Name, CustomCurrency3Name); }
-    const std::string& CustomCurrencySymbol(int n) const { return const_cast<TSettings*>(this)->CustomCurrencySymbol(n); }
+    std::string& CustomCurrencySymbol(int n)
+    {
+        return PickCustom(n, CustomCurrency1Symbol, CustomCurrency2Symbol, CustomCurrency3Symbol);
+    }
+    std::string& CustomCurrencyRate(int n)
+    {
+        return PickCustom(n, CustomCurrency1Rate, CustomCurrency2Rate, CustomCurrency3Rate);
+    }
+    std::string& CustomCurrencyName(int n)
+    {
+        return PickCustom(n, CustomCurrency1Name, CustomCurrency2Name, CustomCurrency3Name);
+    }
+    const std::string& CustomCurrencySymbol(int n) const
+    {
+        return const_cast<TSettings*>(this)->CustomCurrencySymbol(n);
+    }
     const std::string& CustomCurrencyRate(int n) const { return const_cast<TSettings*>(this)->CustomCurrencyRate(n); }
     const std::string& CustomCurrencyName(int n) const { return const_cast<TSettings*>(this)->CustomCurrencyName(n); }
 
     TSymbolList& InputSymbolsFor(int currency) { return SymbolLists[static_cast<std::size_t>(currency)]; }
-    const TSymbolList& InputSymbolsFor(int currency) const
-    {
-        return SymbolLists[static_cast<std::size_t>(currency)];
-    }
+    const TSymbolList& InputSymbolsFor(int currency) const { return SymbolLists[static_cast<std::size_t>(currency)]; }
     TSymbolList& InputNonCurrencySymbols() { return SymbolLists[kNonCurrencyList]; }
     const TSymbolList& InputNonCurrencySymbols() const { return SymbolLists[kNonCurrencyList]; }
 

@@ -20,24 +20,28 @@ std::string SymbolsText(char regional)
     return text;
 }
 
-TDefault Compute(TComputedDefault rule, int currency, const TSettings& settings,
-                 const CapturedRegionalValues& regional)
+TDefault Compute(TComputedDefault rule, int currency, const TSettings& settings, const CapturedRegionalValues& regional)
 {
     const auto id = static_cast<TCurrencyId>(currency);
     const TCurrencyId country_currency = NationalCurrency(regional.SystemCountry);
     const bool has_country_currency = country_currency >= 1 && country_currency <= 10;
     switch (rule) {
-    case TComputedDefault::FixedCurrency: return currency <= currency::PTE;
-    case TComputedDefault::DecimalSymbolsText: return SymbolsText(regional.SystemDecimalSymbol);
-    case TComputedDefault::ThousandSymbolsText: return SymbolsText(regional.SystemThousandSymbol);
+    case TComputedDefault::FixedCurrency:
+        return currency <= currency::PTE;
+    case TComputedDefault::DecimalSymbolsText:
+        return SymbolsText(regional.SystemDecimalSymbol);
+    case TComputedDefault::ThousandSymbolsText:
+        return SymbolsText(regional.SystemThousandSymbol);
     case TComputedDefault::CountryCurrency:
         return has_country_currency ? std::int32_t{country_currency} : std::int32_t{-1};
     case TComputedDefault::CountryCurrencyDecimals:
         return std::int32_t{has_country_currency ? StandardDecimals(country_currency) : 0};
     case TComputedDefault::OutputCurrencySymbol:
         return id == currency::EUR ? std::string("€") : CurrencyDisplayCode(settings, id);
-    case TComputedDefault::CurrencyDecimals: return std::int32_t{StandardDecimals(id)};
-    case TComputedDefault::RoundingStrategy: return std::int32_t{currency <= currency::PTE ? 1 : 2};
+    case TComputedDefault::CurrencyDecimals:
+        return std::int32_t{StandardDecimals(id)};
+    case TComputedDefault::RoundingStrategy:
+        return std::int32_t{currency <= currency::PTE ? 1 : 2};
     case TComputedDefault::MultipleOfDecimals:
         // Decimals of the same currency precedes this value in the table.
         return TenToThePowerOf(-settings.Output[static_cast<std::size_t>(currency)].Decimals);
@@ -45,7 +49,8 @@ TDefault Compute(TComputedDefault rule, int currency, const TSettings& settings,
         return std::int32_t{static_cast<unsigned char>(regional.SystemDecimalSymbol)};
     case TComputedDefault::RegionalThousandSymbol:
         return std::int32_t{static_cast<unsigned char>(regional.SystemThousandSymbol)};
-    case TComputedDefault::EmptyList: break;
+    case TComputedDefault::EmptyList:
+        break;
     }
     assert(false && "computed default without a value");
     return std::int32_t{0};
@@ -70,9 +75,8 @@ void Assign(const TFieldRef& field, const TDefault& value)
 
 double TenToThePowerOf(int exponent) noexcept
 {
-    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude > 22) return std::pow(10.0, exponent);
     // Powers up to 10^22 are exact doubles, so one correctly rounded division gives the
@@ -97,7 +101,10 @@ void SettingsToDefaults(TSettings& settings, const CapturedRegionalValues& regio
     RebuildSymbolSets(settings);
 }
 
-void SettingsToDefaults(TSettings& settings) { SettingsToDefaults(settings, RegionalValues()); }
+void SettingsToDefaults(TSettings& settings)
+{
+    SettingsToDefaults(settings, RegionalValues());
+}
 
 void FillEmptySymbolLists(TSettings& settings, const CapturedRegionalValues& regional)
 {
@@ -105,8 +112,7 @@ void FillEmptySymbolLists(TSettings& settings, const CapturedRegionalValues& reg
     for (int id = 0; id < kSettingsCurrencyCount; ++id) {
         TSymbolList& list = settings.InputSymbolsFor(id);
         if (list.Empty())
-            DefaultCurrencySymbols(list, static_cast<std::uint8_t>(id), currency_languages,
-                                   regional.SystemCountry);
+            DefaultCurrencySymbols(list, static_cast<std::uint8_t>(id), currency_languages, regional.SystemCountry);
     }
     if (settings.InputNonCurrencySymbols().Empty())
         DefaultNonCurrencySymbols(settings.InputNonCurrencySymbols(), TLanguageSet{regional.SystemLanguage});

@@ -12,8 +12,7 @@ bool NormaliseSettings(TSettings& settings, char regionalDecimalSymbol)
 {
     if (settings.InputDecimalSymbols.find_first_not_of(' ') == std::string::npos)
         settings.InputDecimalSymbols = std::string(1, regionalDecimalSymbol);
-    if (settings.InputCheckForDecimals < 0 || settings.InputCheckForDecimals > 15)
-        settings.InputCheckForDecimals = 2;
+    if (settings.InputCheckForDecimals < 0 || settings.InputCheckForDecimals > 15) settings.InputCheckForDecimals = 2;
 
     bool output_changed = false;
     for (std::size_t id = 0; id < settings.Output.size(); ++id) {
@@ -35,6 +34,9 @@ bool NormaliseSettings(TSettings& settings, char regionalDecimalSymbol)
     return output_changed;
 }
 
-bool NormaliseSettings(TSettings& settings) { return NormaliseSettings(settings, SystemDecimalSymbol()); }
+bool NormaliseSettings(TSettings& settings)
+{
+    return NormaliseSettings(settings, SystemDecimalSymbol());
+}
 
 }  // namespace tarvolino

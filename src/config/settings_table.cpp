@@ -10,8 +10,7 @@ namespace tarvolino {
 namespace {
 
 // A member of the record as a plain function pointer; `id` is the currency of <CODE> values.
-#define SETTINGS_FIELD(member)                                         \
-    +[](TSettings& s, [[maybe_unused]] int id) -> TFieldRef { return &s.member; }
+#define SETTINGS_FIELD(member) +[](TSettings& s, [[maybe_unused]] int id) -> TFieldRef { return &s.member; }
 
 TValueKind KindOf(TFieldRef (*field)(TSettings&, int))
 {
@@ -21,15 +20,13 @@ TValueKind KindOf(TFieldRef (*field)(TSettings&, int))
 
 class TableBuilder {
 public:
-    void Add(std::string name, TFieldRef (*field)(TSettings&, int), TDefault value,
-             int currency = -1, std::optional<std::int32_t> fallback = std::nullopt)
+    void Add(std::string name, TFieldRef (*field)(TSettings&, int), TDefault value, int currency = -1,
+             std::optional<std::int32_t> fallback = std::nullopt)
     {
-        rows_.push_back(TSettingRow{std::move(name), KindOf(field), field, currency,
-                                    std::move(value), fallback});
+        rows_.push_back(TSettingRow{std::move(name), KindOf(field), field, currency, std::move(value), fallback});
     }
-    void AddPerCurrency(std::string_view prefix, std::string_view suffix,
-                        TFieldRef (*field)(TSettings&, int), const TDefault& value, int currency,
-                        std::optional<std::int32_t> fallback = std::nullopt)
+    void AddPerCurrency(std::string_view prefix, std::string_view suffix, TFieldRef (*field)(TSettings&, int),
+                        const TDefault& value, int currency, std::optional<std::int32_t> fallback = std::nullopt)
     {
         std::string name(prefix);
         name += CurrencyCode(static_cast<TCurrencyId>(currency));
@@ -61,8 +58,8 @@ std::vector<TSettingRow> BuildTable()
 
     for (int id = 0; id < kSettingsCurrencyCount; ++id) {
         t.AddPerCurrency("InputAccept", "", SETTINGS_FIELD(InputAccept[id]), D::FixedCurrency, id);
-        t.AddPerCurrency("InputSymbolsFor", "", SETTINGS_FIELD(SymbolLists[static_cast<std::size_t>(id)]),
-                         D::EmptyList, id);
+        t.AddPerCurrency("InputSymbolsFor", "", SETTINGS_FIELD(SymbolLists[static_cast<std::size_t>(id)]), D::EmptyList,
+                         id);
     }
 
     t.Add("InputDecimalSymbols", SETTINGS_FIELD(InputDecimalSymbols), D::DecimalSymbolsText);
@@ -80,29 +77,25 @@ std::vector<TSettingRow> BuildTable()
     t.Add("InputStopOnUnmarkedNumbers", SETTINGS_FIELD(InputStopOnUnmarkedNumbers), true);
 
     for (int id = 0; id < kSettingsCurrencyCount; ++id) {
-        t.AddPerCurrency("Output", "CurrencySymbol", SETTINGS_FIELD(Output[id].CurrencySymbol),
-                         D::OutputCurrencySymbol, id);
-        t.AddPerCurrency("Output", "Decimals", SETTINGS_FIELD(Output[id].Decimals), D::CurrencyDecimals,
-                         id, 2);
-        t.AddPerCurrency("Output", "RoundingStrategy", SETTINGS_FIELD(Output[id].RoundingStrategy),
-                         D::RoundingStrategy, id);
+        t.AddPerCurrency("Output", "CurrencySymbol", SETTINGS_FIELD(Output[id].CurrencySymbol), D::OutputCurrencySymbol,
+                         id);
+        t.AddPerCurrency("Output", "Decimals", SETTINGS_FIELD(Output[id].Decimals), D::CurrencyDecimals, id, 2);
+        t.AddPerCurrency("Output", "RoundingStrategy", SETTINGS_FIELD(Output[id].RoundingStrategy), D::RoundingStrategy,
+                         id);
         t.AddPerCurrency("Output", "RoundToMultipleOf", SETTINGS_FIELD(Output[id].RoundToMultipleOf),
                          D::MultipleOfDecimals, id);
-        t.AddPerCurrency("Output", "RoundToSignificantDigits",
-                         SETTINGS_FIELD(Output[id].RoundToSignificantDigits), 6, id, 6);
+        t.AddPerCurrency("Output", "RoundToSignificantDigits", SETTINGS_FIELD(Output[id].RoundToSignificantDigits), 6,
+                         id, 6);
         t.AddPerCurrency("Output", "RoundingDirection", SETTINGS_FIELD(Output[id].RoundingDirection), 0, id);
         t.AddPerCurrency("Output", "AmountFirst", SETTINGS_FIELD(Output[id].AmountFirst), false, id);
-        t.AddPerCurrency("Output", "UseCurrencySymbol", SETTINGS_FIELD(Output[id].UseCurrencySymbol), true,
+        t.AddPerCurrency("Output", "UseCurrencySymbol", SETTINGS_FIELD(Output[id].UseCurrencySymbol), true, id);
+        t.AddPerCurrency("Output", "DecimalSymbol", SETTINGS_FIELD(Output[id].DecimalSymbol), D::RegionalDecimalSymbol,
                          id);
-        t.AddPerCurrency("Output", "DecimalSymbol", SETTINGS_FIELD(Output[id].DecimalSymbol),
-                         D::RegionalDecimalSymbol, id);
         t.AddPerCurrency("Output", "ThousandSymbol", SETTINGS_FIELD(Output[id].ThousandSymbol),
                          D::RegionalThousandSymbol, id);
-        t.AddPerCurrency("Output", "UseThousandSymbol", SETTINGS_FIELD(Output[id].UseThousandSymbol), true,
-                         id);
+        t.AddPerCurrency("Output", "UseThousandSymbol", SETTINGS_FIELD(Output[id].UseThousandSymbol), true, id);
         t.AddPerCurrency("Output", "MinusFirst", SETTINGS_FIELD(Output[id].MinusFirst), true, id);
-        t.AddPerCurrency("Output", "UseSeparatingSpace", SETTINGS_FIELD(Output[id].UseSeparatingSpace),
-                         true, id);
+        t.AddPerCurrency("Output", "UseSeparatingSpace", SETTINGS_FIELD(Output[id].UseSeparatingSpace), true, id);
     }
 
     t.Add("OutputReplace", SETTINGS_FIELD(OutputReplace), false);

@@ -17,8 +17,8 @@ namespace tarvolino {
 // The kinds of stored values; the order matches the alternatives of TFieldRef.
 enum class TValueKind : std::uint8_t { Bool, Int, Float, Char, Byte, String, List, HotKey };
 
-using TFieldRef = std::variant<bool*, std::int32_t*, double*, char*, std::uint8_t*, std::string*,
-                               TSymbolList*, std::uint16_t*>;
+using TFieldRef =
+    std::variant<bool*, std::int32_t*, double*, char*, std::uint8_t*, std::string*, TSymbolList*, std::uint16_t*>;
 
 // Defaults that depend on the currency, the regional settings or the detected country.
 enum class TComputedDefault : std::uint8_t {

@@ -2,7 +2,6 @@
 
 #include "i18n/text_utils.h"
 
-
 namespace tarvolino {
 namespace {
 
@@ -10,18 +9,18 @@ constexpr auto Root = RegistryRoot::CurrentUser;
 
 }  // namespace
 
-TTransferIniFile::TTransferIniFile(Registry& registry, std::string path)
-    : registry_(registry), path_(std::move(path))
-{
-}
+TTransferIniFile::TTransferIniFile(Registry& registry, std::string path) : registry_(registry), path_(std::move(path))
+{}
 
-TTransferIniFile::~TTransferIniFile() { UpdateFile(); }
+TTransferIniFile::~TTransferIniFile()
+{
+    UpdateFile();
+}
 
 bool TTransferIniFile::IsValidSectionName(std::string_view section) noexcept
 {
     return !section.empty() && section.size() <= 255 && section != "." && section != ".." &&
-           section.find('\\') == std::string_view::npos &&
-           section.find('\0') == std::string_view::npos;
+           section.find('\\') == std::string_view::npos && section.find('\0') == std::string_view::npos;
 }
 
 std::string TTransferIniFile::SectionPath(std::string_view section) const
@@ -32,8 +31,7 @@ std::string TTransferIniFile::SectionPath(std::string_view section) const
     return path;
 }
 
-void TTransferIniFile::TransferString(bool write, std::string_view section, std::string& value,
-                                      std::string_view key)
+void TTransferIniFile::TransferString(bool write, std::string_view section, std::string& value, std::string_view key)
 {
     if (write)
         WriteString(section, key, value);
@@ -41,16 +39,14 @@ void TTransferIniFile::TransferString(bool write, std::string_view section, std:
         value = ReadString(section, key, value);
 }
 
-void TTransferIniFile::TransferInteger(bool write, std::string_view section, int& value,
-                                       std::string_view key)
+void TTransferIniFile::TransferInteger(bool write, std::string_view section, int& value, std::string_view key)
 {
     std::string text = IntToStr(value);
     TransferString(write, section, text, key);
     if (!write) value = ParseDecimalInt(text).value_or(0);
 }
 
-void TTransferIniFile::TransferBool(bool write, std::string_view section, bool& value,
-                                    std::string_view key)
+void TTransferIniFile::TransferBool(bool write, std::string_view section, bool& value, std::string_view key)
 {
     std::string text = value ? "1" : "0";
     TransferString(write, section, text, key);
@@ -61,18 +57,19 @@ std::string TTransferIniFile::ReadString(std::string_view section, std::string_v
                                          std::string_view defaultValue) const
 {
     if (IsValidSectionName(section))
-        if (auto stored = registry_.ReadString(Root, SectionPath(section), key))
-            return std::move(*stored);
+        if (auto stored = registry_.ReadString(Root, SectionPath(section), key)) return std::move(*stored);
     return std::string(defaultValue);
 }
 
-bool TTransferIniFile::WriteString(std::string_view section, std::string_view key,
-                                   std::string_view value)
+bool TTransferIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     return IsValidSectionName(section) && registry_.WriteString(Root, SectionPath(section), key, value);
 }
 
-std::vector<std::string> TTransferIniFile::ReadSections() const { return registry_.SubKeys(Root, path_); }
+std::vector<std::string> TTransferIniFile::ReadSections() const
+{
+    return registry_.SubKeys(Root, path_);
+}
 
 std::vector<std::string> TTransferIniFile::ReadSection(std::string_view section) const
 {
@@ -105,6 +102,9 @@ bool TTransferIniFile::EraseSection(std::string_view section)
     return IsValidSectionName(section) && registry_.DeleteTree(Root, SectionPath(section));
 }
 
-bool TTransferIniFile::UpdateFile() { return registry_.Flush(); }
+bool TTransferIniFile::UpdateFile()
+{
+    return registry_.Flush();
+}
 
 }  // namespace tarvolino

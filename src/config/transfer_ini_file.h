@@ -31,16 +31,14 @@ public:
 
     // write: stores the variable; read: the variable becomes the stored text, and stays
     // as it is when the key is missing.
-    void TransferString(bool write, std::string_view section, std::string& value,
-                        std::string_view key);
+    void TransferString(bool write, std::string_view section, std::string& value, std::string_view key);
     // Stored as decimal text. A stored text that is not a decimal integer in range reads
     // as 0.
     void TransferInteger(bool write, std::string_view section, int& value, std::string_view key);
     // Stored as "1" or "0". A stored text reads as true unless it is "0" or empty.
     void TransferBool(bool write, std::string_view section, bool& value, std::string_view key);
 
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     // False when the section name is refused or the registry fails.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     // The section names, in the order the registry lists them.

@@ -7,8 +7,8 @@
 
 namespace tarvolino {
 
-void TransferWindowPos(Registry& registry, std::string_view path, std::string_view section,
-                       std::string_view prefix, TControl& window, bool write)
+void TransferWindowPos(Registry& registry, std::string_view path, std::string_view section, std::string_view prefix,
+                       TControl& window, bool write)
 {
     TTransferIniFile store(registry, std::string(path));
     int left = window.Left();

@@ -16,8 +16,8 @@ class TControl;
 // Opens its own store on `path`, transfers the window's left edge, then its top edge
 // (write: store them; read: each stored value, when present, moves the window), and
 // closes the store.
-void TransferWindowPos(Registry& registry, std::string_view path, std::string_view section,
-                       std::string_view prefix, TControl& window, bool write);
+void TransferWindowPos(Registry& registry, std::string_view path, std::string_view section, std::string_view prefix,
+                       TControl& window, bool write);
 
 // The usual call of a window: the settings store's "General" section.
 void TransferWindowPos(Registry& registry, std::string_view prefix, TControl& window, bool write);

@@ -37,23 +37,17 @@ public:
     constexpr void Add(char c) noexcept { Add(static_cast<unsigned char>(c)); }
     constexpr void Remove(unsigned char c) noexcept { bits_[c >> 6] &= ~(std::uint64_t{1} << (c & 63)); }
 
-    constexpr bool Contains(unsigned char c) const noexcept
-    {
-        return (bits_[c >> 6] >> (c & 63)) & 1;
-    }
+    constexpr bool Contains(unsigned char c) const noexcept { return (bits_[c >> 6] >> (c & 63)) & 1; }
     constexpr bool Contains(char c) const noexcept { return Contains(static_cast<unsigned char>(c)); }
 
     constexpr void Clear() noexcept { bits_[0] = bits_[1] = bits_[2] = bits_[3] = 0; }
     constexpr std::size_t Count() const noexcept
     {
-        return static_cast<std::size_t>(std::popcount(bits_[0]) + std::popcount(bits_[1]) +
-                                        std::popcount(bits_[2]) + std::popcount(bits_[3]));
+        return static_cast<std::size_t>(std::popcount(bits_[0]) + std::popcount(bits_[1]) + std::popcount(bits_[2]) +
+                                        std::popcount(bits_[3]));
     }
 
-    constexpr bool Empty() const noexcept
-    {
-        return (bits_[0] | bits_[1] | bits_[2] | bits_[3]) == 0;
-    }
+    constexpr bool Empty() const noexcept { return (bits_[0] | bits_[1] | bits_[2] | bits_[3]) == 0; }
 
     constexpr TCharSet operator|(const TCharSet& other) const noexcept
     {

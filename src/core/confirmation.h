@@ -16,8 +16,7 @@ public:
     virtual void PrepareForSession(bool show) = 0;
     // Shows one change and, with warten, waits for the answer. True when accepted.
     // The change must stay valid for the whole call.
-    virtual bool AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten,
-                                   std::string_view klient) = 0;
+    virtual bool AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view klient) = 0;
     // The pieces computed for the change shown last.
     virtual TReplacement Ausgabe() const = 0;
     // 0, or 2 after the user cancelled the run.

@@ -21,8 +21,7 @@ struct CurrencyRow {
 
 constexpr std::array<CurrencyRow, currency::Count + 1> kCurrencies{{
     {"EUR", 1, 0.01, 0.01, 2, "Euro", "Euro", "Euro"},
-    {"ATS", 13.7603, 0.1, 0.01, 2, "österreichische Schilling", "Oostenrijkse schilling",
-     "Austrian Shillings"},
+    {"ATS", 13.7603, 0.1, 0.01, 2, "österreichische Schilling", "Oostenrijkse schilling", "Austrian Shillings"},
     {"BEF", 40.3399, 0.5, 1, 0, "belgische Franc", "Belgische franc", "Belgian Francs"},
     {"DEM", 1.95583, 0.01, 0.01, 2, "deutsche Mark", "Duitse mark", "German Marks"},
     {"ESP", 166.386, 1, 1, 0, "spanische Peseten", "Spaanse pesetas", "Spanish Pesetas"},
@@ -30,10 +29,8 @@ constexpr std::array<CurrencyRow, currency::Count + 1> kCurrencies{{
     {"FRF", 6.55957, 0.05, 0.01, 2, "französische Franc", "Franse franc", "French Francs"},
     {"IEP", 0.787564, 0.01, 0.01, 2, "irische Pfund", "Ierse pond", "Irish Pounds"},
     {"ITL", 1936.27, 50, 1, 0, "italienische Lire", "Italiaanse lire", "Italian Lire"},
-    {"NLG", 2.20371, 0.05, 0.01, 2, "niederländische Gulden", "Nederlandse guldens",
-     "Dutch Guilders"},
-    {"PTE", 200.482, 1, 0.1, 2, "portugiesische Escudos", "Portugese escudos",
-     "Portuguese Escudos"},
+    {"NLG", 2.20371, 0.05, 0.01, 2, "niederländische Gulden", "Nederlandse guldens", "Dutch Guilders"},
+    {"PTE", 200.482, 1, 0.1, 2, "portugiesische Escudos", "Portugese escudos", "Portuguese Escudos"},
     {"CUS1", 0, 0.01, 0.01, 2, "", "", ""},
     {"CUS2", 0, 0.01, 0.01, 2, "", "", ""},
     {"CUS3", 0, 0.01, 0.01, 2, "", "", ""},
@@ -65,7 +62,10 @@ const CustomCurrencySource* SetCustomCurrencySource(const CustomCurrencySource* 
     return previous;
 }
 
-std::string_view CurrencyCode(TCurrencyId id) noexcept { return Row(id).code; }
+std::string_view CurrencyCode(TCurrencyId id) noexcept
+{
+    return Row(id).code;
+}
 
 double EuroRate(TCurrencyId id)
 {
@@ -75,16 +75,24 @@ double EuroRate(TCurrencyId id)
     return ParseFloatDef(source->CustomCurrencyRateText(id - currency::CUS1 + 1), 0);
 }
 
-double SmallestCoin(TCurrencyId id) noexcept { return Row(id).coin; }
+double SmallestCoin(TCurrencyId id) noexcept
+{
+    return Row(id).coin;
+}
 
-double SmallestTransferUnit(TCurrencyId id) noexcept { return Row(id).transferUnit; }
+double SmallestTransferUnit(TCurrencyId id) noexcept
+{
+    return Row(id).transferUnit;
+}
 
-int StandardDecimals(TCurrencyId id) noexcept { return Row(id).decimals; }
+int StandardDecimals(TCurrencyId id) noexcept
+{
+    return Row(id).decimals;
+}
 
 TCurrencyId ItemToCurrency(int item) noexcept
 {
-    return item >= 0 && item < currency::Count ? static_cast<TCurrencyId>(item)
-                                               : currency::UNDEF;
+    return item >= 0 && item < currency::Count ? static_cast<TCurrencyId>(item) : currency::UNDEF;
 }
 
 int CurrencyToItem(TCurrencyId id) noexcept
@@ -103,18 +111,30 @@ Conversion ConvertThroughEuro(double amount, TCurrencyId source, TCurrencyId tar
 TCurrencyId NationalCurrency(std::uint8_t country) noexcept
 {
     switch (country) {
-    case country_index::Austria: return currency::ATS;
-    case country_index::Germany: return currency::DEM;
-    case country_index::Netherlands: return currency::NLG;
-    case country_index::Belgium: return currency::BEF;
-    case country_index::Luxembourg: return currency::BEF;
-    case country_index::Ireland: return currency::IEP;
-    case country_index::France: return currency::FRF;
-    case country_index::Spain: return currency::ESP;
-    case country_index::Portugal: return currency::PTE;
-    case country_index::Finland: return currency::FIM;
-    case country_index::Italy: return currency::ITL;
-    default: return currency::UNDEF;
+    case country_index::Austria:
+        return currency::ATS;
+    case country_index::Germany:
+        return currency::DEM;
+    case country_index::Netherlands:
+        return currency::NLG;
+    case country_index::Belgium:
+        return currency::BEF;
+    case country_index::Luxembourg:
+        return currency::BEF;
+    case country_index::Ireland:
+        return currency::IEP;
+    case country_index::France:
+        return currency::FRF;
+    case country_index::Spain:
+        return currency::ESP;
+    case country_index::Portugal:
+        return currency::PTE;
+    case country_index::Finland:
+        return currency::FIM;
+    case country_index::Italy:
+        return currency::ITL;
+    default:
+        return currency::UNDEF;
     }
 }
 
@@ -122,14 +142,16 @@ std::string CurrencyName(TCurrencyId id, std::uint8_t language)
 {
     if (IsCustom(id)) {
         const CustomCurrencySource* source = InstalledSource();
-        return source ? std::string(source->CustomCurrencyName(id - currency::CUS1 + 1))
-                      : std::string();
+        return source ? std::string(source->CustomCurrencyName(id - currency::CUS1 + 1)) : std::string();
     }
     const CurrencyRow& row = Row(id);
     switch (language) {
-    case language_index::German: return std::string(row.german);
-    case language_index::Dutch: return std::string(row.dutch);
-    default: return std::string(row.english);
+    case language_index::German:
+        return std::string(row.german);
+    case language_index::Dutch:
+        return std::string(row.dutch);
+    default:
+        return std::string(row.english);
     }
 }
 

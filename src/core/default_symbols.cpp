@@ -43,9 +43,9 @@ struct Extra {
 
 // Fixed additions, then additions by language.
 constexpr Extra kFixed[] = {
-    {EUR, "€", false},   {EUR, "€uro", false}, {BEF, "LUF", false}, {BEF, "bfr", true},
-    {DEM, "DM", false},  {ESP, "pta", true},   {FIM, "FMK", true},  {IEP, "IR£", true},
-    {ITL, "lit", true},  {NLG, "hfl", true},   {NLG, "ƒ", true},    {PTE, "esc", true},
+    {EUR, "€", false},  {EUR, "€uro", false}, {BEF, "LUF", false}, {BEF, "bfr", true},
+    {DEM, "DM", false}, {ESP, "pta", true},   {FIM, "FMK", true},  {IEP, "IR£", true},
+    {ITL, "lit", true}, {NLG, "hfl", true},   {NLG, "ƒ", true},    {PTE, "esc", true},
 };
 constexpr Extra kGerman[] = {
     {ATS, "öS", false},      {ATS, "Schilling", false}, {BEF, "luxemburgische Franc", false},
@@ -54,21 +54,35 @@ constexpr Extra kGerman[] = {
     {PTE, "Escudos", false},
 };
 constexpr Extra kEnglish[] = {
-    {ATS, "Shillings", false}, {ATS, "Schillings", false}, {ATS, "Austrian Schillings", false},
-    {BEF, "Luxembourg Francs", false}, {DEM, "Marks", false}, {DEM, "Deutschmarks", false},
-    {ESP, "Pesetas", false},   {FIM, "Finnmarks", false},  {FRF, "Francs", false},
-    {ITL, "Lire", false},      {NLG, "Guilders", false},   {PTE, "Escudos", false},
+    {ATS, "Shillings", false},
+    {ATS, "Schillings", false},
+    {ATS, "Austrian Schillings", false},
+    {BEF, "Luxembourg Francs", false},
+    {DEM, "Marks", false},
+    {DEM, "Deutschmarks", false},
+    {ESP, "Pesetas", false},
+    {FIM, "Finnmarks", false},
+    {FRF, "Francs", false},
+    {ITL, "Lire", false},
+    {NLG, "Guilders", false},
+    {PTE, "Escudos", false},
 };
 constexpr Extra kFrench[] = {
     {FRF, "FF", true},
 };
 constexpr Extra kDutch[] = {
-    {ATS, "Oostenrijkse schilling", false}, {BEF, "Belgische frank", false},
-    {BEF, "Luxemburgse franc", false},      {BEF, "Luxemburgse frank", false},
-    {DEM, "Duitse mark", false},            {ESP, "pesetas", false},
-    {FRF, "Franse frank", false},           {FRF, "franc", false},
-    {ITL, "Lire", false},                   {NLG, "Nederlandse gulden", false},
-    {NLG, "gulden", false},                 {NLG, "guldens", false},
+    {ATS, "Oostenrijkse schilling", false},
+    {BEF, "Belgische frank", false},
+    {BEF, "Luxemburgse franc", false},
+    {BEF, "Luxemburgse frank", false},
+    {DEM, "Duitse mark", false},
+    {ESP, "pesetas", false},
+    {FRF, "Franse frank", false},
+    {FRF, "franc", false},
+    {ITL, "Lire", false},
+    {NLG, "Nederlandse gulden", false},
+    {NLG, "gulden", false},
+    {NLG, "guldens", false},
     {PTE, "Escudos", false},
 };
 
@@ -145,8 +159,8 @@ void DefaultCurrencySymbols(TSymbolList& list, std::uint8_t currency, const TLan
 
 void DefaultNonCurrencySymbols(TSymbolList& list, const TLanguageSet& languages)
 {
-    static constexpr const char* kUnits[] = {"%",  "§",  "°",   "kg", "g",  "mg", "h",  "min",
-                                             "sec", "km", "m",  "cm", "mm", "m²", "m³"};
+    static constexpr const char* kUnits[] = {"%",   "§",  "°", "kg", "g",  "mg", "h", "min",
+                                             "sec", "km", "m", "cm", "mm", "m²", "m³"};
     static constexpr const char* kGermanUnits[] = {"Liter", "Stück", "Stk"};
     for (const char* unit : kUnits) list.Add(Abbreviation(unit));
     if (languages.Contains(German))

@@ -14,8 +14,8 @@ namespace tarvolino {
 TConversionEngine::TConversionEngine(TEngineServices services, IConfirmation& dialog)
     : services_(std::move(services)), dialog_(dialog)
 {
-    assert(services_.Settings && services_.ProcessMessages && services_.ShowMessage &&
-           services_.AskYesNoCancel && services_.CloseHelp && "every engine service must be set");
+    assert(services_.Settings && services_.ProcessMessages && services_.ShowMessage && services_.AskYesNoCancel &&
+           services_.CloseHelp && "every engine service must be set");
 }
 
 std::int32_t TConversionEngine::InitEngine()
@@ -67,8 +67,8 @@ int TConversionEngine::OpenSession(std::int32_t handle, std::string_view client_
     for (int i = 0; i < SessionCount && free_slot < 0; ++i)
         if (!slots_[static_cast<std::size_t>(i)]) free_slot = i;
     if (free_slot < 0) {
-        services_.ShowMessage(TEngineMessage::Warning, Translate("ZuVieleSessions1") + IntToStr(SessionCount) +
-                                                           Translate("ZuVieleSessions2"));
+        services_.ShowMessage(TEngineMessage::Warning,
+                              Translate("ZuVieleSessions1") + IntToStr(SessionCount) + Translate("ZuVieleSessions2"));
         return -1;
     }
     auto session = std::make_shared<TSession>();
@@ -126,7 +126,8 @@ bool TConversionEngine::ExamineToken(TSession& session, std::size_t index)
     const std::size_t first = index - static_cast<std::size_t>(r.WordsBefore);
     const std::size_t last = index + static_cast<std::size_t>(r.WordsAfter);
     const std::size_t start = words.WordStart(first);
-    const std::size_t end = words.WordStart(last) + words.WordLength(last) - static_cast<std::size_t>(r.TrailingExcluded);
+    const std::size_t end =
+        words.WordStart(last) + words.WordLength(last) - static_cast<std::size_t>(r.TrailingExcluded);
     change.StartPos = static_cast<std::uint16_t>(start);
     change.EndPos = static_cast<std::uint16_t>(end);
     change.FoundText.assign(words.Text().substr(start, end - start));
@@ -151,7 +152,11 @@ TFoundChange TConversionEngine::FindNextChange(std::int32_t handle, int session)
         const bool found = ExamineToken(*s, index);
         s->NextWord = static_cast<std::uint16_t>(index + 1);
         if (found)
-            return {1, s->Change.StartPos, s->Change.EndPos, s->Change.Currency, s->Change.Value,
+            return {1,
+                    s->Change.StartPos,
+                    s->Change.EndPos,
+                    s->Change.Currency,
+                    s->Change.Value,
                     static_cast<std::uint16_t>(index)};
     }
     return {};

@@ -24,7 +24,7 @@ enum class TEngineMessage { Exclamation, Warning };
 // What the engine needs of the program around it. Every member must be set.
 struct TEngineServices {
     std::function<const TSettings&()> Settings;  // the active configuration
-    std::function<void()> ProcessMessages;        // dispatch pending window messages
+    std::function<void()> ProcessMessages;       // dispatch pending window messages
     std::function<void(TEngineMessage, const std::string& text)> ShowMessage;
     // Yes/No/Cancel question with No as default; returns 6, 7 or 2.
     std::function<int(const std::string& text)> AskYesNoCancel;

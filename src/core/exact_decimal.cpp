@@ -72,7 +72,8 @@ ShortDecimal ShortestDecimal(double v)
     if (digits.IsZero()) return out;  // not for zero; 1 keeps callers safe
     out.significand = 0;
     for (int i = 0; i < digits.count; ++i)
-        out.significand = out.significand * 10 + static_cast<std::uint64_t>(digits.digits[static_cast<std::size_t>(i)] - '0');
+        out.significand =
+            out.significand * 10 + static_cast<std::uint64_t>(digits.digits[static_cast<std::size_t>(i)] - '0');
     out.exponent = digits.exponent - (digits.count - 1);
     return out;
 }
@@ -105,7 +106,8 @@ Quotient Divide(const ExactDecimal& dividend, ShortDecimal divisor)
     q.whole.exponent = q.whole.count - 1;
     StripTrailingZeros(q.whole);
     // Digits below the first fraction digit were not read.
-    q.moreFraction = remainder != 0 || (!dividend.IsZero() && dividend.count > dividend.exponent - divisor.exponent + 2);
+    q.moreFraction =
+        remainder != 0 || (!dividend.IsZero() && dividend.count > dividend.exponent - divisor.exponent + 2);
     return q;
 }
 

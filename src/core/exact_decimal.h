@@ -44,8 +44,8 @@ ShortDecimal ShortestDecimal(double v);
 int LeadingPosition(ShortDecimal d);
 
 struct Quotient {
-    ExactDecimal whole;      // the integer part
-    int firstFraction = 0;   // the first digit after the decimal point, 0..9
+    ExactDecimal whole;         // the integer part
+    int firstFraction = 0;      // the first digit after the decimal point, 0..9
     bool moreFraction = false;  // any non-zero fraction beyond that digit
 };
 

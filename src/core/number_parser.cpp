@@ -5,14 +5,16 @@
 namespace tarvolino {
 namespace {
 
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
 
 double PowerOfTen(int exponent) noexcept
 {
     // Exact for the exponents a price can have; divisions by it then round correctly.
-    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (exponent >= 0 && exponent <= 22) return exact[exponent];
     return std::pow(10.0, exponent);
 }
@@ -32,8 +34,8 @@ TParsedNumber ParseNumber(std::string_view s, const TNumberSettings& settings) n
         } else if (s.back() == '-') {
             s.remove_suffix(1);
             // "10,-" is the price form of a whole amount, not a negative one.
-            const bool price_form = s.size() >= 2 && settings.DecimalSymbols.Contains(s.back()) &&
-                                    IsDigit(s[s.size() - 2]);
+            const bool price_form =
+                s.size() >= 2 && settings.DecimalSymbols.Contains(s.back()) && IsDigit(s[s.size() - 2]);
             negate = !price_form;
         }
     }
@@ -56,8 +58,7 @@ TParsedNumber ParseNumber(std::string_view s, const TNumberSettings& settings) n
             s.remove_prefix(1);
         }
         if (s.empty() || !grouping || !settings.ThousandSymbols.Contains(s.front())) break;
-        const bool position_ok = separator == 0 ? total - s.size() <= 3
-                                                : s.front() == separator && group_digits == 3;
+        const bool position_ok = separator == 0 ? total - s.size() <= 3 : s.front() == separator && group_digits == 3;
         const bool group_follows = s.size() >= 4 && IsDigit(s[1]) && IsDigit(s[2]) && IsDigit(s[3]);
         if (!position_ok || !group_follows) break;
         separator = s.front();

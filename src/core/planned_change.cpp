@@ -12,16 +12,14 @@ TNewAmount FormatNewAmount(const TSettings& settings, double value, TCurrencyId 
     TNewAmount result;
     result.Euro = conversion.Euro;
     result.Amount = conversion.Result;
-    result.Text = RoundAndFormat(f.UseThousandSymbol, f.ThousandSymbol, f.DecimalSymbol, conversion.Result,
-                                 f.Decimals, f.MinusFirst, f.RoundingStrategy, f.RoundToMultipleOf,
-                                 SmallestCoin(target), SmallestTransferUnit(target), f.RoundingDirection,
-                                 f.RoundToSignificantDigits);
+    result.Text = RoundAndFormat(f.UseThousandSymbol, f.ThousandSymbol, f.DecimalSymbol, conversion.Result, f.Decimals,
+                                 f.MinusFirst, f.RoundingStrategy, f.RoundToMultipleOf, SmallestCoin(target),
+                                 SmallestTransferUnit(target), f.RoundingDirection, f.RoundToSignificantDigits);
     return result;
 }
 
 TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_amount_text,
-                                std::string_view found_text, bool symbol_found, TCurrencyId source,
-                                TCurrencyId target)
+                                std::string_view found_text, bool symbol_found, TCurrencyId source, TCurrencyId target)
 {
     TReplacement r;
     const TWaehrungsAusgabeFormat& to = settings.Output.at(target);
@@ -72,8 +70,7 @@ TReplacement DefaultReplacement(const TSettings& settings, const TGeplanteAender
         return unchanged;
     }
     const TNewAmount amount = FormatNewAmount(settings, change.Value, change.Currency, target);
-    return ComposeReplacement(settings, amount.Text, change.FoundText, change.SymbolFound, change.Currency,
-                              target);
+    return ComposeReplacement(settings, amount.Text, change.FoundText, change.SymbolFound, change.Currency, target);
 }
 
 }  // namespace tarvolino

@@ -44,8 +44,7 @@ struct TReplacement {
 };
 
 TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_amount_text,
-                                std::string_view found_text, bool symbol_found, TCurrencyId source,
-                                TCurrencyId target);
+                                std::string_view found_text, bool symbol_found, TCurrencyId source, TCurrencyId target);
 
 // Whether a change can be converted from source to target at all.
 bool CanConvert(TCurrencyId source, TCurrencyId target);

@@ -10,8 +10,7 @@ namespace {
 constexpr TCharSet Digits = TCharSet::Range('0', '9');
 
 constexpr TCharSet TrailingPunctuationSet = [] {
-    TCharSet set{33, 34, 47, 123, 124, 125, 126, 130, 132, 133, 134, 135, 136, 155, 161,
-                 191, 215, 247};
+    TCharSet set{33, 34, 47, 123, 124, 125, 126, 130, 132, 133, 134, 135, 136, 155, 161, 191, 215, 247};
     set |= TCharSet::Range(37, 44);
     set |= TCharSet::Range(58, 64);
     set |= TCharSet::Range(91, 96);
@@ -28,8 +27,8 @@ constexpr TCharSet AfterSheddingSet = TrailingPunctuationSet | TCharSet{'.'};
 // Punctuation that closes a sentence or clause and may stick to the end of a word: full
 // stop, comma, semicolon, colon, "!", "?", closing brackets and quotation marks (straight,
 // typographic and guillemets, which close either way round).
-constexpr TCharSet SentencePunctuationSet{'.', ',', ';', ':', '!', '?', ')', ']', '}', '"', '\'',
-                                          139, 145, 146, 147, 148, 155, 171, 187};
+constexpr TCharSet SentencePunctuationSet{'.',  ',', ';', ':', '!', '?', ')', ']', '}', '"',
+                                          '\'', 139, 145, 146, 147, 148, 155, 171, 187};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
 {
@@ -79,7 +78,10 @@ std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) con
     return TSymbolTraits{match.List, d.AfterAmount, d.BeforeAmount, d.NoSpace, d.Dot};
 }
 
-bool IsTrailingPunctuation(unsigned char c) noexcept { return TrailingPunctuationSet.Contains(c); }
+bool IsTrailingPunctuation(unsigned char c) noexcept
+{
+    return TrailingPunctuationSet.Contains(c);
+}
 
 TRecognizerSettings::TRecognizerSettings(const TRecognizerOptions& options) noexcept : Options(options)
 {
@@ -160,8 +162,7 @@ TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TS
             (candidates.Stripped(i) > 1 || traits->Dot == TDot::DotNever))
             continue;
         if (traits->Currency != 14) {
-            const bool allowed =
-                position == TSymbolPosition::Before ? traits->BeforeAmount : traits->AfterAmount;
+            const bool allowed = position == TSymbolPosition::Before ? traits->BeforeAmount : traits->AfterAmount;
             if (!allowed) continue;
             if (traits->Dot == TDot::DotAlways && !HasDottedVersion(candidates, candidate)) continue;
         }
@@ -174,8 +175,8 @@ TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TS
     return match;
 }
 
-TSymbolCandidateMatch MatchSymbolCandidates(std::span<const std::string_view> candidates,
-                                            TSymbolPosition position, const TSymbolFinder& finder)
+TSymbolCandidateMatch MatchSymbolCandidates(std::span<const std::string_view> candidates, TSymbolPosition position,
+                                            const TSymbolFinder& finder)
 {
     TCandidateList list;
     for (std::string_view candidate : candidates) list.Add(candidate, 1, 0);
@@ -203,9 +204,9 @@ TRecognition TRecognizer::RecognizeAmount(const TTokenBuffer& words, std::size_t
     return {};
 }
 
-TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view w,
-                                     std::size_t tail, std::size_t first_candidate,
-                                     const TRecognizerSettings& settings, const TSymbolFinder& finder)
+TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view w, std::size_t tail,
+                                     std::size_t first_candidate, const TRecognizerSettings& settings,
+                                     const TSymbolFinder& finder)
 {
     TRecognition result;
     // The value decides alone whether the word is recognised; symbols only qualify it.
@@ -247,13 +248,12 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
         if (found_after.Dot == TDot::DotAlways && excluded > 0) --excluded;
         result.TrailingExcluded = excluded;
     } else {
-        const bool unit = (found_before.Found && found_before.Currency == 14) ||
-                          (found_after.Found && found_after.Currency == 14);
+        const bool unit =
+            (found_before.Found && found_before.Currency == 14) || (found_after.Found && found_after.Currency == 14);
         if (!settings.Options.NumbersWithoutSymbols || unit) return TRecognition{};
         const std::string_view word = words.GetWord(index);
         if (IsDayAndMonth(w, word.substr(w.size()))) return TRecognition{};
-        if (settings.Options.CheckForDecimalsActive)
-            ok = number.Decimals == settings.Options.CheckForDecimals;
+        if (settings.Options.CheckForDecimalsActive) ok = number.Decimals == settings.Options.CheckForDecimals;
         result.Currency = settings.Options.DefaultCurrency;
     }
 
@@ -264,8 +264,8 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
     return result;
 }
 
-TRecognition TRecognizer::JoinedSymbol(std::string_view w, std::string_view tail,
-                                       const TRecognizerSettings& settings, const TSymbolFinder& finder) const
+TRecognition TRecognizer::JoinedSymbol(std::string_view w, std::string_view tail, const TRecognizerSettings& settings,
+                                       const TSymbolFinder& finder) const
 {
     const std::size_t length = w.size();
     std::size_t lead = 0;
@@ -304,8 +304,7 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, std::string_view tail
     const std::optional<TSymbolTraits> traits = finder.Find(symbol);
     if (!traits || traits->Currency == 14) return {};
     const bool position_allowed =
-        traits->NoSpace &&
-        (position == TSymbolPosition::After ? traits->AfterAmount : traits->BeforeAmount);
+        traits->NoSpace && (position == TSymbolPosition::After ? traits->AfterAmount : traits->BeforeAmount);
     const TNumberSettings& number_settings = settings.Options.Number;
     const bool dot_is_separator =
         number_settings.DecimalSymbols.Contains('.') || number_settings.ThousandSymbols.Contains('.');

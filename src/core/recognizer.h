@@ -75,8 +75,7 @@ public:
     void Add(std::string_view text, int words, int stripped);
     // Adds the words first .. first + count - 1 joined by single blanks, then the versions
     // from which trailing characters of the shedding set are removed one by one.
-    void AddJoined(const TTokenBuffer& buffer, std::size_t first, std::size_t count,
-                   const TCharSet& shedding);
+    void AddJoined(const TTokenBuffer& buffer, std::size_t first, std::size_t count, const TCharSet& shedding);
     std::size_t Size() const noexcept { return entries_.size(); }
     std::string_view At(std::size_t i) const noexcept;
     int Words(std::size_t i) const noexcept { return entries_[i].words; }
@@ -102,8 +101,8 @@ struct TSymbolCandidateMatch {
 
 TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TSymbolPosition position,
                                             const TSymbolFinder& finder);
-TSymbolCandidateMatch MatchSymbolCandidates(std::span<const std::string_view> candidates,
-                                            TSymbolPosition position, const TSymbolFinder& finder);
+TSymbolCandidateMatch MatchSymbolCandidates(std::span<const std::string_view> candidates, TSymbolPosition position,
+                                            const TSymbolFinder& finder);
 
 struct TRecognition {
     bool Recognised = false;
@@ -125,16 +124,15 @@ public:
 
     // Words before first_candidate belong to an amount found before: none of them is a
     // symbol of this one.
-    TRecognition RecognizeAmount(const TTokenBuffer& words, std::size_t index,
-                                 const TRecognizerSettings& settings, const TSymbolFinder& finder,
-                                 std::size_t first_candidate = 0);
+    TRecognition RecognizeAmount(const TTokenBuffer& words, std::size_t index, const TRecognizerSettings& settings,
+                                 const TSymbolFinder& finder, std::size_t first_candidate = 0);
 
 private:
-    TRecognition PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view word,
-                            std::size_t tail, std::size_t first_candidate,
-                            const TRecognizerSettings& settings, const TSymbolFinder& finder);
-    TRecognition JoinedSymbol(std::string_view word, std::string_view tail,
-                              const TRecognizerSettings& settings, const TSymbolFinder& finder) const;
+    TRecognition PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view word, std::size_t tail,
+                            std::size_t first_candidate, const TRecognizerSettings& settings,
+                            const TSymbolFinder& finder);
+    TRecognition JoinedSymbol(std::string_view word, std::string_view tail, const TRecognizerSettings& settings,
+                              const TSymbolFinder& finder) const;
 
     TCandidateList before_;
     TCandidateList after_;

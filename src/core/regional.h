@@ -88,15 +88,29 @@ struct CapturedRegionalValues {
 // The values in force (neutral ones until captured).
 const CapturedRegionalValues& RegionalValues() noexcept;
 
-inline char SystemDecimalSymbol() noexcept { return RegionalValues().SystemDecimalSymbol; }
-inline char SystemThousandSymbol() noexcept { return RegionalValues().SystemThousandSymbol; }
-inline std::uint8_t SystemLanguage() noexcept { return RegionalValues().SystemLanguage; }
-inline std::uint8_t SystemCountry() noexcept { return RegionalValues().SystemCountry; }
-inline std::uint8_t InterfaceLanguage() noexcept { return RegionalValues().InterfaceLanguage; }
+inline char SystemDecimalSymbol() noexcept
+{
+    return RegionalValues().SystemDecimalSymbol;
+}
+inline char SystemThousandSymbol() noexcept
+{
+    return RegionalValues().SystemThousandSymbol;
+}
+inline std::uint8_t SystemLanguage() noexcept
+{
+    return RegionalValues().SystemLanguage;
+}
+inline std::uint8_t SystemCountry() noexcept
+{
+    return RegionalValues().SystemCountry;
+}
+inline std::uint8_t InterfaceLanguage() noexcept
+{
+    return RegionalValues().InterfaceLanguage;
+}
 
 // Runs once at start-up, after the translation language is known.
-void CaptureRegionalValues(const RegionalSettings& settings,
-                           std::string_view translationLanguageName);
+void CaptureRegionalValues(const RegionalSettings& settings, std::string_view translationLanguageName);
 
 // Puts other values in force for its lifetime (tests, tools); restores the previous ones.
 class ScopedRegionalValues {

@@ -12,7 +12,10 @@
 namespace tarvolino {
 namespace {
 
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view TakeDigits(std::string_view& text) noexcept
 {
@@ -139,6 +142,9 @@ std::string FloatToStr(double value, char decimalSymbol)
     return out;
 }
 
-std::string FloatToStr(double value) { return FloatToStr(value, SystemDecimalSymbol()); }
+std::string FloatToStr(double value)
+{
+    return FloatToStr(value, SystemDecimalSymbol());
+}
 
 }  // namespace tarvolino

@@ -18,12 +18,11 @@ constexpr int kMinDecimals = -400;
 constexpr int kMaxDecimals = 255;
 constexpr int kShownDigits = 15;  // significant digits a text carries
 
-constexpr std::array<double, 23> kPowersOfTen{
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::array<double, 23> kNegativePowersOfTen{
-    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
-    1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+constexpr std::array<double, 23> kPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, 23> kNegativePowersOfTen{1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                                      1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                                      1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
 // Powers of ten a unit may be: those a double can hold.
 constexpr int kFinestUnit = -323;
@@ -44,12 +43,14 @@ std::optional<ShortDecimal> DecimalUnit(double unit)
 }
 
 // Rounding unit of the strategy; none when there is none.
-std::optional<ShortDecimal> RoundingUnit(double v, int decimals, std::uint8_t strategy, double step,
-                                         double coin, double transferUnit, std::int32_t significantDigits)
+std::optional<ShortDecimal> RoundingUnit(double v, int decimals, std::uint8_t strategy, double step, double coin,
+                                         double transferUnit, std::int32_t significantDigits)
 {
     switch (strategy) {
-    case rounding_strategy::SmallestCoin: return DecimalUnit(coin);
-    case rounding_strategy::MultipleOfStep: return step == 0 ? PowerOfTenUnit(-decimals) : DecimalUnit(step);
+    case rounding_strategy::SmallestCoin:
+        return DecimalUnit(coin);
+    case rounding_strategy::MultipleOfStep:
+        return step == 0 ? PowerOfTenUnit(-decimals) : DecimalUnit(step);
     case rounding_strategy::SignificantDigits: {
         if (v == 0) return PowerOfTenUnit(-decimals);
         // t = log10 of the amount as written, truncated towards zero.
@@ -58,7 +59,8 @@ std::optional<ShortDecimal> RoundingUnit(double v, int decimals, std::uint8_t st
         const int t = leading >= 0 || written.significand == 1 ? leading : leading + 1;
         return PowerOfTenUnit(std::max<std::int64_t>(std::int64_t{t} - significantDigits + 1, -decimals));
     }
-    default: return DecimalUnit(transferUnit);
+    default:
+        return DecimalUnit(transferUnit);
     }
 }
 
@@ -86,9 +88,14 @@ ExactDecimal RoundToUnit(double v, ShortDecimal unit, std::uint8_t direction)
     Quotient q = Divide(ExactValue(judged), unit);
     bool up = false;
     switch (direction) {
-    case rounding_direction::Up: up = q.firstFraction != 0 || q.moreFraction; break;
-    case rounding_direction::Down: break;
-    default: up = q.firstFraction >= 5; break;
+    case rounding_direction::Up:
+        up = q.firstFraction != 0 || q.moreFraction;
+        break;
+    case rounding_direction::Down:
+        break;
+    default:
+        up = q.firstFraction >= 5;
+        break;
     }
     if (up) AddPowerOfTen(q.whole, 0);
     return Multiply(q.whole, unit);
@@ -125,9 +132,8 @@ double Power(double x, double y) noexcept
     return static_cast<double>(std::exp(static_cast<long double>(y) * std::log(static_cast<long double>(x))));
 }
 
-std::string RoundAndFormat(bool UseThousandSymbol, char ThousandSymbol, char DecimalSymbol,
-                           double Value, int Decimals, bool MinusFirst, std::uint8_t Strategy,
-                           double Step, double Coin, double TransferUnit,
+std::string RoundAndFormat(bool UseThousandSymbol, char ThousandSymbol, char DecimalSymbol, double Value, int Decimals,
+                           bool MinusFirst, std::uint8_t Strategy, double Step, double Coin, double TransferUnit,
                            std::uint8_t Direction, std::int32_t SignificantDigits)
 {
     const bool negative = Value < 0;

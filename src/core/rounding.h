@@ -38,9 +38,8 @@ inline constexpr std::uint8_t Down = 2;
 // - A unit that is not a positive finite number, or a power of ten beyond the range of a
 //   double, leaves the amount unrounded before it is written.
 // - Infinite values are written "INF" (with the minus sign when negative), NaN "NAN".
-std::string RoundAndFormat(bool UseThousandSymbol, char ThousandSymbol, char DecimalSymbol,
-                           double Value, int Decimals, bool MinusFirst, std::uint8_t Strategy,
-                           double Step, double Coin, double TransferUnit,
+std::string RoundAndFormat(bool UseThousandSymbol, char ThousandSymbol, char DecimalSymbol, double Value, int Decimals,
+                           bool MinusFirst, std::uint8_t Strategy, double Step, double Coin, double TransferUnit,
                            std::uint8_t Direction, std::int32_t SignificantDigits);
 
 // x to the power y as e^(y ln x), for x > 0 (NaN otherwise). Integral powers of ten up to

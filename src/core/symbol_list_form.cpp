@@ -122,7 +122,8 @@ void TSymbolListForm::ShowDefinition(std::optional<TCurrencySymbol> definition, 
     // A definition that was never saved is simply dropped here.
     current_ = std::move(definition);
     current_line_ = current_ ? line : -1;
-    const TCurrencySymbol shown = current_.value_or(TCurrencySymbol{"", false, false, false, false, false, TDot::DotSometimes});
+    const TCurrencySymbol shown =
+        current_.value_or(TCurrencySymbol{"", false, false, false, false, false, TDot::DotSometimes});
     SymbolEdit.SetText(shown.Symbol);
     nachBetragCheckBox.SetChecked(shown.AfterAmount);
     vorBetragCheckBox.SetChecked(shown.BeforeAmount);
@@ -130,9 +131,15 @@ void TSymbolListForm::ShowDefinition(std::optional<TCurrencySymbol> definition, 
     caseSensitiveCheckBox.SetChecked(shown.CaseSensitive);
     noSpaceCheckBox.SetChecked(shown.NoSpace);
     switch (shown.Dot) {
-    case TDot::DotAlways: immerRadioButton.SetChecked(true); break;
-    case TDot::DotNever: nieRadioButton.SetChecked(true); break;
-    default: moeglichRadioButton.SetChecked(true); break;
+    case TDot::DotAlways:
+        immerRadioButton.SetChecked(true);
+        break;
+    case TDot::DotNever:
+        nieRadioButton.SetChecked(true);
+        break;
+    default:
+        moeglichRadioButton.SetChecked(true);
+        break;
     }
     // The blank rule holds for the shown flags as well.
     SymbolEditChanged();

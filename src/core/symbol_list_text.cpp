@@ -8,7 +8,10 @@ namespace tarvolino {
 
 namespace {
 
-bool IsBlankOrControl(char c) noexcept { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlankOrControl(char c) noexcept
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 // Optional sign and decimal digits, nothing else, within 32 bits.
 std::optional<long long> ParseFlagNumber(std::string_view text) noexcept
@@ -88,8 +91,7 @@ void SymbolListFromText(std::string_view text, TSymbolList& list)
                 item += text[pos++];
             }
         } else {
-            while (pos < text.size() && !IsBlankOrControl(text[pos]) && text[pos] != ',')
-                item += text[pos++];
+            while (pos < text.size() && !IsBlankOrControl(text[pos]) && text[pos] != ',') item += text[pos++];
         }
         while (pos < text.size() && text[pos] == ' ') ++pos;
         if (pos < text.size() && text[pos] == ',') {

@@ -175,8 +175,7 @@ void TSymbolLists::RebuildIndex() const
         for (std::size_t p = 0; p < list.Count(); ++p) {
             const TCurrencySymbol& symbol = list[p];
             index_[LowerCaseLatin1(symbol.Symbol)].push_back(
-                Entry{static_cast<std::uint8_t>(l), static_cast<std::uint32_t>(p),
-                      symbol.CaseSensitive});
+                Entry{static_cast<std::uint8_t>(l), static_cast<std::uint32_t>(p), symbol.CaseSensitive});
         }
         indexed_versions_[l] = list.Version();
     }
@@ -200,9 +199,8 @@ TSymbolMatch FindSymbolLinear(const TSymbolLists& lists, std::string_view text)
     const std::string folded_text = LowerCaseLatin1(text);
     for (std::size_t l = 0; l < kSymbolListCount; ++l) {
         for (const TCurrencySymbol& symbol : lists[l]) {
-            const bool equal = symbol.CaseSensitive
-                                   ? symbol.Symbol == text
-                                   : LowerCaseLatin1(symbol.Symbol) == folded_text;
+            const bool equal =
+                symbol.CaseSensitive ? symbol.Symbol == text : LowerCaseLatin1(symbol.Symbol) == folded_text;
             if (equal) return {&symbol, static_cast<std::uint8_t>(l)};
         }
     }

@@ -5,8 +5,7 @@
 namespace tarvolino {
 THeadlessConfirmation::THeadlessConfirmation(std::function<const TSettings&()> settings, TAsker asker)
     : settings_(std::move(settings)), asker_(std::move(asker))
-{
-}
+{}
 
 void THeadlessConfirmation::PrepareForSession(bool)
 {

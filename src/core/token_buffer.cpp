@@ -5,14 +5,19 @@
 namespace tarvolino {
 namespace {
 
-constexpr TCharSet BreakAfterSet{33, 34, 37, 40, 41, 43, 47, 58, 59, 60, 61, 62, 63,
-                                 91, 93, 123, 125, 167, 176};
+constexpr TCharSet BreakAfterSet{33, 34, 37, 40, 41, 43, 47, 58, 59, 60, 61, 62, 63, 91, 93, 123, 125, 167, 176};
 constexpr TCharSet BreakBeforeSet = BreakAfterSet | TCharSet::Range(0, 32);
 
 }  // namespace
 
-bool IsBreakBefore(unsigned char c) noexcept { return BreakBeforeSet.Contains(c); }
-bool IsBreakAfter(unsigned char c) noexcept { return BreakAfterSet.Contains(c); }
+bool IsBreakBefore(unsigned char c) noexcept
+{
+    return BreakBeforeSet.Contains(c);
+}
+bool IsBreakAfter(unsigned char c) noexcept
+{
+    return BreakAfterSet.Contains(c);
+}
 
 bool TTokenBuffer::Assign(std::string_view text)
 {

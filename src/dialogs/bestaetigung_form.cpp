@@ -46,30 +46,22 @@ bool AnswersKey(TKey key, const std::string& letter)
 }  // namespace
 
 TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
-    : TForm("BestaetigungForm"),
-      InputGroupBox(Add<TGroupBox>("InputGroupBox")),
+    : TForm("BestaetigungForm"), InputGroupBox(Add<TGroupBox>("InputGroupBox")),
       FormelZurueckButton(InputGroupBox.Add<TButton>("FormelZurueckButton")),
       AltbetragStringEdit(InputGroupBox.Add<TRichEdit>("AltbetragStringEdit")),
       QuellwaehrungGroupBox(Add<TGroupBox>("QuellwaehrungGroupBox")),
       AltBetragLabel(QuellwaehrungGroupBox.Add<TLabel>("AltBetragLabel")),
       QuellWaehrungComboBox(QuellwaehrungGroupBox.Add<TComboBox>("QuellWaehrungComboBox")),
-      EuroPanel(Add<TPanel>("EuroPanel")),
-      EuroImage(EuroPanel.Add<TImage>("EuroImage")),
-      EuroLabel(EuroPanel.Add<TLabel>("EuroLabel")),
-      EuroBetragLabel(EuroPanel.Add<TLabel>("EuroBetragLabel")),
+      EuroPanel(Add<TPanel>("EuroPanel")), EuroImage(EuroPanel.Add<TImage>("EuroImage")),
+      EuroLabel(EuroPanel.Add<TLabel>("EuroLabel")), EuroBetragLabel(EuroPanel.Add<TLabel>("EuroBetragLabel")),
       ZielwaehrungGroupBox(Add<TGroupBox>("ZielwaehrungGroupBox")),
       NeuBetragLabel(ZielwaehrungGroupBox.Add<TLabel>("NeuBetragLabel")),
       ZielWaehrungComboBox(ZielwaehrungGroupBox.Add<TComboBox>("ZielWaehrungComboBox")),
       OutputGroupBox(Add<TGroupBox>("OutputGroupBox")),
-      AusgabeBetragEdit(OutputGroupBox.Add<TRichEdit>("AusgabeBetragEdit")),
-      HilfeButton(Add<TButton>("HilfeButton")),
-      EinstellungenButton(Add<TButton>("EinstellungenButton")),
-      JaButton(Add<TButton>("JaButton")),
-      NeinButton(Add<TButton>("NeinButton")),
-      AnhaltenButton(Add<TButton>("AnhaltenButton")),
-      AbbrechenButton(Add<TButton>("AbbrechenButton")),
-      Button2(Add<TButton>("Button2")),
-      hooks_(std::move(hooks))
+      AusgabeBetragEdit(OutputGroupBox.Add<TRichEdit>("AusgabeBetragEdit")), HilfeButton(Add<TButton>("HilfeButton")),
+      EinstellungenButton(Add<TButton>("EinstellungenButton")), JaButton(Add<TButton>("JaButton")),
+      NeinButton(Add<TButton>("NeinButton")), AnhaltenButton(Add<TButton>("AnhaltenButton")),
+      AbbrechenButton(Add<TButton>("AbbrechenButton")), Button2(Add<TButton>("Button2")), hooks_(std::move(hooks))
 {
     assert(hooks_.Settings && "the confirmation dialog needs the configuration");
     SetCaption("Tarvolino Umrechnung");
@@ -323,8 +315,8 @@ void TBestaetigungForm::UmrechnungAnzeigen()
         const bool euro_shown = source != currency::EUR && target != currency::EUR;
         EuroPanel.SetVisible(euro_shown);
         if (euro_shown)
-            EuroBetragLabel.SetCaption(RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), amount.Euro, 4,
-                                                      true, 2, 0.0001, 0.01, 0.01, 0, 0) +
+            EuroBetragLabel.SetCaption(RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), amount.Euro,
+                                                      4, true, 2, 0.0001, 0.01, 0.01, 0, 0) +
                                        "…");
 
         if (FormelModus) {
@@ -340,7 +332,9 @@ void TBestaetigungForm::UmrechnungAnzeigen()
                 strategy = 2;
                 step = Power(10, -decimals);
                 break;
-            case 2: strategy = 0; break;
+            case 2:
+                strategy = 0;
+                break;
             case 3:
                 decimals = f.Decimals;
                 strategy = f.RoundingStrategy;
@@ -348,7 +342,8 @@ void TBestaetigungForm::UmrechnungAnzeigen()
                 direction = f.RoundingDirection;
                 significant = f.RoundToSignificantDigits;
                 break;
-            default: break;
+            default:
+                break;
             }
             NeuBetragLabel.SetCaption(RoundAndFormat(false, '\0', SystemDecimalSymbol(), amount.Amount, decimals, true,
                                                      strategy, step, SmallestCoin(target), SmallestTransferUnit(target),
@@ -455,9 +450,8 @@ void TBestaetigungForm::FormKeyDown(TKey& key, TShiftState)
     }
 }
 
-TBestaetigungForm::TFormelErgebnis TBestaetigungForm::FormelUmrechnen(std::string_view formel,
-                                                                      TCurrencyId quellwaehrung,
-                                                                      TCurrencyId zielwaehrung)
+TBestaetigungForm::TFormelErgebnis
+TBestaetigungForm::FormelUmrechnen(std::string_view formel, TCurrencyId quellwaehrung, TCurrencyId zielwaehrung)
 {
     // The client gets a reply whatever happens: a walk that failed leaves the formula
     // as it is, like a cancel.
@@ -470,9 +464,8 @@ TBestaetigungForm::TFormelErgebnis TBestaetigungForm::FormelUmrechnen(std::strin
     }
 }
 
-TBestaetigungForm::TFormelErgebnis TBestaetigungForm::FormelDurchlaufen(std::string_view formel,
-                                                                        TCurrencyId quellwaehrung,
-                                                                        TCurrencyId zielwaehrung)
+TBestaetigungForm::TFormelErgebnis
+TBestaetigungForm::FormelDurchlaufen(std::string_view formel, TCurrencyId quellwaehrung, TCurrencyId zielwaehrung)
 {
     TFormelErgebnis result{false, std::string(formel)};
     // A walk inside another pending question would take over its window and answers.

@@ -71,26 +71,22 @@ private:
 }  // namespace
 
 TRechnerForm::TRechnerForm(TRechnerHooks hooks)
-    : TForm("RechnerForm"),
-      MainMenu1(AddComponent<TMainMenu>("MainMenu1")),
+    : TForm("RechnerForm"), MainMenu1(AddComponent<TMainMenu>("MainMenu1")),
       Anzeige1(MainMenu1.Items().Add("Anzeige1", "&Datei")),
       Einstellungenndern1(Anzeige1.Add("Einstellungenndern1", "&Einstellungen")),
       Schlieen1(Anzeige1.Add("Schlieen1", "&Schließen")),
       Einstellungen2(MainMenu1.Items().Add("Einstellungen2", "&Genauigkeit")),
       hochgenauMenuItem(Einstellungen2.Add("hochgenauMenuItem", "&hochgenau")),
-      kleinsteUeberweisungMenuItem(Einstellungen2.Add("kleinsteUeberweisungMenuItem", "kleinste Einheit bei &Überweisungen")),
+      kleinsteUeberweisungMenuItem(
+          Einstellungen2.Add("kleinsteUeberweisungMenuItem", "kleinste Einheit bei &Überweisungen")),
       kleinsteMuenzeMenuItem(Einstellungen2.Add("kleinsteMuenzeMenuItem", "kleinste gebräuchliche &Münze")),
       lautEinstellungenMenuItem(Einstellungen2.Add("lautEinstellungenMenuItem", "laut &Währungseinstellungen")),
       Hilfe2(MainMenu1.Items().Add("Hilfe2", "&Hilfe")),
       Whrungsrechner1(Hilfe2.Add("Whrungsrechner1", "Hilfe zum &Währungsrechner")),
-      Inhalt1(Hilfe2.Add("Inhalt1", "&Inhalt")),
-      Infober1(Hilfe2.Add("Infober1", "&Info über...")),
+      Inhalt1(Hilfe2.Add("Inhalt1", "&Inhalt")), Infober1(Hilfe2.Add("Infober1", "&Info über...")),
       RechnerWebsiteMenuItem(Hilfe2.Add("RechnerWebsiteMenuItem")),
-      ActionList1(AddComponent<TActionList>("ActionList1")),
-      Copy1(ActionList1.Add("Copy1")),
-      Cut1(ActionList1.Add("Cut1")),
-      Paste1(ActionList1.Add("Paste1")),
-      hooks_(std::move(hooks))
+      ActionList1(AddComponent<TActionList>("ActionList1")), Copy1(ActionList1.Add("Copy1")),
+      Cut1(ActionList1.Add("Cut1")), Paste1(ActionList1.Add("Paste1")), hooks_(std::move(hooks))
 {
     assert(hooks_.Settings && "the calculator needs the configuration");
     SetCaption("Tarvolino Währungsrechner");
@@ -197,9 +193,9 @@ void TRechnerForm::BuildRows()
         TLabel& kurs = label("KursLabel", Kurs);
         kurs.SetAlignment(TAlignment::RightJustify);
         Kurse[z] = &kurs;
-        for (TControl* control : {static_cast<TControl*>(&feld), static_cast<TControl*>(&code),
-                                  static_cast<TControl*>(&flagge), static_cast<TControl*>(&name),
-                                  static_cast<TControl*>(&kurs)})
+        for (TControl* control :
+             {static_cast<TControl*>(&feld), static_cast<TControl*>(&code), static_cast<TControl*>(&flagge),
+              static_cast<TControl*>(&name), static_cast<TControl*>(&kurs)})
             control->OnDblClick = on_double_click;
     }
 }
@@ -226,8 +222,8 @@ void TRechnerForm::BuildMenu()
     };
     Schlieen1.OnClick = [this](TComponent&) { Hide(); };
     int genauigkeit = 0;
-    for (TMenuItem* item : {&hochgenauMenuItem, &kleinsteUeberweisungMenuItem, &kleinsteMuenzeMenuItem,
-                            &lautEinstellungenMenuItem}) {
+    for (TMenuItem* item :
+         {&hochgenauMenuItem, &kleinsteUeberweisungMenuItem, &kleinsteMuenzeMenuItem, &lautEinstellungenMenuItem}) {
         item->SetRadioItem(true);
         item->OnClick = [this, genauigkeit](TComponent&) { GenauigkeitSetzen(genauigkeit); };
         ++genauigkeit;
@@ -306,8 +302,7 @@ void TRechnerForm::RechnerEinrichten()
 
 void TRechnerForm::ZeileEinrichten(int zeile, bool gezeigt)
 {
-    const std::array<TControl*, 5> spalten = {Felder[zeile], Codes[zeile], Flaggen[zeile], Namen[zeile],
-                                              Kurse[zeile]};
+    const std::array<TControl*, 5> spalten = {Felder[zeile], Codes[zeile], Flaggen[zeile], Namen[zeile], Kurse[zeile]};
     if (!gezeigt) {
         for (TControl* control : spalten) control->SetVisible(false);
         return;

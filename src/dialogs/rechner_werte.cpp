@@ -30,7 +30,8 @@ TRundung RundungFuer(const TSettings& settings, TCurrencyId c, double betrag, in
     case 0: {
         // Fifteen significant digits, at most fourteen of them decimals.
         const int decimals = betrag < 10 ? 14 : 14 - static_cast<int>(std::log10(betrag));
-        return {decimals, rounding_strategy::SignificantDigits, Power(10, -decimals), rounding_direction::Commercial, 15};
+        return {decimals, rounding_strategy::SignificantDigits, Power(10, -decimals), rounding_direction::Commercial,
+                15};
     }
     case 2:
         return {StandardDecimals(c), rounding_strategy::SmallestCoin, Power(10, -StandardDecimals(c)),
@@ -69,9 +70,9 @@ std::string RechnerBetragText(const TSettings& settings, TCurrencyId c, double w
     // Not finite counts as too large: no text of digits can show it.
     if (!(betrag < kUeberlaufGrenze)) return FixedTranslation(FixedText::Overflow);
     const TRundung r = RundungFuer(settings, c, betrag, genauigkeit);
-    std::string text = RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), wert, r.Decimals, true,
-                                      r.Strategy, r.Step, SmallestCoin(c), SmallestTransferUnit(c), r.Direction,
-                                      r.SignificantDigits);
+    std::string text =
+        RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), wert, r.Decimals, true, r.Strategy, r.Step,
+                       SmallestCoin(c), SmallestTransferUnit(c), r.Direction, r.SignificantDigits);
     if (genauigkeit != 0 &&
         std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) >= kHoechstensZiffern)
         return FixedTranslation(FixedText::Overflow);

@@ -53,16 +53,14 @@ FileBytes ReadFileBytes(const std::filesystem::path& path)
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) return {FileReadStatus::Missing, {}};
-    if (error || status.type() == std::filesystem::file_type::directory)
-        return {FileReadStatus::Failed, {}};
+    if (error || status.type() == std::filesystem::file_type::directory) return {FileReadStatus::Failed, {}};
 
     FileHandle file = OpenFile(path, false);
     if (!file) return {FileReadStatus::Failed, {}};
     FileBytes result{FileReadStatus::Ok, {}};
     char buffer[16384];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        result.bytes.append(buffer, count);
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) result.bytes.append(buffer, count);
     if (std::ferror(file.get())) return {FileReadStatus::Failed, {}};
     return result;
 }
@@ -72,8 +70,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     const std::filesystem::path temporary = TemporaryBeside(path);
     bool written = false;
     if (FileHandle file = OpenFile(temporary, true)) {
-        written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                  SyncToDisk(file.get());
+        written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && SyncToDisk(file.get());
         written = std::fclose(file.release()) == 0 && written;
     } else {
         return false;

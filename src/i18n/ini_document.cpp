@@ -12,11 +12,16 @@ namespace {
 char FoldIniCase(char c) noexcept
 {
     switch (static_cast<unsigned char>(c)) {
-    case 0x8A: return static_cast<char>(0x9A);  // Š
-    case 0x8C: return static_cast<char>(0x9C);  // Œ
-    case 0x8E: return static_cast<char>(0x9E);  // Ž
-    case 0x9F: return static_cast<char>(0xFF);  // Ÿ
-    default: return LowerCaseLatin1(c);
+    case 0x8A:
+        return static_cast<char>(0x9A);  // Š
+    case 0x8C:
+        return static_cast<char>(0x9C);  // Œ
+    case 0x8E:
+        return static_cast<char>(0x9E);  // Ž
+    case 0x9F:
+        return static_cast<char>(0xFF);  // Ÿ
+    default:
+        return LowerCaseLatin1(c);
     }
 }
 
@@ -57,8 +62,7 @@ bool HasLineBreakOrNul(std::string_view text) noexcept
 // The profile reader drops one pair of matching quotes around the whole value.
 std::string_view StripQuotes(std::string_view value) noexcept
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
@@ -115,8 +119,7 @@ std::optional<std::size_t> IniDocument::FindSection(std::string_view section) co
     section = TrimIniBlanks(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const ParsedLine parsed = ParseLine(lines_[i].text);
-        if (parsed.kind == ParsedLine::Kind::Section && SameIniName(parsed.name, section))
-            return i;
+        if (parsed.kind == ParsedLine::Kind::Section && SameIniName(parsed.name, section)) return i;
     }
     return std::nullopt;
 }
@@ -128,8 +131,7 @@ std::size_t IniDocument::SectionEnd(std::size_t header) const
     return i;
 }
 
-std::optional<std::string_view> IniDocument::FindValue(std::string_view section,
-                                                       std::string_view key) const
+std::optional<std::string_view> IniDocument::FindValue(std::string_view section, std::string_view key) const
 {
     const auto header = FindSection(section);
     if (!header) return std::nullopt;
@@ -137,14 +139,12 @@ std::optional<std::string_view> IniDocument::FindValue(std::string_view section,
     const std::size_t end = SectionEnd(*header);
     for (std::size_t i = *header + 1; i < end; ++i) {
         const ParsedLine parsed = ParseLine(lines_[i].text);
-        if (parsed.kind == ParsedLine::Kind::Key && SameIniName(parsed.name, key))
-            return parsed.value;
+        if (parsed.kind == ParsedLine::Kind::Key && SameIniName(parsed.name, key)) return parsed.value;
     }
     return std::nullopt;
 }
 
-std::string IniDocument::ReadString(std::string_view section, std::string_view key,
-                                    std::string_view default_value,
+std::string IniDocument::ReadString(std::string_view section, std::string_view key, std::string_view default_value,
                                     std::size_t max_length) const
 {
     if (const auto value = FindValue(section, key)) return CutTo(StripQuotes(*value), max_length);
@@ -158,9 +158,8 @@ std::vector<std::string> IniDocument::SectionNames() const
     for (const Line& line : lines_) {
         const ParsedLine parsed = ParseLine(line.text);
         if (parsed.kind != ParsedLine::Kind::Section) continue;
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return SameIniName(name, parsed.name);
-        });
+        const bool known = std::any_of(names.begin(), names.end(),
+                                       [&](const std::string& name) { return SameIniName(name, parsed.name); });
         if (!known) names.emplace_back(parsed.name);
     }
     return names;
@@ -175,9 +174,8 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
     for (std::size_t i = *header + 1; i < end; ++i) {
         const ParsedLine parsed = ParseLine(lines_[i].text);
         if (parsed.kind != ParsedLine::Kind::Key) continue;
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return SameIniName(name, parsed.name);
-        });
+        const bool known = std::any_of(names.begin(), names.end(),
+                                       [&](const std::string& name) { return SameIniName(name, parsed.name); });
         if (!known) names.emplace_back(parsed.name);
     }
     return names;
@@ -186,15 +184,14 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
 bool IniDocument::IsStorableSection(std::string_view section) noexcept
 {
     section = TrimIniBlanks(section);
-    return !section.empty() && !HasLineBreakOrNul(section) &&
-           section.find(']') == std::string_view::npos;
+    return !section.empty() && !HasLineBreakOrNul(section) && section.find(']') == std::string_view::npos;
 }
 
 bool IniDocument::IsStorableKey(std::string_view key) noexcept
 {
     key = TrimIniBlanks(key);
-    return !key.empty() && !HasLineBreakOrNul(key) && key.find('=') == std::string_view::npos &&
-           key.front() != ';' && key.front() != '[';
+    return !key.empty() && !HasLineBreakOrNul(key) && key.find('=') == std::string_view::npos && key.front() != ';' &&
+           key.front() != '[';
 }
 
 bool IniDocument::IsStorableValue(std::string_view value) noexcept
@@ -213,22 +210,18 @@ void IniDocument::InsertLine(std::size_t index, std::string text)
         }
     }
     if (index > 0 && lines_[index - 1].ending.empty()) lines_[index - 1].ending = ending;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
-                  Line{std::move(text), std::move(ending)});
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), Line{std::move(text), std::move(ending)});
 }
 
-bool IniDocument::SetString(std::string_view section, std::string_view key,
-                            std::string_view value)
+bool IniDocument::SetString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!IsStorableSection(section) || !IsStorableKey(key) || !IsStorableValue(value))
-        return false;
+    if (!IsStorableSection(section) || !IsStorableKey(key) || !IsStorableValue(value)) return false;
     section = TrimIniBlanks(section);
     key = TrimIniBlanks(key);
 
     const auto header = FindSection(section);
     if (!header) {
-        if (!lines_.empty() && !TrimIniBlanks(lines_.back().text).empty())
-            InsertLine(lines_.size(), "");
+        if (!lines_.empty() && !TrimIniBlanks(lines_.back().text).empty()) InsertLine(lines_.size(), "");
         InsertLine(lines_.size(), Concat({"[", section, "]"}));
         InsertLine(lines_.size(), Concat({key, "=", value}));
         return true;
@@ -264,8 +257,7 @@ bool IniDocument::DeleteSection(std::string_view section)
     return EraseInSections(section, [](std::string_view) { return true; });
 }
 
-bool IniDocument::EraseInSections(std::string_view section,
-                                  const std::function<bool(std::string_view)>& erase)
+bool IniDocument::EraseInSections(std::string_view section, const std::function<bool(std::string_view)>& erase)
 {
     section = TrimIniBlanks(section);
     bool removed = false;

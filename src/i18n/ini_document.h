@@ -26,13 +26,12 @@ public:
     static IniDocument Parse(std::string_view text);
 
     // The trimmed value of the first such key in the first such section, as written.
-    std::optional<std::string_view> FindValue(std::string_view section,
-                                              std::string_view key) const;
+    std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
 
     // As the profile function reads: quotes around the whole value dropped, the default
     // (without trailing blanks) when absent, the result cut to max_length characters.
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view default_value, std::size_t max_length) const;
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value,
+                           std::size_t max_length) const;
 
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> KeyNames(std::string_view section) const;
@@ -63,8 +62,7 @@ private:
     void InsertLine(std::size_t index, std::string text);
     // Removes the lines of every section of that name for which erase holds (the header
     // line included); true when any was removed.
-    bool EraseInSections(std::string_view section,
-                         const std::function<bool(std::string_view line)>& erase);
+    bool EraseInSections(std::string_view section, const std::function<bool(std::string_view line)>& erase);
 
     std::vector<Line> lines_;
 };

@@ -8,9 +8,12 @@ std::optional<IniDocument> LoadIniFile(const std::filesystem::path& path)
 {
     const FileBytes file = ReadFileBytes(path);
     switch (file.status) {
-    case FileReadStatus::Ok: return IniDocument::Parse(file.bytes);
-    case FileReadStatus::Missing: return IniDocument();
-    case FileReadStatus::Failed: break;
+    case FileReadStatus::Ok:
+        return IniDocument::Parse(file.bytes);
+    case FileReadStatus::Missing:
+        return IniDocument();
+    case FileReadStatus::Failed:
+        break;
     }
     return std::nullopt;
 }

@@ -29,6 +29,9 @@ std::optional<char> TakeHexByte(std::string_view& text) noexcept;
 // An optional sign and decimal digits, nothing else, within 32 bits.
 std::optional<std::int32_t> ParseDecimalInt(std::string_view text) noexcept;
 
-constexpr int Max(int a, int b) noexcept { return a > b ? a : b; }
+constexpr int Max(int a, int b) noexcept
+{
+    return a > b ? a : b;
+}
 
 }  // namespace tarvolino

@@ -16,16 +16,14 @@ std::string TranslationFilePath(std::string_view program_directory)
 Translations::Translations(PrivateProfile& profile, std::string file_path)
     : profile_(&profile), file_path_(std::move(file_path))
 {
-    language_name_ =
-        profile_->ReadString(kLanguageSection, kLanguageKey, "", kLanguageNameMaxLength, file_path_);
+    language_name_ = profile_->ReadString(kLanguageSection, kLanguageKey, "", kLanguageNameMaxLength, file_path_);
     for (std::size_t i = 0; i < kFixedTextKeys.size(); ++i) fixed_[i] = Translate(kFixedTextKeys[i]);
 }
 
 std::string Translations::Translate(std::string_view key)
 {
     std::string text;
-    if (profile_)
-        text = profile_->ReadString(language_name_, key, "", kTranslationMaxLength, file_path_);
+    if (profile_) text = profile_->ReadString(language_name_, key, "", kTranslationMaxLength, file_path_);
     if (text.empty() && missing_keys_.size() < kMissingKeysLimit) {
         missing_keys_ += key;
         missing_keys_ += ' ';

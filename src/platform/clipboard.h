@@ -42,8 +42,7 @@ public:
     virtual void LeaveViewerChain(WindowHandle self, WindowHandle next) = 0;
     // Pass a notice on to the next member (nothing happens for None).
     virtual void ForwardDraw(WindowHandle next) = 0;
-    virtual void ForwardChangeChain(WindowHandle next, WindowHandle leaving,
-                                    WindowHandle after) = 0;
+    virtual void ForwardChangeChain(WindowHandle next, WindowHandle leaving, WindowHandle after) = 0;
 };
 
 }  // namespace tarvolino

@@ -36,8 +36,7 @@ public:
     virtual ~Hotkeys() = default;
     // Registers the combination under (owner, id); a press calls onPress on the UI thread.
     // False when the system refuses, above all when the combination is taken already.
-    virtual bool Register(WindowHandle owner, int id, HotkeyCombination combination,
-                          std::function<void()> onPress) = 0;
+    virtual bool Register(WindowHandle owner, int id, HotkeyCombination combination, std::function<void()> onPress) = 0;
     // False when (owner, id) holds no registration.
     virtual bool Unregister(WindowHandle owner, int id) = 0;
 };

@@ -15,12 +15,18 @@ std::span<const int> Buttons(unsigned flags) noexcept
     static constexpr std::array<int, 2> yesNo{IdYes, IdNo};
     static constexpr std::array<int, 2> retryCancel{IdRetry, IdCancel};
     switch (flags & MbButtonsMask) {
-    case MbOkCancel: return okCancel;
-    case MbAbortRetryIgnore: return abortRetryIgnore;
-    case MbYesNoCancel: return yesNoCancel;
-    case MbYesNo: return yesNo;
-    case MbRetryCancel: return retryCancel;
-    default: return ok;
+    case MbOkCancel:
+        return okCancel;
+    case MbAbortRetryIgnore:
+        return abortRetryIgnore;
+    case MbYesNoCancel:
+        return yesNoCancel;
+    case MbYesNo:
+        return yesNo;
+    case MbRetryCancel:
+        return retryCancel;
+    default:
+        return ok;
     }
 }
 

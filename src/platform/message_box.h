@@ -53,8 +53,7 @@ public:
     virtual ~MessageBoxService() = default;
     // Shows the box modally and returns the identifier of the button pressed. The owner
     // may be WindowHandle::None.
-    virtual int Show(WindowHandle owner, std::string_view text, std::string_view caption,
-                     unsigned flags) = 0;
+    virtual int Show(WindowHandle owner, std::string_view text, std::string_view caption, unsigned flags) = 0;
 };
 
 }  // namespace tarvolino

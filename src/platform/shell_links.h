@@ -8,13 +8,13 @@
 namespace tarvolino {
 
 struct ShellLinkData {
-    std::string target;            // the program or document the link starts
+    std::string target;  // the program or document the link starts
     std::string arguments;
     std::string workingDirectory;
     std::string description;
-    std::string iconPath;          // empty: the target's own icon
+    std::string iconPath;  // empty: the target's own icon
     int iconIndex = 0;
-    int showCommand = 1;           // SW_SHOWNORMAL
+    int showCommand = 1;  // SW_SHOWNORMAL
     friend bool operator==(const ShellLinkData&, const ShellLinkData&) = default;
 };
 

@@ -30,15 +30,13 @@ public:
 
     // Creates a hidden top-level window of this class and title whose messages go to the
     // handler (which may be empty). WindowHandle::None when the system refuses.
-    virtual WindowHandle Create(std::string_view className, std::string_view title,
-                                WindowMessageHandler handler) = 0;
+    virtual WindowHandle Create(std::string_view className, std::string_view title, WindowMessageHandler handler) = 0;
     virtual bool SetTitle(WindowHandle window, std::string_view title) = 0;
     virtual void Destroy(WindowHandle window) = 0;
 
     // The first top-level window after `after` (None: from the start) whose class and
     // title match; an absent criterion matches every window. Any program's windows count.
-    virtual WindowHandle Find(std::optional<std::string_view> className,
-                              std::optional<std::string_view> title,
+    virtual WindowHandle Find(std::optional<std::string_view> className, std::optional<std::string_view> title,
                               WindowHandle after = WindowHandle::None) const = 0;
 
     // Lets a service take one message of a window (a form's window, another service's

@@ -26,7 +26,8 @@ bool InStar(Point p, Point centre, double outer)
     for (int i = 0; i < 10; ++i) {
         const double radius = i % 2 == 0 ? outer : outer * 0.382;
         const double angle = -kPi / 2 + i * kPi / 5;
-        corners[static_cast<std::size_t>(i)] = {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+        corners[static_cast<std::size_t>(i)] = {centre.x + radius * std::cos(angle),
+                                                centre.y + radius * std::sin(angle)};
     }
     bool inside = false;
     for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
@@ -113,22 +114,10 @@ TBitmap AboutPicture()
 TBitmap TrayIconPicture()
 {
     static constexpr const char* kRows[16] = {
-        "BBBBBBBBBBBBBBBB",
-        "BNNNNNNNNNNNNNNB",
-        "BNNNNNNYYYYYNNNB",
-        "BNNNNNYYYYYYYNNB",
-        "BNNNNYYNNNNNYNNB",
-        "BNNNYYNNNNNNNNNB",
-        "BNYYYYYYYYNNNNNB",
-        "BNNNYYNNNNNNNNNB",
-        "BNYYYYYYYYNNNNNB",
-        "BNNNYYNNNNNNNNNB",
-        "BNNNNYYNNNNNYNNB",
-        "BNNNNNYYYYYYYNNB",
-        "BNNNNNNYYYYYNNNB",
-        "BNNNNNNNNNNNNNNB",
-        "BNNNNNNNNNNNNNNB",
-        "BBBBBBBBBBBBBBBB",
+        "BBBBBBBBBBBBBBBB", "BNNNNNNNNNNNNNNB", "BNNNNNNYYYYYNNNB", "BNNNNNYYYYYYYNNB",
+        "BNNNNYYNNNNNYNNB", "BNNNYYNNNNNNNNNB", "BNYYYYYYYYNNNNNB", "BNNNYYNNNNNNNNNB",
+        "BNYYYYYYYYNNNNNB", "BNNNYYNNNNNNNNNB", "BNNNNYYNNNNNYNNB", "BNNNNNYYYYYYYNNB",
+        "BNNNNNNYYYYYNNNB", "BNNNNNNNNNNNNNNB", "BNNNNNNNNNNNNNNB", "BBBBBBBBBBBBBBBB",
     };
     TBitmap icon(16, 16);
     for (int y = 0; y < 16; ++y)

@@ -25,8 +25,7 @@ constexpr TDdeCommand<TCalculatorCommands> kCalculatorCommands[] = {
 TCalculatorCommands::TCalculatorCommands(TConversionEngine& engine, std::function<const TSettings&()> settings,
                                          TCalculatorAccess calculator)
     : engine_(engine), settings_(std::move(settings)), calculator_(std::move(calculator))
-{
-}
+{}
 
 void TCalculatorCommands::HandleCalculatorText(std::string& text)
 {

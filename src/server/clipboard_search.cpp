@@ -82,7 +82,8 @@ void TDDEForm::SearchClipboard(bool interactive)
                 !HasVisibleCharacter(std::string_view(text).substr(std::min<std::size_t>(found.End, text.size()))))) {
         if (settings.ClipboardDisplayInCalculator) {
             ShowCalculator();
-            if (context_.calculator.Access.WertSetzen) context_.calculator.Access.WertSetzen(found.Currency, true, found.Value);
+            if (context_.calculator.Access.WertSetzen)
+                context_.calculator.Access.WertSetzen(found.Currency, true, found.Value);
         }
         if (context_.settings.Config().Settings.ClipboardReplace) {
             const TConfirmResult result =

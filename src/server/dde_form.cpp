@@ -29,22 +29,18 @@ TMenuItem& AddItem(TPopupMenu& menu, const char* name, std::string_view caption,
 }  // namespace
 
 TDDEForm::TDDEForm(TDdeFormContext context)
-    : TForm("DDEForm"),
-      Waehrungsrechner1(AddItem(PopupMenu1, "Waehrungsrechner1", "&Währungsrechner anzeigen",
-                                "WährungsrechnerAnzeigenMenuitem")),
+    : TForm("DDEForm"), Waehrungsrechner1(AddItem(PopupMenu1, "Waehrungsrechner1", "&Währungsrechner anzeigen",
+                                                  "WährungsrechnerAnzeigenMenuitem")),
       Zwischenablagedurchsuchen1(AddItem(PopupMenu1, "Zwischenablagedurchsuchen1", "&Zwischenablage durchsuchen",
                                          "ZwischenablageDurchsuchenMenuitem")),
       N1(AddItem(PopupMenu1, "N1", "-", "")),
       Test21(AddItem(PopupMenu1, "Test21", "&Einstellungen", "EinstellungenMenuitem")),
-      ProfilAktivierenMenuItem(AddItem(PopupMenu1, "ProfilAktivierenMenuItem", "&Profil aktivieren",
-                                       "ProfilAktivierenMenuitem")),
-      N2(AddItem(PopupMenu1, "N2", "-", "")),
-      Hilfe1(AddItem(PopupMenu1, "Hilfe1", "&Hilfe", "HilfeMenuitem")),
+      ProfilAktivierenMenuItem(
+          AddItem(PopupMenu1, "ProfilAktivierenMenuItem", "&Profil aktivieren", "ProfilAktivierenMenuitem")),
+      N2(AddItem(PopupMenu1, "N2", "-", "")), Hilfe1(AddItem(PopupMenu1, "Hilfe1", "&Hilfe", "HilfeMenuitem")),
       Infober1(AddItem(PopupMenu1, "Infober1", "&Info über ...", "InfoÜberMenuItem")),
-      WebsiteMenuItem(AddItem(PopupMenu1, "WebsiteMenuItem", kWebAddress, "")),
-      N3(AddItem(PopupMenu1, "N3", "-", "")),
-      Beenden2(AddItem(PopupMenu1, "Beenden2", "&Beenden", "BeendenMenuItem")),
-      context_(std::move(context)),
+      WebsiteMenuItem(AddItem(PopupMenu1, "WebsiteMenuItem", kWebAddress, "")), N3(AddItem(PopupMenu1, "N3", "-", "")),
+      Beenden2(AddItem(PopupMenu1, "Beenden2", "&Beenden", "BeendenMenuItem")), context_(std::move(context)),
       filter_(context_.engine, context_.formula),
       settings_commands_(context_.platform.registry,
                          TSettingsCommandHooks{
@@ -56,9 +52,9 @@ TDDEForm::TDDEForm(TDdeFormContext context)
                                  if (context_.showAbout) context_.showAbout();
                              },
                          }),
-      calculator_commands_(context_.engine,
-                           [this]() -> const TSettings& { return context_.settings.Config().Settings; },
-                           context_.calculator.Access),
+      calculator_commands_(
+          context_.engine, [this]() -> const TSettings& { return context_.settings.Config().Settings; },
+          context_.calculator.Access),
       system_(TDdeCommandSets{
           [this](std::string& text) { filter_.HandleFilterText(text); },
           [this](std::string& text) { settings_commands_.HandleSettingsText(text); },
@@ -110,8 +106,10 @@ TDDEForm::~TDDEForm()
 
 std::intptr_t TDDEForm::HandleMessage(const WindowMessage& message)
 {
-    if (message.id == kRunIniCommandMessage) RunIniCommand(false);
-    else if (message.id == kRunIniCommandAckMessage) RunIniCommand(true);
+    if (message.id == kRunIniCommandMessage)
+        RunIniCommand(false);
+    else if (message.id == kRunIniCommandAckMessage)
+        RunIniCommand(true);
     return 0;
 }
 
@@ -146,7 +144,8 @@ void TDDEForm::ShowCalculator()
 
 void TDDEForm::Inform(std::string_view key)
 {
-    ShowMessageBox(context_.platform.messageBoxes, window_, Translate(key), kApplicationTitle, MbOk | MbIconInformation);
+    ShowMessageBox(context_.platform.messageBoxes, window_, Translate(key), kApplicationTitle,
+                   MbOk | MbIconInformation);
 }
 
 }  // namespace tarvolino

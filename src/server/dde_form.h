@@ -28,9 +28,9 @@ class TStatusFile;
 inline constexpr std::string_view kDdeFormTitle = "Tarvolino DDE Form";
 inline constexpr std::string_view kDdeFormClass = "TDDEForm";
 inline constexpr std::string_view kApplicationTitle = "Tarvolino";
-inline constexpr unsigned kRunIniCommandMessage = WmUser + 10;       // 1034
-inline constexpr unsigned kRunIniCommandAckMessage = WmUser + 11;    // 1035
-inline constexpr unsigned kTrayCallbackMessage = WmUser + 1;         // 1025
+inline constexpr unsigned kRunIniCommandMessage = WmUser + 10;     // 1034
+inline constexpr unsigned kRunIniCommandAckMessage = WmUser + 11;  // 1035
+inline constexpr unsigned kTrayCallbackMessage = WmUser + 1;       // 1025
 inline constexpr unsigned kTrayIconId = 100;
 inline constexpr int kTrayIconResource = 1;
 inline constexpr int kCalculatorHotkeyId = 1000;

@@ -23,8 +23,10 @@ void TDDEForm::BuildMenu()
     Zwischenablagedurchsuchen1.OnClick = [this](TComponent&) { SearchClipboard(true); };
     Test21.OnClick = [this](TComponent&) {
         TEinstellungen2Form& dialog = context_.settings;
-        if (dialog.Visible()) dialog.BringToFront();
-        else dialog.Show();
+        if (dialog.Visible())
+            dialog.BringToFront();
+        else
+            dialog.Show();
     };
     Hilfe1.OnClick = [this](TComponent&) { context_.platform.help.ShowContents(Application().HelpFile()); };
     Infober1.OnClick = [this](TComponent&) {
@@ -98,7 +100,8 @@ void TDDEForm::RegisterHotkeys()
         }
         item.SetShortCut(key);
         // A key the system refuses (taken by another program) simply does nothing.
-        hotkeys.Register(window_, id, HotkeyFromKeyCode(key), [this, id] { DispatchGuarded([&] { HandleHotkey(id); }); });
+        hotkeys.Register(window_, id, HotkeyFromKeyCode(key),
+                         [this, id] { DispatchGuarded([&] { HandleHotkey(id); }); });
     };
     install(Waehrungsrechner1, settings.CalculatorUseHotkey, settings.CalculatorHotkey, kCalculatorHotkeyId);
     install(Zwischenablagedurchsuchen1, settings.ClipboardUseHotkey, settings.ClipboardHotkey, kClipboardHotkeyId);
@@ -106,8 +109,10 @@ void TDDEForm::RegisterHotkeys()
 
 void TDDEForm::HandleHotkey(int id)
 {
-    if (id == kCalculatorHotkeyId) ShowCalculator();
-    else if (id == kClipboardHotkeyId) SearchClipboard(true);
+    if (id == kCalculatorHotkeyId)
+        ShowCalculator();
+    else if (id == kClipboardHotkeyId)
+        SearchClipboard(true);
 }
 
 }  // namespace tarvolino

@@ -9,11 +9,17 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kItemNames = {"Filter", "Settings", "Calculator", "Topics"};
 
-bool IsTopic(std::string_view topic, std::string_view name) { return LowerCaseLatin1(topic) == LowerCaseLatin1(name); }
+bool IsTopic(std::string_view topic, std::string_view name)
+{
+    return LowerCaseLatin1(topic) == LowerCaseLatin1(name);
+}
 
 }  // namespace
 
-std::string_view DdeItemName(TDdeItem item) noexcept { return kItemNames[static_cast<std::size_t>(item)]; }
+std::string_view DdeItemName(TDdeItem item) noexcept
+{
+    return kItemNames[static_cast<std::size_t>(item)];
+}
 
 std::optional<TDdeItem> DdeItemOfName(std::string_view name)
 {

@@ -57,8 +57,10 @@ void TEditorForm::HandleDrawClipboard()
 
 void TEditorForm::HandleChangeChain(WindowHandle leaving, WindowHandle next)
 {
-    if (leaving == NextClipboardViewer) NextClipboardViewer = next;
-    else if (NextClipboardViewer != WindowHandle::None) clipboard_.ForwardChangeChain(NextClipboardViewer, leaving, next);
+    if (leaving == NextClipboardViewer)
+        NextClipboardViewer = next;
+    else if (NextClipboardViewer != WindowHandle::None)
+        clipboard_.ForwardChangeChain(NextClipboardViewer, leaving, next);
 }
 
 }  // namespace tarvolino

@@ -30,8 +30,7 @@ TCurrencyId CurrencyOfNumber(std::int32_t number) noexcept
 
 TFilterCommands::TFilterCommands(TConversionEngine& engine, TFormulaConverter formula)
     : engine_(engine), formula_(std::move(formula))
-{
-}
+{}
 
 void TFilterCommands::HandleFilterText(std::string& text)
 {
@@ -99,12 +98,13 @@ void TFilterCommands::FindNextChangeCommand(const TDdeArguments& args, std::stri
 void TFilterCommands::ConfirmChangeCommand(const TDdeArguments& args, std::string& reply)
 {
     if (!CheckSession(args[0], reply)) return;
-    const TConfirmResult result = engine_.ConfirmChange(EngineHandle, DdeNumber(args[0], 0), DdeNumber(args[1], 1) != 0);
+    const TConfirmResult result =
+        engine_.ConfirmChange(EngineHandle, DdeNumber(args[0], 0), DdeNumber(args[1], 1) != 0);
     if (result.Status == 0) {
         reply = "NO";
     } else if (result.Status == 1) {
-        reply = "YES;" + EscapeReplyPiece(result.Pieces.AusgabeVorher) + ';' + EscapeReplyPiece(result.Pieces.AusgabeBetrag) + ';' +
-                EscapeReplyPiece(result.Pieces.AusgabeNachher);
+        reply = "YES;" + EscapeReplyPiece(result.Pieces.AusgabeVorher) + ';' +
+                EscapeReplyPiece(result.Pieces.AusgabeBetrag) + ';' + EscapeReplyPiece(result.Pieces.AusgabeNachher);
     } else {
         reply = "CANCEL";
     }
@@ -125,7 +125,10 @@ void TFilterCommands::ConvertExcelFormulaCommand(const TDdeArguments& args, std:
     PendingTransfer = false;
 }
 
-void TFilterCommands::TestConnectionCommand(const TDdeArguments&, std::string& reply) { reply = "OK"; }
+void TFilterCommands::TestConnectionCommand(const TDdeArguments&, std::string& reply)
+{
+    reply = "OK";
+}
 
 void FormatChangeReply(int start, int end, TCurrencyId currency, double value, std::string& reply)
 {

@@ -10,10 +10,8 @@ namespace tarvolino {
 namespace {
 
 constexpr TDdeCommand<TSettingsCommands> kSettingsCommands[] = {
-    {"getvalue", 2, &TSettingsCommands::GetValueCommand},
-    {"setvalue", 3, &TSettingsCommands::SetValueCommand},
-    {"showdialog", 0, &TSettingsCommands::ShowDialogCommand},
-    {"showhelp", 1, &TSettingsCommands::ShowHelpCommand},
+    {"getvalue", 2, &TSettingsCommands::GetValueCommand},     {"setvalue", 3, &TSettingsCommands::SetValueCommand},
+    {"showdialog", 0, &TSettingsCommands::ShowDialogCommand}, {"showhelp", 1, &TSettingsCommands::ShowHelpCommand},
     {"showabout", 0, &TSettingsCommands::ShowAboutCommand},
 };
 
@@ -21,8 +19,7 @@ constexpr TDdeCommand<TSettingsCommands> kSettingsCommands[] = {
 
 TSettingsCommands::TSettingsCommands(Registry& registry, TSettingsCommandHooks hooks)
     : registry_(registry), hooks_(std::move(hooks))
-{
-}
+{}
 
 void TSettingsCommands::HandleSettingsText(std::string& text)
 {

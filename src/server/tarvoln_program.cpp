@@ -24,7 +24,8 @@ namespace tarvolino {
 namespace {
 
 constexpr std::string_view kApplicationWindowClass = "TApplication";
-constexpr std::string_view kMissingTranslations = "There are strings missing in the translation file for your language:";
+constexpr std::string_view kMissingTranslations =
+    "There are strings missing in the translation file for your language:";
 
 std::vector<DdeServer*> Transports(const TTarvolnStart& start)
 {
@@ -93,7 +94,8 @@ bool TTarvolnProgram::Start()
         identity_ = std::shared_ptr<void>(nullptr, [&windows, window](void*) { windows.Destroy(window); });
     }
 
-    status_ = std::make_unique<TStatusFile>(platform.profiles, ChooseStatusFile(platform.profiles, platform.directories));
+    status_ =
+        std::make_unique<TStatusFile>(platform.profiles, ChooseStatusFile(platform.profiles, platform.directories));
     store_ = std::make_unique<TTransferIniFile>(platform.registry, std::string(kSettingsStorePath));
     CreateWindows();
 
@@ -178,7 +180,10 @@ void TTarvolnProgram::CreateWindows()
     };
 }
 
-void TTarvolnProgram::Run() { application_->Run(); }
+void TTarvolnProgram::Run()
+{
+    application_->Run();
+}
 
 int RunTarvoln(TTarvolnStart start)
 {

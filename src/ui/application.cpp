@@ -84,8 +84,7 @@ void TApplication::HandleException(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         text = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     exception_boxes_->Show(WindowHandle::None, text, title_, MbOk | MbIconStop);
 }
 

@@ -7,8 +7,7 @@ namespace tarvolino {
 TBitmap::TBitmap(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill)
-{
-}
+{}
 
 TColor TBitmap::Pixel(int x, int y) const
 {

@@ -79,9 +79,12 @@ void TPageControl::HandleTabClick(int index)
 bool TPageControl::DefaultKeyDown(TKey key, TShiftState shift)
 {
     if (shift != ssNone || PageCount() == 0) return false;
-    if (key == vk::Left && ActivePageIndex() > 0) HandleTabClick(ActivePageIndex() - 1);
-    else if (key == vk::Right && ActivePageIndex() + 1 < PageCount()) HandleTabClick(ActivePageIndex() + 1);
-    else return key == vk::Left || key == vk::Right;
+    if (key == vk::Left && ActivePageIndex() > 0)
+        HandleTabClick(ActivePageIndex() - 1);
+    else if (key == vk::Right && ActivePageIndex() + 1 < PageCount())
+        HandleTabClick(ActivePageIndex() + 1);
+    else
+        return key == vk::Left || key == vk::Right;
     return true;
 }
 

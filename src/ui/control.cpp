@@ -45,8 +45,7 @@ void TControl::Adopt(std::unique_ptr<TControl> child)
 
 void TControl::Remove(TControl& child)
 {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](const auto& c) { return c.get() == &child; });
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     assert(it != children_.end() && "Remove takes a child of this control");
     if (TForm* form = ParentForm()) form->ForgetControl(child);
     std::unique_ptr<TControl> removed = std::move(*it);
@@ -173,8 +172,12 @@ bool TControl::Focused() const
 bool TControl::CanFocus() const
 {
     switch (kind_) {
-    case ControlKind::Form: case ControlKind::Label: case ControlKind::GroupBox:
-    case ControlKind::Panel: case ControlKind::TabSheet: case ControlKind::Image:
+    case ControlKind::Form:
+    case ControlKind::Label:
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+    case ControlKind::TabSheet:
+    case ControlKind::Image:
     case ControlKind::UpDown:
         return false;
     default:
@@ -216,8 +219,12 @@ bool TControl::WantsKey(TKey) const
 bool TControl::TakesCharacters() const
 {
     switch (kind_) {
-    case ControlKind::Edit: case ControlKind::Memo: case ControlKind::RichEdit:
-    case ControlKind::ListBox: case ControlKind::ComboBox: case ControlKind::HotKey:
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::RichEdit:
+    case ControlKind::ListBox:
+    case ControlKind::ComboBox:
+    case ControlKind::HotKey:
         return true;
     default:
         return false;
@@ -227,7 +234,9 @@ bool TControl::TakesCharacters() const
 bool TControl::TakesDoubleClicks() const
 {
     switch (kind_) {
-    case ControlKind::ComboBox: case ControlKind::UpDown: case ControlKind::HotKey:
+    case ControlKind::ComboBox:
+    case ControlKind::UpDown:
+    case ControlKind::HotKey:
     case ControlKind::PageControl:
         return false;
     default:
@@ -244,7 +253,8 @@ bool TControl::Accelerate()
         if (!CanFocus()) return false;
         Click();
         return true;
-    case ControlKind::CheckBox: case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
         if (!SetFocus()) return false;
         HandleClick();
         return true;

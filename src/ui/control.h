@@ -47,8 +47,23 @@ namespace tarvolino {
 class TForm;
 
 enum class ControlKind {
-    Form, Label, Button, CheckBox, RadioButton, GroupBox, Panel, Edit, Memo, RichEdit,
-    ListBox, ComboBox, PageControl, TabSheet, UpDown, HotKey, Image
+    Form,
+    Label,
+    Button,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Panel,
+    Edit,
+    Memo,
+    RichEdit,
+    ListBox,
+    ComboBox,
+    PageControl,
+    TabSheet,
+    UpDown,
+    HotKey,
+    Image
 };
 
 enum class TAlignment { LeftJustify, RightJustify, Center };

@@ -2,8 +2,7 @@
 
 namespace tarvolino {
 
-void Design(TControl& control, int left, int top, int width, int height, std::string_view caption,
-            std::string_view key)
+void Design(TControl& control, int left, int top, int width, int height, std::string_view caption, std::string_view key)
 {
     control.SetBounds(left, top, width, height);
     if (!caption.empty()) control.SetCaption(caption);

@@ -7,8 +7,7 @@
 
 namespace tarvolino {
 
-TCustomEdit::TCustomEdit(TControl* parent, std::string name, ControlKind kind)
-    : TControl(parent, std::move(name), kind)
+TCustomEdit::TCustomEdit(TControl* parent, std::string name, ControlKind kind) : TControl(parent, std::move(name), kind)
 {
     SetColor(clWindow);
 }
@@ -150,10 +149,17 @@ bool TCustomEdit::DefaultKeyDown(TKey key, TShiftState shift)
 void TCustomEdit::DefaultChar(char ch)
 {
     switch (ch) {
-    case 0x03: CopyToClipboard(); return;      // Ctrl+C
-    case 0x18: CutToClipboard(); return;       // Ctrl+X
-    case 0x16: PasteFromClipboard(); return;   // Ctrl+V
-    default: break;
+    case 0x03:
+        CopyToClipboard();
+        return;  // Ctrl+C
+    case 0x18:
+        CutToClipboard();
+        return;  // Ctrl+X
+    case 0x16:
+        PasteFromClipboard();
+        return;  // Ctrl+V
+    default:
+        break;
     }
     if (read_only_) return;
     if (ch == '\b') {

@@ -5,9 +5,15 @@
 namespace tarvolino {
 namespace {
 
-char UpperDrive(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter; }
+char UpperDrive(char letter)
+{
+    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
 
-std::string DriveRoot(char letter) { return std::string(1, UpperDrive(letter)) + ":\\"; }
+std::string DriveRoot(char letter)
+{
+    return std::string(1, UpperDrive(letter)) + ":\\";
+}
 
 // "c:/a\b\" -> "C:\a\b"; a path without a drive letter is taken as given.
 std::string Normalised(std::string_view path)
@@ -25,8 +31,7 @@ std::string Normalised(std::string_view path)
 
 TDirectoryListBox::TDirectoryListBox(TControl* parent, std::string name, FileSystem& files)
     : TListBox(parent, std::move(name)), files_(files)
-{
-}
+{}
 
 bool TDirectoryListBox::SetDirectory(std::string_view path)
 {
@@ -121,8 +126,10 @@ void TDriveComboBox::SetDirList(TDirectoryListBox* list)
     dir_list_ = list;
     if (!list) return;
     list->drive_ = this;
-    if (list->Directory().empty()) list->SetDirectory(DriveRoot(drive_));
-    else ShowDrive(list->Directory()[0]);
+    if (list->Directory().empty())
+        list->SetDirectory(DriveRoot(drive_));
+    else
+        ShowDrive(list->Directory()[0]);
 }
 
 void TDriveComboBox::HandlePick(int index)

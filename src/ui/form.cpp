@@ -94,7 +94,10 @@ void TForm::Hide()
 
 void TForm::SetVisible(bool visible)
 {
-    if (visible) Show(); else Hide();
+    if (visible)
+        Show();
+    else
+        Hide();
 }
 
 void TForm::BringToFront()
@@ -102,8 +105,10 @@ void TForm::BringToFront()
     if (!visible_) return;
     TApplication& app = Application();
     app.FormShown(*this);
-    if (app.ActiveForm() == this) Changed(Property::Active);  // its window comes to the front again
-    else app.Activate(this);
+    if (app.ActiveForm() == this)
+        Changed(Property::Active);  // its window comes to the front again
+    else
+        app.Activate(this);
 }
 
 void TForm::Close()
@@ -134,8 +139,7 @@ TModalResult TForm::ShowModal()
     modal_owner_ = app.ActiveForm() != this ? app.ActiveForm() : nullptr;
     modal_ = true;
     app.PushModal(*this);
-    const std::string waiting_for =
-        "the user to close the modal form " + Name() + " (caption \"" + Caption() + "\")";
+    const std::string waiting_for = "the user to close the modal form " + Name() + " (caption \"" + Caption() + "\")";
     auto end_modal = [&] {
         // The others take input again before the form goes, so that the system hands
         // the activation back to the owner rather than to another program.
@@ -151,7 +155,10 @@ TModalResult TForm::ShowModal()
         for (;;) {
             if (modal_result_ != mrNone) {
                 TCloseAction action = TCloseAction::Hide;
-                if (CloseQuery()) Fire(OnClose, *this, action); else action = TCloseAction::None;
+                if (CloseQuery())
+                    Fire(OnClose, *this, action);
+                else
+                    action = TCloseAction::None;
                 if (action != TCloseAction::None || !visible_) break;
                 modal_result_ = mrNone;
             }
@@ -214,9 +221,12 @@ bool TForm::HandleDialogKey(TKey key, TShiftState shift)
     }
     if ((key != vk::Return && key != vk::Escape) || shift != ssNone) return false;
     TButton* button = nullptr;
-    if (key == vk::Escape) button = CancelButton();
-    else if (target->Kind() == ControlKind::Button) button = static_cast<TButton*>(target);
-    else button = DefaultButton();
+    if (key == vk::Escape)
+        button = CancelButton();
+    else if (target->Kind() == ControlKind::Button)
+        button = static_cast<TButton*>(target);
+    else
+        button = DefaultButton();
     if (!button) return false;
     button->Click();
     return true;
@@ -241,7 +251,8 @@ char TForm::HandleChar(char ch)
         if (ch == 0) return 0;
     }
     Fire(target->OnKeyPress, *target, ch);
-    if (ch != 0 && static_cast<unsigned char>(ch) > ' ' && !target->TakesCharacters() && HandleAccelerator(ch)) return 0;
+    if (ch != 0 && static_cast<unsigned char>(ch) > ' ' && !target->TakesCharacters() && HandleAccelerator(ch))
+        return 0;
     return ch != 0 ? target->FilterChar(ch) : 0;
 }
 

@@ -9,8 +9,7 @@ class FormWindowPeer final : public ControlPeer {
 public:
     FormWindowPeer(TopLevelWindows& windows, TControl& form)
         : windows_(windows), form_(form), handle_(windows.Create(FormWindowClass, form.Caption(), {}))
-    {
-    }
+    {}
     ~FormWindowPeer() override { windows_.Destroy(handle_); }
 
     void Sync(Property property) override

@@ -51,8 +51,10 @@ void TListControl::DeleteItem(int index)
 {
     assert(index >= 0 && index < ItemCount() && "row index inside the list");
     items_.erase(items_.begin() + index);
-    if (item_index_ == index) SetItemIndex(-1);
-    else if (item_index_ > index) --item_index_;
+    if (item_index_ == index)
+        SetItemIndex(-1);
+    else if (item_index_ > index)
+        --item_index_;
     Changed(Property::Items);
 }
 
@@ -123,11 +125,20 @@ bool TListControl::DefaultKeyDown(TKey key, TShiftState shift)
     if (shift != ssNone || ItemCount() == 0) return false;
     int index = item_index_;
     switch (key) {
-    case vk::Up: index = index <= 0 ? 0 : index - 1; break;
-    case vk::Down: index = index < 0 ? 0 : (index + 1 < ItemCount() ? index + 1 : index); break;
-    case vk::Home: index = 0; break;
-    case vk::End: index = ItemCount() - 1; break;
-    default: return false;
+    case vk::Up:
+        index = index <= 0 ? 0 : index - 1;
+        break;
+    case vk::Down:
+        index = index < 0 ? 0 : (index + 1 < ItemCount() ? index + 1 : index);
+        break;
+    case vk::Home:
+        index = 0;
+        break;
+    case vk::End:
+        index = ItemCount() - 1;
+        break;
+    default:
+        return false;
     }
     if (index != item_index_) HandlePick(index);
     return true;

@@ -8,8 +8,7 @@ namespace tarvolino {
 
 TMenuItem::TMenuItem(TMenu* menu, TMenuItem* parent, std::string name)
     : TComponent(std::move(name)), menu_(menu), parent_(parent)
-{
-}
+{}
 
 TMenuItem::~TMenuItem()
 {
@@ -130,9 +129,7 @@ void TMenuItem::Click()
     if (enabled_) Fire(OnClick, *this);
 }
 
-TMenu::TMenu(TForm* owner, std::string name) : TComponent(name), owner_(owner), root_(this, nullptr, name)
-{
-}
+TMenu::TMenu(TForm* owner, std::string name) : TComponent(name), owner_(owner), root_(this, nullptr, name) {}
 
 void TMenu::CreatePeer(PeerFactory& factory)
 {

@@ -61,8 +61,10 @@ void TUpDown::HandleButtonClick(TUDBtnType button)
         if (error == std::errc() && end == text.data() + text.size()) current = Clamp(parsed);
     }
     int next = button == TUDBtnType::Up ? current + increment_ : current - increment_;
-    if (wrap_ && next > max_) next = min_;
-    else if (wrap_ && next < min_) next = max_;
+    if (wrap_ && next > max_)
+        next = min_;
+    else if (wrap_ && next < min_)
+        next = max_;
     SetPosition(next);
     Fire(OnClickButton, *this, button);
     Fire(OnClick, *this);

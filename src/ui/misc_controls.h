@@ -90,8 +90,14 @@ private:
 
 // Combinations of Shift, Ctrl and Alt, as a bit set, for a hot key field's rules.
 enum THKComb : unsigned {
-    hcNone = 1, hcShift = 2, hcCtrl = 4, hcAlt = 8, hcShiftCtrl = 16, hcShiftAlt = 32,
-    hcCtrlAlt = 64, hcShiftCtrlAlt = 128
+    hcNone = 1,
+    hcShift = 2,
+    hcCtrl = 4,
+    hcAlt = 8,
+    hcShiftCtrl = 16,
+    hcShiftAlt = 32,
+    hcCtrlAlt = 64,
+    hcShiftCtrlAlt = 128
 };
 using THKInvalidKeys = unsigned;
 THKComb CombinationOf(TShiftState shift);

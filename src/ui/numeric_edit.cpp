@@ -4,8 +4,7 @@
 
 namespace tarvolino {
 
-TNumericEdit::TNumericEdit(TControl* parent, std::string name)
-    : TCustomEdit(parent, std::move(name), ControlKind::Edit)
+TNumericEdit::TNumericEdit(TControl* parent, std::string name) : TCustomEdit(parent, std::move(name), ControlKind::Edit)
 {
     SetAlignment(TAlignment::RightJustify);
 }

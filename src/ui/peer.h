@@ -18,9 +18,27 @@ class TMenu;
 class TMenuItem;
 
 enum class Property {
-    Text, Hint, Bounds, Visible, Enabled, Font, Color, Checked, Items, ItemIndex,
-    Selection, ReadOnly, Picture, Position, HotKey, ActivePage, Focus, Style, Default,
-    CharFormat, WindowState,
+    Text,
+    Hint,
+    Bounds,
+    Visible,
+    Enabled,
+    Font,
+    Color,
+    Checked,
+    Items,
+    ItemIndex,
+    Selection,
+    ReadOnly,
+    Picture,
+    Position,
+    HotKey,
+    ActivePage,
+    Focus,
+    Style,
+    Default,
+    CharFormat,
+    WindowState,
     Active  // a form became the active window of the program
 };
 

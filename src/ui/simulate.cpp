@@ -24,15 +24,24 @@ TKey KeyOfChar(char ch, TShiftState& shift)
     }
     if (c >= '0' && c <= '9') return c;
     switch (c) {
-    case ' ': return vk::Space;
-    case ',': return vk::OemComma;
-    case '.': return vk::OemPeriod;
-    case '-': return vk::OemMinus;
-    case '\r': return vk::Return;
-    case '\b': return vk::Back;
-    case '\t': return vk::Tab;
-    case 0x1B: return vk::Escape;
-    default: return 0;
+    case ' ':
+        return vk::Space;
+    case ',':
+        return vk::OemComma;
+    case '.':
+        return vk::OemPeriod;
+    case '-':
+        return vk::OemMinus;
+    case '\r':
+        return vk::Return;
+    case '\b':
+        return vk::Back;
+    case '\t':
+        return vk::Tab;
+    case 0x1B:
+        return vk::Escape;
+    default:
+        return 0;
     }
 }
 
@@ -67,16 +76,26 @@ char CharOfKey(TKey key, TShiftState shift)
     if (key >= 'A' && key <= 'Z') return static_cast<char>(upper ? key : key - 'A' + 'a');
     if (key >= '0' && key <= '9' && !upper) return static_cast<char>(key);
     switch (key) {
-    case vk::Space: return ' ';
-    case vk::Return: return '\r';
-    case vk::Escape: return 0x1B;
-    case vk::Back: return '\b';
-    case vk::Tab: return '\t';
-    case vk::OemComma: return upper ? ';' : ',';
-    case vk::OemPeriod: return upper ? ':' : '.';
-    case vk::OemMinus: return upper ? '_' : '-';
-    case vk::Subtract: return '-';
-    default: return 0;
+    case vk::Space:
+        return ' ';
+    case vk::Return:
+        return '\r';
+    case vk::Escape:
+        return 0x1B;
+    case vk::Back:
+        return '\b';
+    case vk::Tab:
+        return '\t';
+    case vk::OemComma:
+        return upper ? ';' : ',';
+    case vk::OemPeriod:
+        return upper ? ':' : '.';
+    case vk::OemMinus:
+        return upper ? '_' : '-';
+    case vk::Subtract:
+        return '-';
+    default:
+        return 0;
     }
 }
 
@@ -184,8 +203,7 @@ bool ClickMenuItem(TMenuItem& item)
         if (!i->Visible() || !i->Enabled()) return false;
     if (!item.Menu() || item.Count() > 0 || item.IsSeparator()) return false;
     // A main menu is reached through its form; a popup menu opens on its own.
-    if (const TForm* owner = item.Menu()->Owner();
-        owner && owner->Menu() == item.Menu() && !owner->AcceptsInput())
+    if (const TForm* owner = item.Menu()->Owner(); owner && owner->Menu() == item.Menu() && !owner->AcceptsInput())
         return false;
     DispatchScope scope;
     item.Click();

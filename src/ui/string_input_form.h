@@ -19,8 +19,7 @@ public:
 
     // Sets caption, instruction and preset text, shows the dialog modally and gives the
     // edit's text after OK, nothing after Abbrechen, Esc or the close box.
-    std::optional<std::string> Ask(std::string_view caption, std::string_view instruction,
-                                   std::string_view preset);
+    std::optional<std::string> Ask(std::string_view caption, std::string_view instruction, std::string_view preset);
 
     TLabel& AnweisungLabel = Add<TLabel>("AnweisungLabel");
     TEdit& Edit = Add<TEdit>("Edit");

@@ -11,8 +11,12 @@ namespace {
 bool TakesTranslatedCaption(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Button: case ControlKind::CheckBox: case ControlKind::RadioButton:
-    case ControlKind::GroupBox: case ControlKind::Label: case ControlKind::TabSheet:
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::GroupBox:
+    case ControlKind::Label:
+    case ControlKind::TabSheet:
     case ControlKind::Form:
         return true;
     default:

@@ -13,31 +13,56 @@ std::string KeyName(TKey key)
     if (key >= 0x60 && key <= 0x69) numbered.append("Num ").append(std::to_string(key - 0x60));
     if (!numbered.empty()) return numbered;
     switch (key) {
-    case vk::Back: return "Rücktaste";
-    case vk::Tab: return "Tab";
-    case vk::Return: return "Eingabe";
-    case vk::Escape: return "Esc";
-    case vk::Space: return "Leertaste";
-    case vk::PageUp: return "Bild auf";
-    case vk::PageDown: return "Bild ab";
-    case vk::End: return "Ende";
-    case vk::Home: return "Pos1";
-    case vk::Left: return "Links";
-    case vk::Up: return "Nach oben";
-    case vk::Right: return "Rechts";
-    case vk::Down: return "Nach unten";
-    case vk::Insert: return "Einfg";
-    case vk::Delete: return "Entf";
-    case vk::OemComma: return ",";
-    case vk::OemMinus: return "-";
-    case vk::OemPeriod: return ".";
-    case 0xBB: return "+";
-    case 0x6A: return "Num *";
-    case 0x6B: return "Num +";
-    case vk::Subtract: return "Num -";
-    case vk::Decimal: return "Num ,";
-    case 0x6F: return "Num /";
-    default: return std::string();
+    case vk::Back:
+        return "Rücktaste";
+    case vk::Tab:
+        return "Tab";
+    case vk::Return:
+        return "Eingabe";
+    case vk::Escape:
+        return "Esc";
+    case vk::Space:
+        return "Leertaste";
+    case vk::PageUp:
+        return "Bild auf";
+    case vk::PageDown:
+        return "Bild ab";
+    case vk::End:
+        return "Ende";
+    case vk::Home:
+        return "Pos1";
+    case vk::Left:
+        return "Links";
+    case vk::Up:
+        return "Nach oben";
+    case vk::Right:
+        return "Rechts";
+    case vk::Down:
+        return "Nach unten";
+    case vk::Insert:
+        return "Einfg";
+    case vk::Delete:
+        return "Entf";
+    case vk::OemComma:
+        return ",";
+    case vk::OemMinus:
+        return "-";
+    case vk::OemPeriod:
+        return ".";
+    case 0xBB:
+        return "+";
+    case 0x6A:
+        return "Num *";
+    case 0x6B:
+        return "Num +";
+    case vk::Subtract:
+        return "Num -";
+    case vk::Decimal:
+        return "Num ,";
+    case 0x6F:
+        return "Num /";
+    default:
+        return std::string();
     }
 }
 

@@ -15,9 +15,18 @@ constexpr TColor RGBColor(int red, int green, int blue)
 {
     return static_cast<TColor>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr int RedOf(TColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(TColor c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(TColor c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(TColor c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 constexpr TColor clBlack = RGBColor(0, 0, 0);
 constexpr TColor clMaroon = RGBColor(128, 0, 0);
@@ -37,11 +46,14 @@ constexpr TColor clAqua = RGBColor(0, 255, 255);
 constexpr TColor clWhite = RGBColor(255, 255, 255);
 
 constexpr TColor kSystemColor = 0x80000000u;
-constexpr TColor clBtnFace = kSystemColor | 15;   // COLOR_BTNFACE
-constexpr TColor clWindow = kSystemColor | 5;     // COLOR_WINDOW
-constexpr TColor clWindowText = kSystemColor | 8; // COLOR_WINDOWTEXT
-constexpr TColor clHighlight = kSystemColor | 13; // COLOR_HIGHLIGHT
-constexpr bool IsSystemColor(TColor c) { return (c & kSystemColor) != 0; }
+constexpr TColor clBtnFace = kSystemColor | 15;    // COLOR_BTNFACE
+constexpr TColor clWindow = kSystemColor | 5;      // COLOR_WINDOW
+constexpr TColor clWindowText = kSystemColor | 8;  // COLOR_WINDOWTEXT
+constexpr TColor clHighlight = kSystemColor | 13;  // COLOR_HIGHLIGHT
+constexpr bool IsSystemColor(TColor c)
+{
+    return (c & kSystemColor) != 0;
+}
 
 // Font styles as a bit set.
 enum TFontStyle : unsigned { fsNone = 0, fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -77,10 +89,9 @@ using TShiftState = unsigned;
 // Virtual-key codes of the system; letters and digits are their upper-case ASCII codes.
 using TKey = std::uint16_t;
 namespace vk {
-constexpr TKey Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11,
-               Menu = 0x12, Escape = 0x1B, Space = 0x20, PageUp = 0x21, PageDown = 0x22,
-               End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28,
-               Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F12 = 0x7B, OemComma = 0xBC,
+constexpr TKey Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12, Escape = 0x1B,
+               Space = 0x20, PageUp = 0x21, PageDown = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26,
+               Right = 0x27, Down = 0x28, Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F12 = 0x7B, OemComma = 0xBC,
                OemMinus = 0xBD, OemPeriod = 0xBE, Subtract = 0x6D, Decimal = 0x6E;
 }  // namespace vk
 
@@ -91,10 +102,13 @@ using TShortCut = std::uint16_t;
 constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 constexpr TShortCut ShortCut(TKey key, TShiftState shift)
 {
-    return static_cast<TShortCut>((key & 0xFF) | ((shift & ssShift) ? scShift : 0) |
-                                  ((shift & ssCtrl) ? scCtrl : 0) | ((shift & ssAlt) ? scAlt : 0));
+    return static_cast<TShortCut>((key & 0xFF) | ((shift & ssShift) ? scShift : 0) | ((shift & ssCtrl) ? scCtrl : 0) |
+                                  ((shift & ssAlt) ? scAlt : 0));
 }
-constexpr TKey ShortCutKey(TShortCut s) { return static_cast<TKey>(s & 0xFF); }
+constexpr TKey ShortCutKey(TShortCut s)
+{
+    return static_cast<TKey>(s & 0xFF);
+}
 constexpr TShiftState ShortCutShift(TShortCut s)
 {
     return ((s & scShift) ? ssShift : 0u) | ((s & scCtrl) ? ssCtrl : 0u) | ((s & scAlt) ? ssAlt : 0u);
@@ -104,8 +118,7 @@ std::string ShortCutToText(TShortCut shortcut);
 
 // Results of modal forms, the same numbers as the system's message box results.
 using TModalResult = int;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
-                       mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9,
-                       mrYesToAll = 10;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
+                       mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 
 }  // namespace tarvolino

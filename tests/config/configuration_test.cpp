@@ -245,8 +245,15 @@ TEST_F(ConfigurationTransfer, OddProfileNamesComeBackFromTheFile)
 {
     TConfiguration& config = Restart();
     config.StartUp();
-    std::vector<std::string> names = {"Unbenannt", "a]\r\n[HKEY_CURRENT_USER]\r\n\"x\"=\"y\"", "q=r", "tab\there",
-                                      "\xFF\x80\x01", "[x]", " blank ", "..", std::string(247, 'n')};
+    std::vector<std::string> names = {"Unbenannt",
+                                      "a]\r\n[HKEY_CURRENT_USER]\r\n\"x\"=\"y\"",
+                                      "q=r",
+                                      "tab\there",
+                                      "\xFF\x80\x01",
+                                      "[x]",
+                                      " blank ",
+                                      "..",
+                                      std::string(247, 'n')};
     for (const std::string& name : names) ASSERT_TRUE(config.TransferProfile(true, name)) << name;
     ReopenRegistry();
     const TStartUpProfiles profiles = Restart().StartUp();

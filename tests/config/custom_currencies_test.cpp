@@ -18,9 +18,9 @@ TEST(CustomCurrencies, ARateMustBeAPositiveNumberWhenTheCurrencyHasASymbol)
         bool usable;
     };
     const Case cases[] = {
-        {"CHF", "1,6", true},   {"CHF", "", false},     {"CHF", "0", false},  {"CHF", "0,0", false},
+        {"CHF", "1,6", true},   {"CHF", "", false},    {"CHF", "0", false}, {"CHF", "0,0", false},
         {"CHF", "abc", false},  {"CHF", "1.6", false},  // the regional separator is the comma
-        {"CHF", "-1,6", false}, {"CHF", " 2 ", true},   {"", "", true},       {"", "abc", true},
+        {"CHF", "-1,6", false}, {"CHF", " 2 ", true},  {"", "", true},      {"", "abc", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.symbol) + " / " + c.rate);

@@ -49,7 +49,6 @@ protected:
             user::Click(input->OkButton);
         });
     }
-
 };
 
 TEST_F(ProfilePage, FirstStartShowsTheUntitledProfile)

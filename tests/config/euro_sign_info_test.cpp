@@ -34,8 +34,7 @@ TEST(EuroSignInfo, WhichSystemsMayLackTheSign)
     };
     for (const Case& c : cases) {
         const OsVersion version{c.family, c.major, c.minor, 0, c.service_pack};
-        EXPECT_EQ(OsMayLackEuroSign(version), c.lacks)
-            << c.major << "." << c.minor << " " << c.service_pack;
+        EXPECT_EQ(OsMayLackEuroSign(version), c.lacks) << c.major << "." << c.minor << " " << c.service_pack;
     }
 }
 
@@ -62,7 +61,9 @@ TEST_F(EuroSignInfoAtStart, OldSystemIsToldOnceAndYesOpensTheHelp)
     EXPECT_EQ(box.caption, "Tarvolino");
     EXPECT_EQ(box.flags, MbYesNo | MbIconInformation);
     EXPECT_EQ(box.owner, WindowHandle::None);
-    EXPECT_NE(box.text.find(".\r\rM\xF6" "chten"), std::string::npos);
+    EXPECT_NE(box.text.find(".\r\rM\xF6"
+                            "chten"),
+              std::string::npos);
     ASSERT_EQ(platform.help.requests.size(), 1u);
     EXPECT_EQ(platform.help.requests[0].topic, 1130);
     EXPECT_EQ(store.ReadString("General", "EuroCurrencySymbolInfoSeen", ""), "1");

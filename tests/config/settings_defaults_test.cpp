@@ -45,28 +45,50 @@ TEST(SettingsDefaults, StoredFormOfTheDefaults)
         const char* text;
     };
     const Case cases[] = {
-        {"CalculatorLineEUR", "1"},          {"CalculatorLinePTE", "1"},
-        {"CalculatorLineCUS1", "0"},         {"InputAcceptCUS3", "0"},
-        {"InputAcceptDEM", "1"},             {"CalculatorColCurrencyNames", "0"},
-        {"CalculatorPrecision", "1"},        {"CalculatorHotkey", "49239"},
-        {"ClipboardHotkey", "49242"},        {"InputSymbolsForDEM", "()"},
-        {"InputNonCurrencySymbols", "()"},   {"InputDecimalSymbols", ". , ?"},
-        {"InputThousandSymbols", ". , ~"},   {"InputThousandsAlways", "0"},
-        {"InputThousandsSometimes", "1"},    {"InputAcceptZero", "0"},
-        {"InputDefaultCurrency", "3"},       {"InputCheckForDecimals", "2"},
-        {"OutputEURCurrencySymbol", "€"},    {"OutputATSCurrencySymbol", "ATS"},
-        {"OutputCUS1CurrencySymbol", ""},    {"OutputCUS2CurrencySymbol", "CHF"},
-        {"OutputBEFDecimals", "0"},          {"OutputITLDecimals", "0"},
-        {"OutputCUS3Decimals", "2"},         {"OutputBEFRoundToMultipleOf", "1"},
-        {"OutputDEMRoundToMultipleOf", "0?01"}, {"OutputPTERoundingStrategy", "1"},
-        {"OutputCUS1RoundingStrategy", "2"}, {"OutputDEMRoundToSignificantDigits", "6"},
-        {"OutputDEMRoundingDirection", "0"}, {"OutputDEMAmountFirst", "0"},
-        {"OutputDEMDecimalSymbol", "63"},    {"OutputDEMThousandSymbol", "126"},
-        {"OutputDEMMinusFirst", "1"},        {"OutputReplace", "0"},
-        {"OutputInsertOldCurrencySymbol", "1"}, {"OutputLeftBracket", "("},
-        {"OutputRightBracket", ")"},         {"OutputDefaultCurrency", "0"},
-        {"WordChangesUnderlined", "1"},      {"WordChangesWhichColor", "5"},
-        {"ExcelPrecision_Results", "1"},     {"ClipboardReplace", "0"},
+        {"CalculatorLineEUR", "1"},
+        {"CalculatorLinePTE", "1"},
+        {"CalculatorLineCUS1", "0"},
+        {"InputAcceptCUS3", "0"},
+        {"InputAcceptDEM", "1"},
+        {"CalculatorColCurrencyNames", "0"},
+        {"CalculatorPrecision", "1"},
+        {"CalculatorHotkey", "49239"},
+        {"ClipboardHotkey", "49242"},
+        {"InputSymbolsForDEM", "()"},
+        {"InputNonCurrencySymbols", "()"},
+        {"InputDecimalSymbols", ". , ?"},
+        {"InputThousandSymbols", ". , ~"},
+        {"InputThousandsAlways", "0"},
+        {"InputThousandsSometimes", "1"},
+        {"InputAcceptZero", "0"},
+        {"InputDefaultCurrency", "3"},
+        {"InputCheckForDecimals", "2"},
+        {"OutputEURCurrencySymbol", "€"},
+        {"OutputATSCurrencySymbol", "ATS"},
+        {"OutputCUS1CurrencySymbol", ""},
+        {"OutputCUS2CurrencySymbol", "CHF"},
+        {"OutputBEFDecimals", "0"},
+        {"OutputITLDecimals", "0"},
+        {"OutputCUS3Decimals", "2"},
+        {"OutputBEFRoundToMultipleOf", "1"},
+        {"OutputDEMRoundToMultipleOf", "0?01"},
+        {"OutputPTERoundingStrategy", "1"},
+        {"OutputCUS1RoundingStrategy", "2"},
+        {"OutputDEMRoundToSignificantDigits", "6"},
+        {"OutputDEMRoundingDirection", "0"},
+        {"OutputDEMAmountFirst", "0"},
+        {"OutputDEMDecimalSymbol", "63"},
+        {"OutputDEMThousandSymbol", "126"},
+        {"OutputDEMMinusFirst", "1"},
+        {"OutputReplace", "0"},
+        {"OutputInsertOldCurrencySymbol", "1"},
+        {"OutputLeftBracket", "("},
+        {"OutputRightBracket", ")"},
+        {"OutputDefaultCurrency", "0"},
+        {"WordChangesUnderlined", "1"},
+        {"WordChangesWhichColor", "5"},
+        {"ExcelPrecision_Results", "1"},
+        {"ClipboardReplace", "0"},
         {"CustomCurrency2Symbol", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Stored(settings, c.name), c.text) << c.name;
@@ -120,7 +142,7 @@ TEST(SettingsDefaults, SeparatorTextsAndSets)
 TEST(SettingsDefaults, DefaultsEmptyTheListsAndFillingUsesLanguagesAndCountry)
 {
     CapturedRegionalValues regional = FakeRegional(0);  // Austria
-    regional.SystemLanguage = 1;                         // English system, German interface
+    regional.SystemLanguage = 1;                        // English system, German interface
     TSettings settings;
     TCurrencySymbol stale;
     stale.Symbol = "stale";
@@ -228,8 +250,8 @@ TEST(CurrencyLookups, DisplayCodesAndIdsOfCodes)
         int id;
     };
     const Case cases[] = {
-        {"DEM", 3}, {"dem", 14}, {"EUR", 0}, {"CHF", 12}, {"CUS2", 12}, {"CUS1", 11},
-        {"CUS3", 13}, {"UNDEF", 14}, {"", 14},  // an undefined custom currency has no code
+        {"DEM", 3},   {"dem", 14},  {"EUR", 0},    {"CHF", 12}, {"CUS2", 12},
+        {"CUS1", 11}, {"CUS3", 13}, {"UNDEF", 14}, {"", 14},  // an undefined custom currency has no code
         {"chf", 14},
     };
     for (const Case& c : cases) EXPECT_EQ(CurrencyIdOfCode(settings, c.code), c.id) << c.code;

@@ -43,7 +43,7 @@ struct LiveEdit {
     const char* what;
     Page page;
     std::function<void(TEinstellungen2Form&)> act;
-    const char* key;           // the stored value it changes
+    const char* key;  // the stored value it changes
     const char* stored_before;
     const char* stored_after;
 };
@@ -52,17 +52,17 @@ const std::vector<LiveEdit>& LiveEdits()
 {
     static const std::vector<LiveEdit> edits = {
         // Each edit leaves the controls of the later ones enabled.
-        {"left bracket", Allgemein, [](auto& f) { user::TypeInto(f.KlammerAufEdit, "["); }, "OutputLeftBracket",
-         "(", "[("},
-        {"replace instead of add", Allgemein, [](auto& f) { user::Click(f.ersetzenRadioButton); }, "OutputReplace",
-         "0", "1"},
-        {"calculator row DEM", Rechner, [](auto& f) { user::Click(*f.DisplayCheckBox[3]); }, "CalculatorLineDEM",
-         "1", "0"},
+        {"left bracket", Allgemein, [](auto& f) { user::TypeInto(f.KlammerAufEdit, "["); }, "OutputLeftBracket", "(",
+         "[("},
+        {"replace instead of add", Allgemein, [](auto& f) { user::Click(f.ersetzenRadioButton); }, "OutputReplace", "0",
+         "1"},
+        {"calculator row DEM", Rechner, [](auto& f) { user::Click(*f.DisplayCheckBox[3]); }, "CalculatorLineDEM", "1",
+         "0"},
         {"calculator precision", Rechner, [](auto& f) { user::Click(f.RechnerAnzeigeRadioButton0); },
          "CalculatorPrecision", "1", "0"},
         {"search ATS", Symbole, [](auto& f) { user::Click(*f.AcceptCheckBox[1]); }, "InputAcceptATS", "1", "0"},
-        {"thousands never", Zahlen, [](auto& f) { user::Click(f.TausenderNieRadioButton); },
-         "InputThousandsSometimes", "1", "0"},
+        {"thousands never", Zahlen, [](auto& f) { user::Click(f.TausenderNieRadioButton); }, "InputThousandsSometimes",
+         "1", "0"},
         {"negative numbers", Zahlen, [](auto& f) { user::Click(f.negativeZahlenCheckBox); }, "InputAcceptNegatives",
          "1", "0"},
         {"word colour", Anwendungen, [](auto& f) { user::Pick(f.FarbenComboBox, 2); }, "WordChangesWhichColor", "5",
@@ -72,8 +72,8 @@ const std::vector<LiveEdit>& LiveEdits()
          "ExcelPrecision_Results", "1", "3"},
         {"clipboard label selects its choice", Zwischenablage, [](auto& f) { user::Click(f.Label7); },
          "ClipboardAsAWhole", "1", "0"},
-        {"clipboard search", Zwischenablage, [](auto& f) { user::Click(f.autoSucheCheckBox); }, "ClipboardSearch",
-         "1", "0"},
+        {"clipboard search", Zwischenablage, [](auto& f) { user::Click(f.autoSucheCheckBox); }, "ClipboardSearch", "1",
+         "0"},
     };
     return edits;
 }
@@ -216,7 +216,6 @@ TEST_F(SettingsDialog, AbbrechenIsAlwaysPossible)
     EXPECT_EQ(f.Settings().CustomCurrency1Symbol, "");
     EXPECT_EQ(f.Cus1ISOSymbolEdit.Text(), "");
 }
-
 
 struct CustomRows {
     const char* symbols[3];

@@ -12,7 +12,7 @@
 namespace tarvolino {
 namespace {
 
-const char* const kCodes[] = {"EUR", "ATS", "BEF", "DEM", "ESP", "FIM", "FRF",
+const char* const kCodes[] = {"EUR", "ATS", "BEF", "DEM", "ESP",  "FIM",  "FRF",
                               "IEP", "ITL", "NLG", "PTE", "CUS1", "CUS2", "CUS3"};
 
 // The stored names in transfer order, written out from the documented layout.
@@ -22,33 +22,59 @@ std::vector<std::string> DocumentedOrder()
     auto add = [&](std::initializer_list<const char*> list) { names.insert(names.end(), list.begin(), list.end()); };
     for (const char* code : kCodes) names.push_back(std::string("CalculatorLine") + code);
     add({"CalculatorColCurrencySymbols", "CalculatorColFlags", "CalculatorColCurrencyNames",
-         "CalculatorColCurrencyRates", "CalculatorPrecision", "CalculatorUseHotkey",
-         "CalculatorSingleKeyUpdate", "CalculatorHotkey"});
+         "CalculatorColCurrencyRates", "CalculatorPrecision", "CalculatorUseHotkey", "CalculatorSingleKeyUpdate",
+         "CalculatorHotkey"});
     for (const char* code : kCodes) {
         names.push_back(std::string("InputAccept") + code);
         names.push_back(std::string("InputSymbolsFor") + code);
     }
     add({"InputDecimalSymbols", "InputThousandSymbols", "InputThousandsAlways", "InputThousandsSometimes",
-         "InputAcceptNegatives", "InputAcceptZero", "InputCheckForNonCurrencySymbols",
-         "InputNonCurrencySymbols", "InputNumbersWithoutSymbols", "InputDefaultCurrency",
-         "InputCheckForDecimalsActive", "InputCheckForDecimals", "InputStopOnUnmarkedNumbers"});
+         "InputAcceptNegatives", "InputAcceptZero", "InputCheckForNonCurrencySymbols", "InputNonCurrencySymbols",
+         "InputNumbersWithoutSymbols", "InputDefaultCurrency", "InputCheckForDecimalsActive", "InputCheckForDecimals",
+         "InputStopOnUnmarkedNumbers"});
     for (const char* code : kCodes)
-        for (const char* field : {"CurrencySymbol", "Decimals", "RoundingStrategy", "RoundToMultipleOf",
-                                  "RoundToSignificantDigits", "RoundingDirection", "AmountFirst",
-                                  "UseCurrencySymbol", "DecimalSymbol", "ThousandSymbol",
-                                  "UseThousandSymbol", "MinusFirst", "UseSeparatingSpace"})
+        for (const char* field :
+             {"CurrencySymbol", "Decimals", "RoundingStrategy", "RoundToMultipleOf", "RoundToSignificantDigits",
+              "RoundingDirection", "AmountFirst", "UseCurrencySymbol", "DecimalSymbol", "ThousandSymbol",
+              "UseThousandSymbol", "MinusFirst", "UseSeparatingSpace"})
             names.push_back(std::string("Output") + code + field);
-    add({"OutputReplace", "OutputInsertOldCurrencySymbol", "OutputNewAmountInBrackets",
-         "OutputUseAlternativeBrackets", "OutputLeftBracket", "OutputRightBracket",
-         "WordConfirmChanges", "WordDisplayInCalculator", "WordTraceChanges", "WordChangesBold",
-         "WordChangesItalics", "WordChangesUnderlined", "WordChangesUseColor", "WordChangesWhichColor",
-         "WordChangesShowErased", "WordLeftMarkChanges", "ExcelPrecision_ConstantCell",
-         "ExcelPrecision_ConstantInFormula", "ExcelPrecision_Results", "ExcelUseCurrencySymbols",
-         "ClipboardSearch", "ClipboardAsAWhole", "ClipboardUseHotkey", "ClipboardHotkey",
-         "ClipboardDisplayInCalculator", "ClipboardReplace", "ClipboardConfirmChanges",
-         "CustomCurrency1Symbol", "CustomCurrency1Rate", "CustomCurrency1Name",
-         "CustomCurrency2Symbol", "CustomCurrency2Rate", "CustomCurrency2Name",
-         "CustomCurrency3Symbol", "CustomCurrency3Rate", "CustomCurrency3Name", "OutputDefaultCurrency"});
+    add({"OutputReplace",
+         "OutputInsertOldCurrencySymbol",
+         "OutputNewAmountInBrackets",
+         "OutputUseAlternativeBrackets",
+         "OutputLeftBracket",
+         "OutputRightBracket",
+         "WordConfirmChanges",
+         "WordDisplayInCalculator",
+         "WordTraceChanges",
+         "WordChangesBold",
+         "WordChangesItalics",
+         "WordChangesUnderlined",
+         "WordChangesUseColor",
+         "WordChangesWhichColor",
+         "WordChangesShowErased",
+         "WordLeftMarkChanges",
+         "ExcelPrecision_ConstantCell",
+         "ExcelPrecision_ConstantInFormula",
+         "ExcelPrecision_Results",
+         "ExcelUseCurrencySymbols",
+         "ClipboardSearch",
+         "ClipboardAsAWhole",
+         "ClipboardUseHotkey",
+         "ClipboardHotkey",
+         "ClipboardDisplayInCalculator",
+         "ClipboardReplace",
+         "ClipboardConfirmChanges",
+         "CustomCurrency1Symbol",
+         "CustomCurrency1Rate",
+         "CustomCurrency1Name",
+         "CustomCurrency2Symbol",
+         "CustomCurrency2Rate",
+         "CustomCurrency2Name",
+         "CustomCurrency3Symbol",
+         "CustomCurrency3Rate",
+         "CustomCurrency3Name",
+         "OutputDefaultCurrency"});
     return names;
 }
 
@@ -66,15 +92,15 @@ TEST(SettingsTable, KindOfEveryKindOfValue)
         TValueKind kind;
     };
     const Case cases[] = {
-        {"CalculatorLineCUS3", TValueKind::Bool},       {"CalculatorPrecision", TValueKind::Int},
-        {"CalculatorHotkey", TValueKind::HotKey},       {"ClipboardHotkey", TValueKind::HotKey},
-        {"InputSymbolsForCUS2", TValueKind::List},      {"InputNonCurrencySymbols", TValueKind::List},
-        {"InputDecimalSymbols", TValueKind::String},    {"InputDefaultCurrency", TValueKind::Int},
-        {"OutputDEMCurrencySymbol", TValueKind::String}, {"OutputDEMDecimals", TValueKind::Int},
-        {"OutputDEMRoundingStrategy", TValueKind::Byte}, {"OutputDEMRoundToMultipleOf", TValueKind::Float},
+        {"CalculatorLineCUS3", TValueKind::Bool},         {"CalculatorPrecision", TValueKind::Int},
+        {"CalculatorHotkey", TValueKind::HotKey},         {"ClipboardHotkey", TValueKind::HotKey},
+        {"InputSymbolsForCUS2", TValueKind::List},        {"InputNonCurrencySymbols", TValueKind::List},
+        {"InputDecimalSymbols", TValueKind::String},      {"InputDefaultCurrency", TValueKind::Int},
+        {"OutputDEMCurrencySymbol", TValueKind::String},  {"OutputDEMDecimals", TValueKind::Int},
+        {"OutputDEMRoundingStrategy", TValueKind::Byte},  {"OutputDEMRoundToMultipleOf", TValueKind::Float},
         {"OutputDEMRoundingDirection", TValueKind::Byte}, {"OutputDEMDecimalSymbol", TValueKind::Char},
-        {"OutputDEMThousandSymbol", TValueKind::Char},  {"OutputDEMAmountFirst", TValueKind::Bool},
-        {"WordChangesWhichColor", TValueKind::Int},     {"CustomCurrency2Rate", TValueKind::String},
+        {"OutputDEMThousandSymbol", TValueKind::Char},    {"OutputDEMAmountFirst", TValueKind::Bool},
+        {"WordChangesWhichColor", TValueKind::Int},       {"CustomCurrency2Rate", TValueKind::String},
     };
     for (const Case& c : cases) {
         const TSettingRow* row = FindSettingRow(c.name);

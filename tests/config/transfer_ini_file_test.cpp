@@ -134,8 +134,16 @@ TEST(TTransferIniFile, SectionNamesNeverLeaveTheStoresKey)
     TTransferIniFile store(registry, Store);
 
     const std::string hostile[] = {
-        "", ".", "..", "..\\Secret", "Profile A\\B", "\\", "Profile \\..\\..\\Secret",
-        "General\\", std::string("Gen\0eral", 8), std::string(256, 'p'),
+        "",
+        ".",
+        "..",
+        "..\\Secret",
+        "Profile A\\B",
+        "\\",
+        "Profile \\..\\..\\Secret",
+        "General\\",
+        std::string("Gen\0eral", 8),
+        std::string(256, 'p'),
     };
     for (const auto& section : hostile) {
         EXPECT_FALSE(TTransferIniFile::IsValidSectionName(section)) << section;

@@ -15,8 +15,7 @@ class FakeCustomCurrencies final : public CustomCurrencySource {
 public:
     FakeCustomCurrencies(std::array<std::string, 3> rates, std::array<std::string, 3> names)
         : rates_(std::move(rates)), names_(std::move(names)), previous_(SetCustomCurrencySource(this))
-    {
-    }
+    {}
     ~FakeCustomCurrencies() override { SetCustomCurrencySource(previous_); }
 
     std::string_view CustomCurrencyRateText(int number) const override { return rates_.at(number - 1); }
@@ -45,15 +44,12 @@ TEST(CurrencyTable, FixedDataOfEveryId)
         int decimals;
     };
     const Row rows[] = {
-        {0, "EUR", 1, 0.01, 0.01, 2},          {1, "ATS", 13.7603, 0.1, 0.01, 2},
-        {2, "BEF", 40.3399, 0.5, 1, 0},        {3, "DEM", 1.95583, 0.01, 0.01, 2},
-        {4, "ESP", 166.386, 1, 1, 0},          {5, "FIM", 5.94573, 0.1, 0.01, 2},
-        {6, "FRF", 6.55957, 0.05, 0.01, 2},    {7, "IEP", 0.787564, 0.01, 0.01, 2},
-        {8, "ITL", 1936.27, 50, 1, 0},         {9, "NLG", 2.20371, 0.05, 0.01, 2},
-        {10, "PTE", 200.482, 1, 0.1, 2},       {11, "CUS1", 0, 0.01, 0.01, 2},
-        {12, "CUS2", 0, 0.01, 0.01, 2},        {13, "CUS3", 0, 0.01, 0.01, 2},
-        {14, "UNDEF", 0, 0.01, 0.01, 2},       {15, "UNDEF", 0, 0.01, 0.01, 2},
-        {255, "UNDEF", 0, 0.01, 0.01, 2},
+        {0, "EUR", 1, 0.01, 0.01, 2},       {1, "ATS", 13.7603, 0.1, 0.01, 2},   {2, "BEF", 40.3399, 0.5, 1, 0},
+        {3, "DEM", 1.95583, 0.01, 0.01, 2}, {4, "ESP", 166.386, 1, 1, 0},        {5, "FIM", 5.94573, 0.1, 0.01, 2},
+        {6, "FRF", 6.55957, 0.05, 0.01, 2}, {7, "IEP", 0.787564, 0.01, 0.01, 2}, {8, "ITL", 1936.27, 50, 1, 0},
+        {9, "NLG", 2.20371, 0.05, 0.01, 2}, {10, "PTE", 200.482, 1, 0.1, 2},     {11, "CUS1", 0, 0.01, 0.01, 2},
+        {12, "CUS2", 0, 0.01, 0.01, 2},     {13, "CUS3", 0, 0.01, 0.01, 2},      {14, "UNDEF", 0, 0.01, 0.01, 2},
+        {15, "UNDEF", 0, 0.01, 0.01, 2},    {255, "UNDEF", 0, 0.01, 0.01, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);

@@ -16,8 +16,7 @@ class CustomNames final : public CustomCurrencySource {
 public:
     explicit CustomNames(std::array<std::string, 3> names)
         : names_(std::move(names)), previous_(SetCustomCurrencySource(this))
-    {
-    }
+    {}
     ~CustomNames() override { SetCustomCurrencySource(previous_); }
     std::string_view CustomCurrencyRateText(int) const override { return {}; }
     std::string_view CustomCurrencyName(int number) const override { return names_.at(number - 1); }
@@ -30,8 +29,7 @@ private:
 std::vector<std::string> Defaults(int currency, TLanguageSet languages, int country)
 {
     TSymbolList list;
-    DefaultCurrencySymbols(list, static_cast<std::uint8_t>(currency), languages,
-                           static_cast<std::uint8_t>(country));
+    DefaultCurrencySymbols(list, static_cast<std::uint8_t>(currency), languages, static_cast<std::uint8_t>(country));
     std::vector<std::string> symbols;
     for (const TCurrencySymbol& symbol : list) symbols.push_back(symbol.Symbol);
     return symbols;
@@ -51,27 +49,46 @@ TEST(DefaultSymbols, ByCurrencyLanguageAndCountry)
     };
     const Case cases[] = {
         {"German DEM", 3, {0}, 1, {"DEM", "deutsche Mark", "DM", "Mark"}},
-        {"German and English DEM", 3, {0, 1}, 1,
+        {"German and English DEM",
+         3,
+         {0, 1},
+         1,
          {"DEM", "deutsche Mark", "German Marks", "DM", "Mark", "Marks", "Deutschmarks"}},
         {"EUR", 0, {0}, 1, {"EUR", "Euro", "€", "€uro"}},
-        {"Austrian ATS", 1, {0, 1}, 0,
-         {"ATS", "österreichische Schilling", "Austrian Shillings", "öS", "Schilling", "Shillings",
-          "Schillings", "Austrian Schillings", "S"}},
-        {"ATS outside Austria", 1, {1}, 12,
+        {"Austrian ATS",
+         1,
+         {0, 1},
+         0,
+         {"ATS", "österreichische Schilling", "Austrian Shillings", "öS", "Schilling", "Shillings", "Schillings",
+          "Austrian Schillings", "S"}},
+        {"ATS outside Austria",
+         1,
+         {1},
+         12,
          {"ATS", "Austrian Shillings", "Shillings", "Schillings", "Austrian Schillings"}},
-        {"Belgian BEF in Dutch", 2, {3}, 3,
-         {"BEF", "Belgische franc", "LUF", "bfr", "Belgische frank", "Luxemburgse franc",
-          "Luxemburgse frank", "fr"}},
-        {"Luxembourg BEF in German", 2, {0}, 4,
-         {"BEF", "belgische Franc", "LUF", "bfr", "luxemburgische Franc", "fr"}},
-        {"Dutch NLG", 9, {3}, 2,
+        {"Belgian BEF in Dutch",
+         2,
+         {3},
+         3,
+         {"BEF", "Belgische franc", "LUF", "bfr", "Belgische frank", "Luxemburgse franc", "Luxemburgse frank", "fr"}},
+        {"Luxembourg BEF in German", 2, {0}, 4, {"BEF", "belgische Franc", "LUF", "bfr", "luxemburgische Franc", "fr"}},
+        {"Dutch NLG",
+         9,
+         {3},
+         2,
          {"NLG", "Nederlandse guldens", "hfl", "ƒ", "Nederlandse gulden", "gulden", "guldens", "f", "fl"}},
         {"French FRF", 6, {2}, 6, {"FRF", "French Francs", "FF", "fr"}},
-        {"FRF in German and Dutch", 6, {0, 3}, 1,
+        {"FRF in German and Dutch",
+         6,
+         {0, 3},
+         1,
          {"FRF", "französische Franc", "Franse franc", "Franc", "Franse frank", "franc"}},
         {"Irish IEP", 7, {1}, 5, {"IEP", "Irish Pounds", "IR£", "£"}},
         {"Finnish FIM", 5, {8}, 9, {"FIM", "Finnish Marks", "FMK", "mk"}},
-        {"ITL in German, English and Dutch", 8, {0, 1, 3}, 10,
+        {"ITL in German, English and Dutch",
+         8,
+         {0, 1, 3},
+         10,
          {"ITL", "italienische Lire", "Italian Lire", "Italiaanse lire", "lit", "Lire"}},
         {"Portuguese PTE", 10, {6}, 8, {"PTE", "Portuguese Escudos", "esc", "$"}},
         {"Spanish ESP", 4, {4}, 7, {"ESP", "Spanish Pesetas", "pta"}},
@@ -80,8 +97,7 @@ TEST(DefaultSymbols, ByCurrencyLanguageAndCountry)
         {"custom currency without a name", 12, {0}, 1, {"CUS2"}},
         {"custom currency 3", 13, {3}, 2, {"CUS3", "Kronen"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Defaults(c.currency, c.languages, c.country), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(Defaults(c.currency, c.languages, c.country), c.expected) << c.what;
 }
 
 TEST(DefaultSymbols, FlagsOfEachKindOfDefault)

@@ -67,7 +67,9 @@ protected:
                     if (on_dispatch) std::exchange(on_dispatch, nullptr)();
                     if (at_dispatch) at_dispatch(dispatches);
                 },
-                [this](TEngineMessage kind, const std::string& text) { messages.push_back({kind, text}); },
+                [this](TEngineMessage kind, const std::string& text) {
+                    messages.push_back({kind, text});
+                },
                 [this](const std::string& text) {
                     question = text;
                     return quit_answer;
@@ -83,7 +85,7 @@ protected:
     HeadlessPrivateProfile profile;
     TSettings settings = testing::GermanSettings();
     FakeConfirmation dialog{settings};
-    std::function<void()> on_dispatch;  // runs once, at the next dispatch
+    std::function<void()> on_dispatch;     // runs once, at the next dispatch
     std::function<void(int)> at_dispatch;  // runs at every dispatch, with its number
     int dispatches = 0;
     std::vector<Shown> messages;

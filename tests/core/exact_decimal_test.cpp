@@ -47,8 +47,8 @@ TEST(ExactDecimal, ShortestDecimalIsTheNumberAsWritten)
         std::uint64_t significand;
         int exponent;
         int leading;
-    } cases[] = {{0.01, 1, -2, -2}, {0.05, 5, -2, -2}, {50, 5, 1, 1}, {1936.27, 193627, -2, 3},
-                 {1e-6, 1, -6, -6}, {0.30000000000000004, 30000000000000004, -17, -1}};
+    } cases[] = {{0.01, 1, -2, -2},        {0.05, 5, -2, -2}, {50, 5, 1, 1},
+                 {1936.27, 193627, -2, 3}, {1e-6, 1, -6, -6}, {0.30000000000000004, 30000000000000004, -17, -1}};
     for (const auto& c : cases) {
         const ShortDecimal d = ShortestDecimal(c.v);
         EXPECT_EQ(d.significand, c.significand) << c.v;
@@ -66,10 +66,9 @@ TEST(ExactDecimal, DivideGivesWholeFirstFractionDigitAndRest)
         int first;
         bool more;
     } cases[] = {
-        {0.125, {1, -2}, "12e1", 5, false},   {2.675, {1, -2}, "267e2", 4, true},
-        {7.5, {5, -2}, "15e2", 0, false},     {1950.4, {5, 1}, "39e1", 0, true},
-        {0.004, {1, 3}, "0", 0, true},        {0, {1, 3}, "0", 0, false},
-        {123, {1, 0}, "123e2", 0, false},     {1e22, {25, -1}, "4e21", 0, false},
+        {0.125, {1, -2}, "12e1", 5, false}, {2.675, {1, -2}, "267e2", 4, true}, {7.5, {5, -2}, "15e2", 0, false},
+        {1950.4, {5, 1}, "39e1", 0, true},  {0.004, {1, 3}, "0", 0, true},      {0, {1, 3}, "0", 0, false},
+        {123, {1, 0}, "123e2", 0, false},   {1e22, {25, -1}, "4e21", 0, false},
     };
     for (const auto& c : cases) {
         const Quotient q = Divide(ExactValue(c.dividend), c.divisor);
@@ -91,7 +90,7 @@ TEST(ExactDecimal, MultiplyAndAdd)
         int position;
         const char* expected;
     } adds[] = {{Of("999", 2), 0, "1e3"}, {ExactDecimal{}, -2, "1e-2"}, {Of("1", 0), 3, "1001e3"},
-                {Of("1", 2), 0, "101e2"}, {Of("5", -1), -1, "6e-1"}, {Of("99", -1), -2, "1e0"}};
+                {Of("1", 2), 0, "101e2"}, {Of("5", -1), -1, "6e-1"},    {Of("99", -1), -2, "1e0"}};
     for (auto c : adds) {
         AddPowerOfTen(c.d, c.position);
         EXPECT_EQ(Text(c.d), c.expected);
@@ -105,9 +104,9 @@ TEST(ExactDecimal, RoundHalfUp)
         int position;
         const char* expected;
     } cases[] = {
-        {Of("125", -1), -2, "13e-1"}, {Of("49", -3), -2, "0"},     {Of("5", -3), -2, "1e-2"},
-        {Of("9995", 0), -2, "1e1"},   {Of("4", 0), 1, "0"},        {Of("5", 0), 1, "1e1"},
-        {Of("12", 1), 0, "12e1"},     {Of("1", -5), 3, "0"},       {ExactDecimal{}, 0, "0"},
+        {Of("125", -1), -2, "13e-1"}, {Of("49", -3), -2, "0"}, {Of("5", -3), -2, "1e-2"},
+        {Of("9995", 0), -2, "1e1"},   {Of("4", 0), 1, "0"},    {Of("5", 0), 1, "1e1"},
+        {Of("12", 1), 0, "12e1"},     {Of("1", -5), 3, "0"},   {ExactDecimal{}, 0, "0"},
     };
     for (auto c : cases) {
         RoundHalfUpAt(c.d, c.position);

@@ -9,11 +9,9 @@ namespace tarvolino {
 namespace {
 
 TNumberSettings Settings(TThousandsGrouping grouping = TThousandsGrouping::Sometimes,
-                         std::string_view decimals = ". , ", std::string_view thousands = ". , ",
-                         bool negatives = true)
+                         std::string_view decimals = ". , ", std::string_view thousands = ". , ", bool negatives = true)
 {
-    return {negatives, TCharSet::OfTextWithoutBlanks(decimals), TCharSet::OfTextWithoutBlanks(thousands),
-            grouping};
+    return {negatives, TCharSet::OfTextWithoutBlanks(decimals), TCharSet::OfTextWithoutBlanks(thousands), grouping};
 }
 
 struct Case {
@@ -26,19 +24,30 @@ struct Case {
 TEST(ParseNumber, BothSymbolsInBothSetsGroupingSometimes)
 {
     const Case cases[] = {
-        {"1.234,56", true, 1234.56, 2},   {"1.234", true, 1234, 0},
-        {"1.2345", true, 1.2345, 4},      {"12.34", true, 12.34, 2},
-        {"1,234.5", true, 1234.5, 1},     {"1.234.567", true, 1234567, 0},
-        {"1.234,567.8", false, 0, 0},     {",50", true, 0.5, 2},
-        {"3.00-", true, -3, 2},           {"-2.30", true, -2.3, 2},
-        {"10.", true, 10, 0},             {"1.23.456", false, 0, 0},
-        {"0,07", true, 0.07, 2},          {"", false, 0, 0},
-        {"-", false, 0, 0},               {".", false, 0, 0},
-        {",", false, 0, 0},               {"12a", false, 0, 0},
+        {"1.234,56", true, 1234.56, 2},
+        {"1.234", true, 1234, 0},
+        {"1.2345", true, 1.2345, 4},
+        {"12.34", true, 12.34, 2},
+        {"1,234.5", true, 1234.5, 1},
+        {"1.234.567", true, 1234567, 0},
+        {"1.234,567.8", false, 0, 0},
+        {",50", true, 0.5, 2},
+        {"3.00-", true, -3, 2},
+        {"-2.30", true, -2.3, 2},
+        {"10.", true, 10, 0},
+        {"1.23.456", false, 0, 0},
+        {"0,07", true, 0.07, 2},
+        {"", false, 0, 0},
+        {"-", false, 0, 0},
+        {".", false, 0, 0},
+        {",", false, 0, 0},
+        {"12a", false, 0, 0},
         {"1234.567", true, 1234.567, 3},
         // The price form: a whole amount, not a negative one.
-        {"10,-", true, 10, 0},            {"1.000,-", true, 1000, 0},
-        {"10.-", true, 10, 0},            {",-", false, 0, 0},
+        {"10,-", true, 10, 0},
+        {"1.000,-", true, 1000, 0},
+        {"10.-", true, 10, 0},
+        {",-", false, 0, 0},
     };
     for (const Case& c : cases) {
         const TParsedNumber n = ParseNumber(c.text, Settings());
@@ -55,14 +64,20 @@ TEST(ParseNumber, MalformedGroupsAreNoNumbers)
     // as decimals, make the text no number (they were read as 1234.56, 1.8345 and
     // 1234.5678).
     const Case cases[] = {
-        {"1.234.56", false, 0, 0},       {"1.2345,6", false, 0, 0},
-        {"1.234.5678", false, 0, 0},     {"1.234.5", false, 0, 0},
-        {"1,2345.6", false, 0, 0},       {"12.345.67,8", false, 0, 0},
+        {"1.234.56", false, 0, 0},
+        {"1.2345,6", false, 0, 0},
+        {"1.234.5678", false, 0, 0},
+        {"1.234.5", false, 0, 0},
+        {"1,2345.6", false, 0, 0},
+        {"12.345.67,8", false, 0, 0},
         // Still numbers: one separator reread as the decimal point, a closing symbol,
         // different symbols for grouping and decimals.
-        {"1.2345", true, 1.2345, 4},     {"1.2345,", true, 1.2345, 4},
-        {"1.234.", true, 1234, 0},       {"1.234.567,5", true, 1234567.5, 1},
-        {"1,234.5", true, 1234.5, 1},    {"1.234,56", true, 1234.56, 2},
+        {"1.2345", true, 1.2345, 4},
+        {"1.2345,", true, 1.2345, 4},
+        {"1.234.", true, 1234, 0},
+        {"1.234.567,5", true, 1234567.5, 1},
+        {"1,234.5", true, 1234.5, 1},
+        {"1.234,56", true, 1234.56, 2},
     };
     for (const Case& c : cases) {
         const TParsedNumber n = ParseNumber(c.text, Settings());
@@ -97,8 +112,8 @@ TEST(ParseNumber, ValuesAreTheNearestDoubles)
 {
     // Each written price reads as the same double the compiler makes of it.
     const std::pair<const char*, double> cases[] = {
-        {"0,07", 0.07}, {"1.234,56", 1234.56}, {"19,99", 19.99}, {"0,1", 0.1}, {"1.234,675", 1234.675}, {"2,67", 2.67},
-        {"123.456.789,01", 123456789.01}};
+        {"0,07", 0.07}, {"1.234,56", 1234.56},           {"19,99", 19.99}, {"0,1", 0.1}, {"1.234,675", 1234.675},
+        {"2,67", 2.67}, {"123.456.789,01", 123456789.01}};
     for (const auto& [text, value] : cases) EXPECT_EQ(ParseNumber(text, Settings()).Value, value) << text;
 }
 

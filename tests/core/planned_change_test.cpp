@@ -39,41 +39,63 @@ TEST(ComposeReplacement, ModesFormsBracketsAndSymbols)
         {"new (old)", none, "DM 100", true, {"€ 51,13 (", "DM 100", ")"}},
         {"replace", [](TSettings& s) { s.OutputReplace = true; }, "DM 100", true, {"", "€ 51,13", ""}},
         {"bare old amount gets its symbol", none, "100", false, {"€ 51,13 (DEM ", "100", ")"}},
-        {"old (new)", [](TSettings& s) { s.OutputNewAmountInBrackets = true; }, "DM 100", true,
+        {"old (new)",
+         [](TSettings& s) { s.OutputNewAmountInBrackets = true; },
+         "DM 100",
+         true,
          {"", "DM 100", " (€ 51,13)"}},
         {"empty alternative brackets",
          [](TSettings& s) {
              s.OutputUseAlternativeBrackets = true;
              s.OutputLeftBracket = s.OutputRightBracket = "";
          },
-         "DM 100", true, {"€ 51,13 ", "DM 100", ""}},
+         "DM 100",
+         true,
+         {"€ 51,13 ", "DM 100", ""}},
         {"alternative brackets",
          [](TSettings& s) {
              s.OutputUseAlternativeBrackets = true;
              s.OutputLeftBracket = "[";
              s.OutputRightBracket = "]";
          },
-         "DM 100", true, {"€ 51,13 [", "DM 100", "]"}},
-        {"target without symbol", [](TSettings& s) { s.Output[0].UseCurrencySymbol = false; }, "DM 100", true,
+         "DM 100",
+         true,
+         {"€ 51,13 [", "DM 100", "]"}},
+        {"target without symbol",
+         [](TSettings& s) { s.Output[0].UseCurrencySymbol = false; },
+         "DM 100",
+         true,
          {"51,13 (", "DM 100", ")"}},
-        {"target with empty symbol", [](TSettings& s) { s.Output[0].CurrencySymbol.clear(); }, "DM 100", true,
+        {"target with empty symbol",
+         [](TSettings& s) { s.Output[0].CurrencySymbol.clear(); },
+         "DM 100",
+         true,
          {"51,13 (", "DM 100", ")"}},
         {"target symbol after, no space",
          [](TSettings& s) {
              s.Output[0].AmountFirst = true;
              s.Output[0].UseSeparatingSpace = false;
          },
-         "DM 100", true, {"51,13€ (", "DM 100", ")"}},
-        {"source symbol after the old amount", [](TSettings& s) { s.Output[3].AmountFirst = true; }, "100", false,
+         "DM 100",
+         true,
+         {"51,13€ (", "DM 100", ")"}},
+        {"source symbol after the old amount",
+         [](TSettings& s) { s.Output[3].AmountFirst = true; },
+         "100",
+         false,
          {"€ 51,13 (", "100", " DEM)"}},
         {"old symbol not inserted when switched off",
-         [](TSettings& s) { s.OutputInsertOldCurrencySymbol = false; }, "100", false, {"€ 51,13 (", "100", ")"}},
+         [](TSettings& s) { s.OutputInsertOldCurrencySymbol = false; },
+         "100",
+         false,
+         {"€ 51,13 (", "100", ")"}},
     };
     for (const Case& c : cases) {
         TSettings s = GermanSettings();
         c.adjust(s);
         const TNewAmount amount = FormatNewAmount(s, 100, currency::DEM, currency::EUR);
-        const TReplacement r = ComposeReplacement(s, amount.Text, c.found, c.symbol_found, currency::DEM, currency::EUR);
+        const TReplacement r =
+            ComposeReplacement(s, amount.Text, c.found, c.symbol_found, currency::DEM, currency::EUR);
         EXPECT_EQ(r, c.expected) << c.name << ": " << r.Joined();
     }
 }

@@ -20,8 +20,7 @@ TRecognition RecognizeWord(std::string_view text, std::size_t index, const TSett
     buffer.Assign(text);
     TRecognizer recognizer;
     const TSymbolListsFinder finder(settings.SymbolLists);
-    return recognizer.RecognizeAmount(buffer, index, TRecognizerSettings(RecognizerOptionsFrom(settings)),
-                                      finder);
+    return recognizer.RecognizeAmount(buffer, index, TRecognizerSettings(RecognizerOptionsFrom(settings)), finder);
 }
 
 // The configuration's fields reach the recognizer: separators, grouping, bare numbers.

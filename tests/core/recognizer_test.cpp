@@ -138,7 +138,10 @@ TEST(RecognizeAmount, SymbolsBeforeAfterAndJoined)
         // Names may not be joined to the number.
         {"100Mark", "100Mark", {false}},
         {"DM 1000", "1000", {false}, [](TRecognizerOptions& o) { o.Number.Grouping = TThousandsGrouping::Always; }},
-        {"DM 1.000", "1.000", {true, 1000, 3, true, 1}, [](TRecognizerOptions& o) { o.Number.Grouping = TThousandsGrouping::Always; }},
+        {"DM 1.000",
+         "1.000",
+         {true, 1000, 3, true, 1},
+         [](TRecognizerOptions& o) { o.Number.Grouping = TThousandsGrouping::Always; }},
         // Numbers with a symbol are not subject to the decimals check.
         {"DM 12", "12", {true, 12, 3, true, 1}},
     };
@@ -163,7 +166,10 @@ TEST(RecognizeAmount, BareNumbersUnitsAndTheDecimalsCheck)
         // No default currency: recognised, but of no currency (the engine skips it).
         {"zahlt 12 bar", "12", {true, 12, 14, false}, BareNumbers(false, 14)},
         {"zahlt ,50 bar", ",50", {false}, BareNumbers()},
-        {"zahlt ,50 bar", ",50", {true, 0.5, 3, false}, [](TRecognizerOptions& o) {
+        {"zahlt ,50 bar",
+         ",50",
+         {true, 0.5, 3, false},
+         [](TRecognizerOptions& o) {
              BareNumbers()(o);
              o.AcceptZero = true;
          }},
@@ -317,14 +323,11 @@ TEST(MatchSymbolCandidates, OrderPositionUnitsAndDots)
         TCurrencyId currency;
     };
     const MatchCase cases[] = {
-        {{"und", "DM"}, P::Before, true, 1, 3},
-        {{"kg", "DM"}, P::Before, true, 0, 14},  // a unit stops the search
-        {{"NB", "DM"}, P::Before, true, 1, 3},   // NB may not stand before
-        {{"NB"}, P::After, true, 0, 9},
-        {{"Fr"}, P::Before, false, -1, 14},      // its dot is missing
+        {{"und", "DM"}, P::Before, true, 1, 3}, {{"kg", "DM"}, P::Before, true, 0, 14},  // a unit stops the search
+        {{"NB", "DM"}, P::Before, true, 1, 3},                                           // NB may not stand before
+        {{"NB"}, P::After, true, 0, 9},         {{"Fr"}, P::Before, false, -1, 14},      // its dot is missing
         {{"FR.", "FR"}, P::Before, true, 1, 6},  // the dot found regardless of case
-        {{"xyz"}, P::After, false, -1, 14},
-        {{}, P::After, false, -1, 14},
+        {{"xyz"}, P::After, false, -1, 14},     {{}, P::After, false, -1, 14},
     };
     for (const MatchCase& c : cases) {
         const TSymbolCandidateMatch m = MatchSymbolCandidates(c.candidates, c.position, symbols);

@@ -35,16 +35,15 @@ struct Case {
 
 std::string Format(const Case& c)
 {
-    return RoundAndFormat(c.group, c.thousand, c.decimal, c.value, c.decimals, c.minusFirst,
-                          c.strategy, c.step, c.coin, c.transfer, c.direction, c.significant);
+    return RoundAndFormat(c.group, c.thousand, c.decimal, c.value, c.decimals, c.minusFirst, c.strategy, c.step, c.coin,
+                          c.transfer, c.direction, c.significant);
 }
 
 void ExpectAll(const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "value " << c.value << ", decimals " << c.decimals
-                                        << ", strategy " << int(c.strategy) << ", direction "
-                                        << int(c.direction));
+        SCOPED_TRACE(testing::Message() << "value " << c.value << ", decimals " << c.decimals << ", strategy "
+                                        << int(c.strategy) << ", direction " << int(c.direction));
         EXPECT_EQ(Format(c), c.expected);
     }
 }
@@ -117,10 +116,14 @@ TEST(RoundAndFormat, StrategiesAndDirections)
         {.value = 51.129188, .direction = kUp, .expected = "51,13"},
         {.value = 51.12, .direction = kUp, .expected = "51,12"},
         {.value = 51.121, .direction = kUp, .expected = "51,13"},
-        {.value = 1950.4, .decimals = 0, .strategy = 0, .coin = kItlCoin, .group = false,
-         .expected = "1950"},
-        {.value = 1950.4, .decimals = 0, .strategy = 0, .coin = kItlCoin, .direction = kUp,
-         .group = false, .expected = "2000"},
+        {.value = 1950.4, .decimals = 0, .strategy = 0, .coin = kItlCoin, .group = false, .expected = "1950"},
+        {.value = 1950.4,
+         .decimals = 0,
+         .strategy = 0,
+         .coin = kItlCoin,
+         .direction = kUp,
+         .group = false,
+         .expected = "2000"},
         {.value = 12.34, .strategy = 1, .transfer = kPteTransfer, .expected = "12,30"},
         {.value = 12.34, .strategy = 7, .transfer = kPteTransfer, .expected = "12,30"},
         {.value = 12.34, .strategy = 255, .step = 1, .transfer = kPteTransfer, .expected = "12,30"},
@@ -144,8 +147,7 @@ TEST(RoundAndFormat, SignificantDigits)
         {.value = 0, .strategy = s3, .significant = 3, .expected = "0,00"},
         {.value = 1000, .decimals = 0, .strategy = s3, .significant = 1, .expected = "1.000"},
         {.value = 999.7, .decimals = 0, .strategy = s3, .significant = 2, .expected = "1.000"},
-        {.value = -98765.4, .decimals = 0, .strategy = s3, .direction = kDown, .significant = 2,
-         .expected = "-98.000"},
+        {.value = -98765.4, .decimals = 0, .strategy = s3, .direction = kDown, .significant = 2, .expected = "-98.000"},
     });
 }
 
@@ -193,17 +195,41 @@ TEST(RoundAndFormat, UpAndDownCountRealFractionsOnly)
         {.value = -0.29, .direction = kDown, .expected = "-0,29"},
         {.value = 0.57, .direction = kDown, .expected = "0,57"},
         {.value = 1.1 * 3, .direction = kUp, .expected = "3,30"},
-        {.value = itlDown, .decimals = 0, .strategy = 1, .transfer = transfer, .direction = kDown,
+        {.value = itlDown,
+         .decimals = 0,
+         .strategy = 1,
+         .transfer = transfer,
+         .direction = kDown,
          .expected = "10.000.005.535"},
-        {.value = itlUp, .decimals = 0, .strategy = 1, .transfer = transfer, .direction = kUp,
+        {.value = itlUp,
+         .decimals = 0,
+         .strategy = 1,
+         .transfer = transfer,
+         .direction = kUp,
          .expected = "10.000.009.274"},
-        {.value = -itlUp, .decimals = 0, .strategy = 1, .transfer = transfer, .direction = kUp,
+        {.value = -itlUp,
+         .decimals = 0,
+         .strategy = 1,
+         .transfer = transfer,
+         .direction = kUp,
          .expected = "-10.000.009.274"},
-        {.value = 1e15 + 0.5, .decimals = 0, .step = 0, .direction = kDown, .group = false,
+        {.value = 1e15 + 0.5,
+         .decimals = 0,
+         .step = 0,
+         .direction = kDown,
+         .group = false,
          .expected = "1000000000000000"},
-        {.value = 1e15 + 0.5, .decimals = 0, .step = 0, .direction = kUp, .group = false,
+        {.value = 1e15 + 0.5,
+         .decimals = 0,
+         .step = 0,
+         .direction = kUp,
+         .group = false,
          .expected = "1000000000000000"},  // 1000000000000001: its sixteenth digit is not shown
-        {.value = 1e15 + 2, .decimals = 0, .step = 0.5, .direction = kUp, .group = false,
+        {.value = 1e15 + 2,
+         .decimals = 0,
+         .step = 0.5,
+         .direction = kUp,
+         .group = false,
          .expected = "1000000000000000"},
         {.value = 0.0, .direction = kUp, .expected = "0,00"},
         {.value = 0.0, .direction = kDown, .expected = "0,00"},
@@ -221,10 +247,8 @@ TEST(RoundAndFormat, TextRoundsTheFifteenDigitFormHalfAway)
         {.value = -1.45, .decimals = 1, .strategy = 1, .transfer = none, .expected = "-1,5"},
         {.value = 2.675, .decimals = 2, .strategy = 1, .transfer = none, .expected = "2,68"},
         {.value = 0.15, .decimals = 1, .expected = "0,2"},  // rounded to 0.15 first
-        {.value = 1000000000000005.0, .decimals = 0, .step = 0, .group = false,
-         .expected = "1000000000000010"},
-        {.value = 0.1 + 0.2, .decimals = 16, .strategy = 1, .transfer = none,
-         .expected = "0,3000000000000000"},
+        {.value = 1000000000000005.0, .decimals = 0, .step = 0, .group = false, .expected = "1000000000000010"},
+        {.value = 0.1 + 0.2, .decimals = 16, .strategy = 1, .transfer = none, .expected = "0,3000000000000000"},
     });
 }
 
@@ -241,7 +265,8 @@ std::string DecimalText(std::uint64_t n, int exponent, int decimals)
     if (digits.size() <= fraction) digits.insert(0, fraction - digits.size() + 1, '0');
     std::string text = digits.substr(0, digits.size() - fraction);
     if (decimals > 0)
-        text += "." + digits.substr(digits.size() - fraction) + std::string(static_cast<std::size_t>(decimals) - fraction, '0');
+        text += "." + digits.substr(digits.size() - fraction) +
+                std::string(static_cast<std::size_t>(decimals) - fraction, '0');
     return text;
 }
 
@@ -259,12 +284,12 @@ TEST(RoundAndFormat, CommercialAgreesWithExactDigitsReference)
     }
     struct Unit {
         double unit;
-        int factor;          // v / unit = factor x v / 10^position
+        int factor;  // v / unit = factor x v / 10^position
         int position;
         std::uint64_t digits;  // unit = digits x 10^exponent
         int exponent;
     };
-    const Unit units[] = {{0.01, 1, -2, 1, -2}, {1, 1, 0, 1, 0},     {1000, 1, 3, 1, 3},
+    const Unit units[] = {{0.01, 1, -2, 1, -2}, {1, 1, 0, 1, 0},      {1000, 1, 3, 1, 3},
                           {1e-6, 1, -6, 1, -6}, {0.05, 2, -1, 5, -2}, {0.5, 2, 0, 5, -1},
                           {50, 2, 2, 5, 1},     {0.25, 4, 0, 25, -2}, {25, 4, 2, 25, 0}};
     int failures = 0;
@@ -316,14 +341,15 @@ TEST(RoundAndFormat, UpAndDownAgreeWithExactConversions)
             for (const std::uint8_t direction : {kDown, kUp}) {
                 const unsigned __int128 units = below + (direction == kUp && rest != 0 ? 1 : 0);
                 const unsigned __int128 value = units * unitScaled;  // in 10^-8
-                std::uint64_t scale = 1;  // 10^(8 - decimals)
+                std::uint64_t scale = 1;                             // 10^(8 - decimals)
                 for (int k = decimals; k < 8; ++k) scale *= 10;
-                const std::string expected = DecimalText(static_cast<std::uint64_t>(value / scale), -decimals, decimals);
+                const std::string expected =
+                    DecimalText(static_cast<std::uint64_t>(value / scale), -decimals, decimals);
                 const std::string text =
                     RoundAndFormat(false, '~', '.', converted, decimals, true, 1, 0, 0, unit, direction, 6);
                 if (text != expected && ++failures <= 10) {
-                    ADD_FAILURE() << cents << " cents into " << CurrencyCode(target) << ", direction "
-                                  << int(direction) << ": \"" << text << "\", expected \"" << expected << "\"";
+                    ADD_FAILURE() << cents << " cents into " << CurrencyCode(target) << ", direction " << int(direction)
+                                  << ": \"" << text << "\", expected \"" << expected << "\"";
                 }
             }
         }
@@ -386,15 +412,12 @@ TEST(RoundAndFormat, TextShowsFifteenSignificantDigitsRoundedHalfAway)
         {.value = 2.5, .decimals = 0, .strategy = 1, .transfer = none, .expected = "3"},
         {.value = 0.0625, .decimals = 3, .strategy = 1, .transfer = none, .expected = "0,063"},
         {.value = -0.125, .strategy = 1, .transfer = none, .expected = "-0,13"},
-        {.value = 123456789012.3456, .decimals = 4, .step = 1e-4,
-         .expected = "123.456.789.012,3460"},
-        {.value = 0.1 + 0.2, .decimals = 20, .step = 1e-20, .group = false,
-         .expected = "0,30000000000000000000"},
+        {.value = 123456789012.3456, .decimals = 4, .step = 1e-4, .expected = "123.456.789.012,3460"},
+        {.value = 0.1 + 0.2, .decimals = 20, .step = 1e-20, .group = false, .expected = "0,30000000000000000000"},
         {.value = 1e15, .expected = "1.000.000.000.000.000,00"},
         {.value = 1e20, .expected = "100.000.000.000.000.000.000,00"},
         {.value = 999999999999999.9, .decimals = 0, .step = 0, .expected = "1.000.000.000.000.000"},
-        {.value = 123456789012345678.0, .decimals = 1, .step = 0, .group = false,
-         .expected = "123456789012346000,0"},
+        {.value = 123456789012345678.0, .decimals = 1, .step = 0, .group = false, .expected = "123456789012346000,0"},
         {.value = 1e-7, .decimals = 10, .strategy = 1, .transfer = none, .expected = "0,0000001000"},
         {.value = 5e-11, .decimals = 10, .strategy = 1, .transfer = none, .expected = "0,0000000001"},
         {.value = 4e-11, .decimals = 10, .strategy = 1, .transfer = none, .expected = "0,0000000000"},
@@ -434,14 +457,17 @@ TEST(RoundAndFormat, HostileInputsGiveBoundedTexts)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double max = std::numeric_limits<double>::max();
     const double tiny = std::numeric_limits<double>::denorm_min();
-    const double values[] = {nan, inf, -inf, max, -max, 1e308, tiny, -tiny,
-                             std::numeric_limits<double>::min(), -0.0, 0.0, 1e15, -1e-300,
-                             0.5, 9.999999999999999e22, 123.456};
+    const double values[] = {nan,     inf,   -inf,
+                             max,     -max,  1e308,
+                             tiny,    -tiny, std::numeric_limits<double>::min(),
+                             -0.0,    0.0,   1e15,
+                             -1e-300, 0.5,   9.999999999999999e22,
+                             123.456};
     const double units[] = {0, -1, 1e-300, tiny, nan, inf, -inf, 1e308, max, 0.01, 3};
     const int decimalsList[] = {std::numeric_limits<int>::min(), -1000, -6, 0, 2, 19, 255, 1000,
                                 std::numeric_limits<int>::max()};
-    const std::int32_t significantList[] = {std::numeric_limits<std::int32_t>::min(), -5, 0, 1, 6,
-                                            400, std::numeric_limits<std::int32_t>::max()};
+    const std::int32_t significantList[] = {std::numeric_limits<std::int32_t>::min(), -5, 0, 1, 6, 400,
+                                            std::numeric_limits<std::int32_t>::max()};
     const std::uint8_t strategies[] = {0, 1, 2, 3, 7, 255};
     const std::uint8_t directions[] = {0, 1, 2, 200};
     int failures = 0;
@@ -451,9 +477,8 @@ TEST(RoundAndFormat, HostileInputsGiveBoundedTexts)
                 for (std::int32_t significant : significantList)
                     for (std::uint8_t strategy : strategies)
                         for (std::uint8_t direction : directions) {
-                            const std::string text =
-                                RoundAndFormat(true, '~', '?', value, decimals, false, strategy,
-                                               unit, unit, unit, direction, significant);
+                            const std::string text = RoundAndFormat(true, '~', '?', value, decimals, false, strategy,
+                                                                    unit, unit, unit, direction, significant);
                             const int shown = std::clamp(decimals, 0, 255);
                             const bool negative = value < 0;
                             std::string body = text;
@@ -465,16 +490,14 @@ TEST(RoundAndFormat, HostileInputsGiveBoundedTexts)
                                 ok = ok && body == "INF";
                             } else {
                                 const std::size_t point = body.find('?');
-                                ok = ok && (shown == 0 ? point == std::string::npos
-                                                       : point == body.size() - shown - 1);
+                                ok = ok && (shown == 0 ? point == std::string::npos : point == body.size() - shown - 1);
                                 ok = ok && body.find_first_not_of("0123456789~?") == std::string::npos;
                                 ok = ok && body.front() != '~' && body.front() != '?';
                             }
                             if (!ok && ++failures <= 10) {
-                                ADD_FAILURE() << "value " << value << " unit " << unit << " decimals "
-                                              << decimals << " significant " << significant
-                                              << " strategy " << int(strategy) << " direction "
-                                              << int(direction) << ": \"" << text << "\"";
+                                ADD_FAILURE() << "value " << value << " unit " << unit << " decimals " << decimals
+                                              << " significant " << significant << " strategy " << int(strategy)
+                                              << " direction " << int(direction) << ": \"" << text << "\"";
                             }
                         }
     EXPECT_EQ(failures, 0);
@@ -494,8 +517,8 @@ TEST(RoundAndFormat, TextAgreesWithExactDigitsReference)
     }
     for (int k = -20; k <= 22; ++k) {
         const double p = std::pow(10.0, k);
-        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300),
-                                     p * 0.5, std::nextafter(p * 0.5, 0.0), p * 0.95});
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * 0.5,
+                                     std::nextafter(p * 0.5, 0.0), p * 0.95});
     }
     // Doubles just below a power of ten whose seventeen-digit form reads as that power.
     values.insert(values.end(), {1e-14, 1e-79, 1e-176, 1e98, 1e129, 1e220});
@@ -505,12 +528,11 @@ TEST(RoundAndFormat, TextAgreesWithExactDigitsReference)
     int failures = 0;
     for (double v : values) {
         for (int decimals : {-3, -1, 0, 1, 2, 3, 4, 6, 10, 14, 19}) {
-            const std::string text =
-                RoundAndFormat(false, '~', '.', v, decimals, true, 1, 0, 0, none, 0, 6);
+            const std::string text = RoundAndFormat(false, '~', '.', v, decimals, true, 1, 0, 0, none, 0, 6);
             const std::string expected = ReferenceText(v, decimals);
             if (text != expected && ++failures <= 10) {
-                ADD_FAILURE() << std::hexfloat << v << std::defaultfloat << " (" << v << ") with "
-                              << decimals << " decimals: \"" << text << "\", expected \"" << expected << "\"";
+                ADD_FAILURE() << std::hexfloat << v << std::defaultfloat << " (" << v << ") with " << decimals
+                              << " decimals: \"" << text << "\", expected \"" << expected << "\"";
             }
         }
     }
@@ -529,17 +551,15 @@ TEST(RoundAndFormat, WrittenAmountsReadBack)
         const int decimals = static_cast<int>(random() % 7);
         const double value = (i % 2 ? -1 : 1) * std::pow(10.0, magnitude(random) + 6 - decimals);
         const double unit = Power(10, -decimals);
-        const std::string text =
-            RoundAndFormat(false, '.', ',', value, decimals, true, 2, 0, 0, 0, 0, 6);
+        const std::string text = RoundAndFormat(false, '.', ',', value, decimals, true, 2, 0, 0, 0, 0, 6);
         const double read = ParseFloatDef(text, std::numeric_limits<double>::quiet_NaN(), ',');
-        const std::string again =
-            RoundAndFormat(false, '.', ',', read, decimals, true, 2, 0, 0, 0, 0, 6);
+        const std::string again = RoundAndFormat(false, '.', ',', read, decimals, true, 2, 0, 0, 0, 0, 6);
         const bool sameSign = text.front() == '-' ? value < 0 : value >= 0;
         const bool ok = std::fabs(read - value) <= unit / 2 * (1 + 1e-9) &&
                         (again == text || (read == 0 && again == text.substr(1))) && sameSign;
         if (!ok && ++failures <= 10) {
-            ADD_FAILURE() << value << " with " << decimals << " decimals: \"" << text
-                          << "\" reads " << read << ", written again \"" << again << "\"";
+            ADD_FAILURE() << value << " with " << decimals << " decimals: \"" << text << "\" reads " << read
+                          << ", written again \"" << again << "\"";
         }
     }
     EXPECT_EQ(failures, 0);

@@ -44,9 +44,9 @@ TEST(Symbols, FindSymbolFirstMatchInListOrder)
         int list;
     };
     const Case cases[] = {
-        {"dm", "DM", 3},    {"DM", "DM", 3},      {"Mark", "Mark", 3}, {"mark", "mark", 5},
-        {"MARK", "mark", 5}, {"kg", "kg", 14},    {"KG", "kg", 14},    {"xyz", nullptr, 14},
-        {"", nullptr, 14},  {"\xC4X", "\xC4X", 2}, {"\xE4x", nullptr, 14},
+        {"dm", "DM", 3},     {"DM", "DM", 3},       {"Mark", "Mark", 3},    {"mark", "mark", 5},
+        {"MARK", "mark", 5}, {"kg", "kg", 14},      {"KG", "kg", 14},       {"xyz", nullptr, 14},
+        {"", nullptr, 14},   {"\xC4X", "\xC4X", 2}, {"\xE4x", nullptr, 14},
     };
     for (const Case& c : cases) {
         const TSymbolMatch fast = lists.FindSymbol(c.text);
@@ -109,15 +109,30 @@ TEST(Symbols, IndexFollowsEveryChange)
 TEST(Symbols, IndexAgreesWithLinearScan)
 {
     std::mt19937 random(12345);
-    const std::vector<std::string> pool = {"DM", "dm", "Dm", "fr", "FR", "\xC9" "cu",
-                                           "\xE9" "cu", "\xC9" "CU", "kg", "%", "S", "s",
-                                           "\x8A", "\x9A", "a b", ""};
+    const std::vector<std::string> pool = {"DM",
+                                           "dm",
+                                           "Dm",
+                                           "fr",
+                                           "FR",
+                                           "\xC9"
+                                           "cu",
+                                           "\xE9"
+                                           "cu",
+                                           "\xC9"
+                                           "CU",
+                                           "kg",
+                                           "%",
+                                           "S",
+                                           "s",
+                                           "\x8A",
+                                           "\x9A",
+                                           "a b",
+                                           ""};
     for (int round = 0; round < 50; ++round) {
         TSymbolLists lists;
         for (std::size_t l = 0; l < kSymbolListCount; ++l) {
             const int count = static_cast<int>(random() % 4);
-            for (int i = 0; i < count; ++i)
-                lists[l].Add(Def(pool[random() % pool.size()], random() % 2 == 0));
+            for (int i = 0; i < count; ++i) lists[l].Add(Def(pool[random() % pool.size()], random() % 2 == 0));
         }
         for (const std::string& text : pool) {
             const TSymbolMatch fast = lists.FindSymbol(text);

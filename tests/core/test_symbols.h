@@ -19,9 +19,8 @@ struct TTestSymbol {
 
 class TTestSymbols : public TSymbolFinder {
 public:
-    TTestSymbols& Add(std::string text, TCurrencyId currency, TDot dot = TDot::DotNever,
-                      bool no_space = true, bool before = true, bool after = true,
-                      bool case_sensitive = false)
+    TTestSymbols& Add(std::string text, TCurrencyId currency, TDot dot = TDot::DotNever, bool no_space = true,
+                      bool before = true, bool after = true, bool case_sensitive = false)
     {
         symbols_.push_back({std::move(text), {currency, after, before, no_space, dot}, case_sensitive});
         return *this;
@@ -30,8 +29,7 @@ public:
     std::optional<TSymbolTraits> Find(std::string_view text) const override
     {
         for (const TTestSymbol& s : symbols_) {
-            const bool equal = s.CaseSensitive ? s.Text == text
-                                               : LowerCaseLatin1(s.Text) == LowerCaseLatin1(text);
+            const bool equal = s.CaseSensitive ? s.Text == text : LowerCaseLatin1(s.Text) == LowerCaseLatin1(text);
             if (equal) return s.Traits;
         }
         return std::nullopt;
@@ -45,12 +43,20 @@ private:
 inline TTestSymbols GermanTestSymbols()
 {
     TTestSymbols symbols;
-    symbols.Add("EUR", 0).Add("€", 0)
-        .Add("DEM", 3).Add("deutsche Mark", 3, TDot::DotNever, false).Add("DM", 3)
+    symbols.Add("EUR", 0)
+        .Add("€", 0)
+        .Add("DEM", 3)
+        .Add("deutsche Mark", 3, TDot::DotNever, false)
+        .Add("DM", 3)
         .Add("Mark", 3, TDot::DotNever, false)
         .Add("German Marks", 3, TDot::DotNever, false)
-        .Add("FRF", 6).Add("Fr", 6, TDot::DotAlways).Add("bfr", 2, TDot::DotSometimes)
-        .Add("%", 14).Add("§", 14).Add("kg", 14).Add("m", 14);
+        .Add("FRF", 6)
+        .Add("Fr", 6, TDot::DotAlways)
+        .Add("bfr", 2, TDot::DotSometimes)
+        .Add("%", 14)
+        .Add("§", 14)
+        .Add("kg", 14)
+        .Add("m", 14);
     return symbols;
 }
 

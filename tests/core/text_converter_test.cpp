@@ -30,10 +30,9 @@ protected:
 
     TSettings settings = testing::GermanSettings();
     THeadlessConfirmation::TAsker asker;
-    THeadlessConfirmation dialog{[this]() -> const TSettings& { return settings; },
-                                 [this](const TGeplanteAenderung& a, const TReplacement& r) {
-                                     return asker ? asker(a, r) : 6;
-                                 }};
+    THeadlessConfirmation dialog{
+        [this]() -> const TSettings& { return settings; },
+        [this](const TGeplanteAenderung& a, const TReplacement& r) { return asker ? asker(a, r) : 6; }};
     TConversionEngine engine{Services(), dialog};
     std::int32_t handle = engine.InitEngine();
 };
@@ -162,8 +161,7 @@ TEST_F(TextConverterTest, AmountsInTheTargetCurrencyStayAsWritten)
     EXPECT_EQ(kept.Amounts[0].Pieces, (TReplacement{"", "€ 10", ""}));
     EXPECT_EQ(kept.Amounts[2].Pieces, (TReplacement{"", "5 EUR", ""}));
     EXPECT_EQ(ApplyAmounts(text, kept.Amounts), "€ 10 und € 5,11 und 5 EUR");
-    EXPECT_EQ(ApplyAmounts(text, converter.Convert(text, TConvertOptions{}).Amounts),
-              "€ 10,00 und € 5,11 und € 5,00");
+    EXPECT_EQ(ApplyAmounts(text, converter.Convert(text, TConvertOptions{}).Amounts), "€ 10,00 und € 5,11 und € 5,00");
 }
 
 TEST_F(TextConverterTest, NulCharactersStayAndSplitPieces)

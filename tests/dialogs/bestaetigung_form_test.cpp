@@ -20,10 +20,7 @@ namespace {
 
 class BestaetigungFormTest : public ::testing::Test {
 protected:
-    BestaetigungFormTest()
-    {
-        StartTranslationsFromFile(profile, TARVOLINO_SOURCE_DIR "/data/i18n.dat");
-    }
+    BestaetigungFormTest() { StartTranslationsFromFile(profile, TARVOLINO_SOURCE_DIR "/data/i18n.dat"); }
     ~BestaetigungFormTest() override { EndTranslations(); }
 
     TGeplanteAenderung Change(double value, std::string found, bool symbol = true, TCurrencyId currency = currency::DEM)
@@ -49,17 +46,16 @@ protected:
     TSettings settings = testing::GermanSettings();
     std::function<void()> first_slot, third_slot;
     std::vector<int> help_topics;
-    TBestaetigungHooks hooks{
-        [this]() -> const TSettings& { return settings; },
-        nullptr,
-        nullptr,
-        [this](int topic) { help_topics.push_back(topic); },
-        [this](std::function<void()> first, std::function<void()> third) {
-            first_slot = std::move(first);
-            third_slot = std::move(third);
-        },
-        nullptr,
-        nullptr};
+    TBestaetigungHooks hooks{[this]() -> const TSettings& { return settings; },
+                             nullptr,
+                             nullptr,
+                             [this](int topic) { help_topics.push_back(topic); },
+                             [this](std::function<void()> first, std::function<void()> third) {
+                                 first_slot = std::move(first);
+                                 third_slot = std::move(third);
+                             },
+                             nullptr,
+                             nullptr};
     std::unique_ptr<TBestaetigungForm> form = std::make_unique<TBestaetigungForm>(hooks);
 };
 
@@ -250,9 +246,10 @@ TEST_F(BestaetigungFormTest, CurrenciesOutsideTheListsLeaveTheFoundText)
 // list) got the amount of the previous conversion written into its constants.
 TEST_F(BestaetigungFormTest, FormulaWithoutConversionKeepsItsConstants)
 {
-    const std::pair<TCurrencyId, TCurrencyId> pairs[] = {
-        {currency::UNDEF, currency::EUR}, {currency::CUS1, currency::EUR}, {currency::DEM, currency::UNDEF},
-        {currency::DEM, 200}};
+    const std::pair<TCurrencyId, TCurrencyId> pairs[] = {{currency::UNDEF, currency::EUR},
+                                                         {currency::CUS1, currency::EUR},
+                                                         {currency::DEM, currency::UNDEF},
+                                                         {currency::DEM, 200}};
     for (const auto& [source, target] : pairs) {
         form->AenderungAnzeigen(Change(100, "DM 100"), false, "Word");
         ASSERT_EQ(form->NeuBetragLabel.Caption(), "51,13");
@@ -423,8 +420,8 @@ TEST(CurrencyList, RowsSelectionAndDrawing)
 
 TEST(CurrencyFlag, ElevenDistinctSixteenColourIcons)
 {
-    const std::vector<TColor> palette = {clBlack, clMaroon, clGreen, clOlive, clNavy,   clPurple, clTeal, clGray,
-                                         clSilver, clRed,   clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    const std::vector<TColor> palette = {clBlack,  clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clGray,
+                                         clSilver, clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
     std::vector<TBitmap> flags;
     for (TCurrencyId id = 0; id <= currency::PTE; ++id) {
         const TBitmap flag = CurrencyFlag(id);

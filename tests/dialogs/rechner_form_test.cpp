@@ -103,8 +103,8 @@ TEST_F(RechnerFormTest, EveryKeystrokeConvertsWithSingleKeyUpdate)
     EXPECT_EQ(Text(currency::EUR), "0,51");
     TypeInto(currency::DEM, "100");
     const std::vector<std::pair<TCurrencyId, const char*>> expected = {
-        {currency::EUR, "51,13"}, {currency::ATS, "703,55"}, {currency::BEF, "2063"},  {currency::DEM, "100"},
-        {currency::ESP, "8507"},  {currency::FIM, "304,00"}, {currency::FRF, "335,39"}, {currency::IEP, "40,27"},
+        {currency::EUR, "51,13"}, {currency::ATS, "703,55"}, {currency::BEF, "2063"},     {currency::DEM, "100"},
+        {currency::ESP, "8507"},  {currency::FIM, "304,00"}, {currency::FRF, "335,39"},   {currency::IEP, "40,27"},
         {currency::ITL, "99000"}, {currency::NLG, "112,67"}, {currency::PTE, "10250,50"},
     };
     for (const auto& [c, text] : expected) EXPECT_EQ(Text(c), text) << CurrencyCode(c);
@@ -145,14 +145,19 @@ TEST_F(RechnerFormTest, ThePrecisionModesRoundEachCurrencyTheirWay)
     } const cases[] = {
         {0, currency::ITL, "98999,9130803802"},
         {0, currency::ESP, "8507,18109447140"},
-        {1, currency::ATS, "703,55"}, {1, currency::BEF, "2063"}, {1, currency::PTE, "10250,50"},
-        {2, currency::ATS, "703,60"}, {2, currency::FRF, "335,40"}, {2, currency::ITL, "99000"},
+        {1, currency::ATS, "703,55"},
+        {1, currency::BEF, "2063"},
+        {1, currency::PTE, "10250,50"},
+        {2, currency::ATS, "703,60"},
+        {2, currency::FRF, "335,40"},
+        {2, currency::ITL, "99000"},
         {2, currency::PTE, "10250,00"},
-        {3, currency::FRF, "335,5"}, {3, currency::EUR, "51,13"},
+        {3, currency::FRF, "335,5"},
+        {3, currency::EUR, "51,13"},
     };
     Shown();
-    TMenuItem* items[] = {&form->hochgenauMenuItem, &form->kleinsteUeberweisungMenuItem,
-                          &form->kleinsteMuenzeMenuItem, &form->lautEinstellungenMenuItem};
+    TMenuItem* items[] = {&form->hochgenauMenuItem, &form->kleinsteUeberweisungMenuItem, &form->kleinsteMuenzeMenuItem,
+                          &form->lautEinstellungenMenuItem};
     for (const Case& c : cases) {
         ASSERT_TRUE(user::ClickMenuItem(*items[c.precision]));
         EXPECT_EQ(Settings().CalculatorPrecision, c.precision);

@@ -16,24 +16,50 @@ namespace {
 // Keys that code looks up by name rather than through a control's hint.
 const std::vector<std::string_view> kKeysLookedUpByCode = {
     "TarvolinoLaeuftSchon",
-    "Zwischenablage", "DieZwischenablageEnthaeltKeineWaehrungsangaben",
-    "KeineTextdatenInDerZwischenablage", "MehrAls64KbInDerZwischenablage",
-    "Profilname", "ProfilSpeichernAls", "ProfilSpeichern", "WollenSieDasProfilXUeberschreiben1",
-    "WollenSieDasProfilXUeberschreiben2", "ProfilLoeschen", "DasAktiveProfilKannNichtGeloeschtWerden",
-    "WollenSieDasProfilXLoeschen1", "WollenSieDasProfilXLoeschen2", "Unbenannt",
-    "NochAktiveVerbindungen", "TarvolinoBeendenBestaetigung", "StartenButton_SC", "ZuVieleSessions1",
-    "ZuVieleSessions2", "UngueltigeSession", "TarvolinoLibInitError", "TarvolinoSessionInitError",
-    "ExcelHochgenauCBEntry", "ExcelKleinsteÜberweisungCBEntry", "ExcelKleinsteMünzeCBEntry",
-    "ExcelGenauigkeitLautEinstellungenCBEntry", "WaehrungssymbolInformation1",
-    "WaehrungssymbolInformation2", "KursAngeben", "KeineVorschriftenFuerNichtEuroWaehrungen",
-    "WaehrungssymboleFuer", "NichtWaehrungssymbole", "Symbol", "Waehrungssymbol",
+    "Zwischenablage",
+    "DieZwischenablageEnthaeltKeineWaehrungsangaben",
+    "KeineTextdatenInDerZwischenablage",
+    "MehrAls64KbInDerZwischenablage",
+    "Profilname",
+    "ProfilSpeichernAls",
+    "ProfilSpeichern",
+    "WollenSieDasProfilXUeberschreiben1",
+    "WollenSieDasProfilXUeberschreiben2",
+    "ProfilLoeschen",
+    "DasAktiveProfilKannNichtGeloeschtWerden",
+    "WollenSieDasProfilXLoeschen1",
+    "WollenSieDasProfilXLoeschen2",
+    "Unbenannt",
+    "NochAktiveVerbindungen",
+    "TarvolinoBeendenBestaetigung",
+    "StartenButton_SC",
+    "ZuVieleSessions1",
+    "ZuVieleSessions2",
+    "UngueltigeSession",
+    "TarvolinoLibInitError",
+    "TarvolinoSessionInitError",
+    "ExcelHochgenauCBEntry",
+    "ExcelKleinsteÜberweisungCBEntry",
+    "ExcelKleinsteMünzeCBEntry",
+    "ExcelGenauigkeitLautEinstellungenCBEntry",
+    "WaehrungssymbolInformation1",
+    "WaehrungssymbolInformation2",
+    "KursAngeben",
+    "KeineVorschriftenFuerNichtEuroWaehrungen",
+    "WaehrungssymboleFuer",
+    "NichtWaehrungssymbole",
+    "Symbol",
+    "Waehrungssymbol",
     "Version",
 };
 
 // Texts that a name or number follows directly, so they must keep their last blank.
 const std::vector<std::string_view> kPrefixKeys = {
-    "WollenSieDasProfilXUeberschreiben1", "WollenSieDasProfilXLoeschen1",
-    "NochAktiveVerbindungen", "ZuVieleSessions1", "WaehrungssymboleFuer",
+    "WollenSieDasProfilXUeberschreiben1",
+    "WollenSieDasProfilXLoeschen1",
+    "NochAktiveVerbindungen",
+    "ZuVieleSessions1",
+    "WaehrungssymboleFuer",
 };
 
 const std::vector<std::string_view> kLanguages = {"Deutsch", "English"};
@@ -58,8 +84,7 @@ protected:
 
 TEST_F(I18nDatTest, NamesGermanAsTheLanguage)
 {
-    EXPECT_EQ(document.ReadString(kLanguageSection, kLanguageKey, "", kLanguageNameMaxLength),
-              "Deutsch");
+    EXPECT_EQ(document.ReadString(kLanguageSection, kLanguageKey, "", kLanguageNameMaxLength), "Deutsch");
     EXPECT_EQ(document.SectionNames(), (std::vector<std::string>{"Allgemein", "Deutsch", "English"}));
 }
 
@@ -68,8 +93,7 @@ TEST_F(I18nDatTest, EveryKeyLookedUpByCodeHasATextInEveryLanguage)
     std::vector<std::string_view> keys = kKeysLookedUpByCode;
     keys.insert(keys.end(), kFixedTextKeys.begin(), kFixedTextKeys.end());
     for (std::string_view language : kLanguages) {
-        for (std::string_view key : keys)
-            EXPECT_NE(Text(language, key), "") << language << ": " << key;
+        for (std::string_view key : keys) EXPECT_NE(Text(language, key), "") << language << ": " << key;
         for (std::string_view key : kPrefixKeys)
             EXPECT_TRUE(Text(language, key).ends_with(' ')) << language << ": " << key;
         for (std::string_view key : {"AnfangsbuchstabeJa", "AnfangsbuchstabeNein"}) {
@@ -102,8 +126,7 @@ TEST_F(I18nDatTest, IsWindows1252WithCrLf)
     for (std::size_t i = 0; i + 1 < file.bytes.size(); ++i) {
         const auto lead = static_cast<unsigned char>(file.bytes[i]);
         const auto next = static_cast<unsigned char>(file.bytes[i + 1]);
-        ASSERT_FALSE(lead >= 0xC2 && lead <= 0xEF && next >= 0x80 && next <= 0xBF)
-            << "UTF-8 sequence at byte " << i;
+        ASSERT_FALSE(lead >= 0xC2 && lead <= 0xEF && next >= 0x80 && next <= 0xBF) << "UTF-8 sequence at byte " << i;
     }
     for (std::size_t i = 0; i < file.bytes.size(); ++i)
         if (file.bytes[i] == '\n') {

@@ -26,13 +26,11 @@ TEST(IniDocument, ReadsAsTheProfileFunctionsDo)
         {"last line without line end", "[A]\nk=v", "A", "k", 255, "v"},
         {"section name ignores case", sample, "DEUTSCH", "Ja", 255, "Ja"},
         {"key name ignores case", sample, "Deutsch", "jA", 255, "Ja"},
-        {"umlauts fold in names", "[Übersicht]\r\nKleinsteMünze=1\r\n", "übersicht", "KLEINSTEMÜNZE",
-         255, "1"},
+        {"umlauts fold in names", "[Übersicht]\r\nKleinsteMünze=1\r\n", "übersicht", "KLEINSTEMÜNZE", 255, "1"},
         {"Windows-1252 pairs fold", "[Š]\r\nŸ=1\r\n", "š", "ÿ", 255, "1"},
         {"sharp s is no capital", "[A]\r\nß=1\r\n", "A", "SS", 255, "<none>"},
         {"other section does not leak", "[A]\r\nk=1\r\n[B]\r\nj=2\r\n", "B", "k", 255, "<none>"},
-        {"blank lines and comments", "\r\n;[A]\r\n[A]\r\n\r\n; k=x\r\n  ;k=y\r\nk=z\r\n", "A", "k",
-         255, "z"},
+        {"blank lines and comments", "\r\n;[A]\r\n[A]\r\n\r\n; k=x\r\n  ;k=y\r\nk=z\r\n", "A", "k", 255, "z"},
         {"comment line is no key", "[A]\r\n;k=x\r\n", "A", ";k", 255, "<none>"},
         {"semicolon inside a value stays", "[A]\r\nk=a ; b\r\n", "A", "k", 255, "a ; b"},
         {"blanks and tabs trimmed", " \t[ A ] \r\n \t k \t=\t v w \t\r\n", "A", "k", 255, "v w"},
@@ -100,10 +98,10 @@ TEST(IniDocument, SetStringChangesOnlyWhatItMust)
 {
     const std::vector<EditCase> cases = {
         {"new file", "", "[S]\r\nk=v\r\n"},
-        {"replace keeps the file's spelling and other lines",
-         "; head\r\n[s]\r\n; note\r\n  K = old \r\nx=1\r\n", "; head\r\n[s]\r\n; note\r\nK=v\r\nx=1\r\n"},
-        {"new key after the section's last key, before blank lines",
-         "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n", "[S]\r\na=1\r\nk=v\r\n\r\n[T]\r\nb=2\r\n"},
+        {"replace keeps the file's spelling and other lines", "; head\r\n[s]\r\n; note\r\n  K = old \r\nx=1\r\n",
+         "; head\r\n[s]\r\n; note\r\nK=v\r\nx=1\r\n"},
+        {"new key after the section's last key, before blank lines", "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n",
+         "[S]\r\na=1\r\nk=v\r\n\r\n[T]\r\nb=2\r\n"},
         {"new key in an empty section", "[S]\r\n[T]\r\n", "[S]\r\nk=v\r\n[T]\r\n"},
         {"new section at the end after a blank line", "[T]\r\nb=2\r\n", "[T]\r\nb=2\r\n\r\n[S]\r\nk=v\r\n"},
         {"LF file stays LF", "[T]\nb=2", "[T]\nb=2\n\n[S]\nk=v\n"},
@@ -145,8 +143,7 @@ TEST(IniDocument, RefusesWhatOneLineCannotHold)
 
 TEST(IniDocument, DeletesKeysAndSectionsKeepingTheRest)
 {
-    const std::string text =
-        "; head\r\n[A]\r\nk=1\r\n; keep\r\nj=2\r\n\r\n[B]\r\nk=3\r\n[a]\r\nK=4\r\nm=5\r\n";
+    const std::string text = "; head\r\n[A]\r\nk=1\r\n; keep\r\nj=2\r\n\r\n[B]\r\nk=3\r\n[a]\r\nK=4\r\nm=5\r\n";
 
     IniDocument keys = IniDocument::Parse(text);
     EXPECT_TRUE(keys.DeleteKey("a", "K"));

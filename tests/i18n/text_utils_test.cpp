@@ -22,8 +22,7 @@ TEST(LowerCaseLatin1, EveryByteMapsAsTheRuleSays)
 {
     for (int code = 0; code < 256; ++code) {
         const char c = static_cast<char>(code);
-        const bool capital = (code >= 65 && code <= 90) || (code >= 192 && code <= 214) ||
-                             (code >= 216 && code <= 222);
+        const bool capital = (code >= 65 && code <= 90) || (code >= 192 && code <= 214) || (code >= 216 && code <= 222);
         const int expected = capital ? code + 32 : code;
         EXPECT_EQ(static_cast<unsigned char>(LowerCaseLatin1(c)), expected) << "code " << code;
     }
@@ -61,10 +60,21 @@ TEST(ParseDecimalInt, AcceptsOnlyOneSignAndDigitsWithin32Bits)
         std::optional<std::int32_t> value;
     };
     const Case cases[] = {
-        {"0", 0},  {"+5", 5},   {"-5", -5},  {"007", 7},       {"", std::nullopt},
-        {"-", std::nullopt},    {"1 ", std::nullopt},           {"$10", std::nullopt},
-        {"1e3", std::nullopt},  {"+-3", std::nullopt},  {"--3", std::nullopt},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt},  {"99999999999999999999", std::nullopt},
+        {"0", 0},
+        {"+5", 5},
+        {"-5", -5},
+        {"007", 7},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1 ", std::nullopt},
+        {"$10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"+-3", std::nullopt},
+        {"--3", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseDecimalInt(c.text), c.value) << c.text;
 }

@@ -49,13 +49,11 @@ TEST_F(HeadlessPrivateProfileTest, WritesReadBackAndKeepTheRestOfTheFile)
     ASSERT_TRUE(profile.WriteString("General", "longpath", "D:\\Euro", file));
     ASSERT_TRUE(profile.WriteString("New", "Key", "Wert ä", file));
     ASSERT_TRUE(profile.Flush(file));
-    EXPECT_EQ(ReadBytes(file),
-              "; status\r\n[General]\r\nLongPath=D:\\Euro\r\nDDEStatus=OK\r\n\r\n[Other]\r\nx=1\r\n"
-              "\r\n[New]\r\nKey=Wert \xE4\r\n");
+    EXPECT_EQ(ReadBytes(file), "; status\r\n[General]\r\nLongPath=D:\\Euro\r\nDDEStatus=OK\r\n\r\n[Other]\r\nx=1\r\n"
+                               "\r\n[New]\r\nKey=Wert \xE4\r\n");
     EXPECT_EQ(profile.ReadString("GENERAL", "ddestatus", "", 255, file), "OK");
     EXPECT_EQ(profile.SectionNames(file), (std::vector<std::string>{"General", "Other", "New"}));
-    EXPECT_EQ(profile.KeyNames("general", file),
-              (std::vector<std::string>{"LongPath", "DDEStatus"}));
+    EXPECT_EQ(profile.KeyNames("general", file), (std::vector<std::string>{"LongPath", "DDEStatus"}));
 
     ASSERT_TRUE(profile.DeleteKey("General", "DDEStatus", file));
     ASSERT_TRUE(profile.DeleteSection("Other", file));

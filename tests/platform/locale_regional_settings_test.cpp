@@ -19,22 +19,38 @@ TEST(LocaleRegionalSettings, WindowsValuesByLocaleName)
         std::optional<std::uint16_t> id;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", ',', '.', 0x0407},  {"de_AT.UTF-8", ',', '.', 0x0C07},
-        {"de_CH.UTF-8", '.', '\'', 0x0807}, {"de_LU", ',', '.', 0x1007},
-        {"de_LI.UTF-8", '.', '\'', 0x1407}, {"nl_BE.UTF-8", ',', '.', 0x0813},
-        {"nl_NL", ',', '.', 0x0413},        {"en_US.UTF-8", '.', ',', 0x0409},
-        {"en_GB.UTF-8", '.', ',', 0x0809},  {"en_IE.UTF-8@euro", '.', ',', 0x1809},
-        {"fr_FR.UTF-8", ',', '\xA0', 0x040C}, {"fr_BE.UTF-8", ',', '.', 0x080C},
-        {"fr_LU.UTF-8", ',', '\xA0', 0x140C}, {"it_IT.UTF-8", ',', '.', 0x0410},
-        {"es_ES.UTF-8", ',', '.', 0x0C0A},  {"ca_ES.UTF-8", ',', '.', 0x0403},
-        {"eu_ES.UTF-8", ',', '.', 0x042D},  {"pt_PT.UTF-8", ',', '.', 0x0816},
-        {"fi_FI.UTF-8", ',', '\xA0', 0x040B}, {"sv_FI.UTF-8", ',', '\xA0', 0x081D},
-        {"de_DE@euro", ',', '.', 0x0407},   {"de", ',', '.', 0x0407},
-        {"DE_de.utf8", ',', '.', 0x0407},   {"en", '.', ',', 0x0409},
-        {"C", '.', ',', std::nullopt},      {"C.UTF-8", '.', ',', std::nullopt},
-        {"POSIX", '.', ',', std::nullopt},  {"", '.', ',', std::nullopt},
-        {"xx_YY.UTF-8", '.', ',', std::nullopt}, {"de_XX.UTF-8", '.', ',', std::nullopt},
-        {"_", '.', ',', std::nullopt},      {"@.", '.', ',', std::nullopt},
+        {"de_DE.UTF-8", ',', '.', 0x0407},
+        {"de_AT.UTF-8", ',', '.', 0x0C07},
+        {"de_CH.UTF-8", '.', '\'', 0x0807},
+        {"de_LU", ',', '.', 0x1007},
+        {"de_LI.UTF-8", '.', '\'', 0x1407},
+        {"nl_BE.UTF-8", ',', '.', 0x0813},
+        {"nl_NL", ',', '.', 0x0413},
+        {"en_US.UTF-8", '.', ',', 0x0409},
+        {"en_GB.UTF-8", '.', ',', 0x0809},
+        {"en_IE.UTF-8@euro", '.', ',', 0x1809},
+        {"fr_FR.UTF-8", ',', '\xA0', 0x040C},
+        {"fr_BE.UTF-8", ',', '.', 0x080C},
+        {"fr_LU.UTF-8", ',', '\xA0', 0x140C},
+        {"it_IT.UTF-8", ',', '.', 0x0410},
+        {"es_ES.UTF-8", ',', '.', 0x0C0A},
+        {"ca_ES.UTF-8", ',', '.', 0x0403},
+        {"eu_ES.UTF-8", ',', '.', 0x042D},
+        {"pt_PT.UTF-8", ',', '.', 0x0816},
+        {"fi_FI.UTF-8", ',', '\xA0', 0x040B},
+        {"sv_FI.UTF-8", ',', '\xA0', 0x081D},
+        {"de_DE@euro", ',', '.', 0x0407},
+        {"de", ',', '.', 0x0407},
+        {"DE_de.utf8", ',', '.', 0x0407},
+        {"en", '.', ',', 0x0409},
+        {"C", '.', ',', std::nullopt},
+        {"C.UTF-8", '.', ',', std::nullopt},
+        {"POSIX", '.', ',', std::nullopt},
+        {"", '.', ',', std::nullopt},
+        {"xx_YY.UTF-8", '.', ',', std::nullopt},
+        {"de_XX.UTF-8", '.', ',', std::nullopt},
+        {"_", '.', ',', std::nullopt},
+        {"@.", '.', ',', std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,13 +69,19 @@ public:
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name);
             saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            if (value) setenv(name, value, 1); else unsetenv(name);
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
         }
     }
     ~ScopedEnvironment()
     {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 

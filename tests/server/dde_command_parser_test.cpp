@@ -45,16 +45,16 @@ TEST(ParseDdeCommands, SplitsCallsNamesAndArguments)
         {"show;hide", "showhide[]"},  // without parentheses only the last call counts
         {"f(1);g(2)", "f[1] g[2]"},
         {"f(1)\r\ng(2)\nh(3)\r", "f[1] g[2] h[3]"},
-        {"a(1)b(2)", "b[1|2]"},          // a second "(" at depth 0 replaces the name
-        {"f(g(1,2),3)", "f[g1|2|3]"},    // an inner "(" is dropped, its name stays in the token
-        {"f(\"a,b;c\")", "f[a,b;c]"},    // quotes keep separators in the argument
-        {"f(a\\,b)", "f[a,b]"},          // so does a backslash
-        {"f(\"a\\\"b\")", "f[a\"b]"},    // a backslash escapes a quote inside quotes
-        {"f(a)\\", "f[a]"},              // a final backslash is dropped
-        {" f(1)", " f[1]"},              // blanks belong to names
+        {"a(1)b(2)", "b[1|2]"},        // a second "(" at depth 0 replaces the name
+        {"f(g(1,2),3)", "f[g1|2|3]"},  // an inner "(" is dropped, its name stays in the token
+        {"f(\"a,b;c\")", "f[a,b;c]"},  // quotes keep separators in the argument
+        {"f(a\\,b)", "f[a,b]"},        // so does a backslash
+        {"f(\"a\\\"b\")", "f[a\"b]"},  // a backslash escapes a quote inside quotes
+        {"f(a)\\", "f[a]"},            // a final backslash is dropped
+        {" f(1)", " f[1]"},            // blanks belong to names
         {"f( 1 , 2 )", "f[ 1 | 2 ]"},
-        {"f(1)x;g", "f[1] xg[]"},        // text after ")" stays in the token across ";"
-        {"f(1;2)", "f[12]"},             // separators inside parentheses are dropped
+        {"f(1)x;g", "f[1] xg[]"},  // text after ")" stays in the token across ";"
+        {"f(1;2)", "f[12]"},       // separators inside parentheses are dropped
         {"TRANSFERTEXT:abc", "TRANSFERTEXT:abc[]"},
     };
     for (const Case& c : cases) {

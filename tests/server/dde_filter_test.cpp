@@ -55,8 +55,8 @@ protected:
     TSettings settings = testing::GermanSettings();
     std::vector<std::string> messages;
     std::function<void()> filter_probe;  // runs when a Filter command has answered
-    TBestaetigungForm form{TBestaetigungHooks{[this]() -> const TSettings& { return settings; }, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr}};
+    TBestaetigungForm form{TBestaetigungHooks{[this]() -> const TSettings& { return settings; }, nullptr, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr}};
     TConversionEngine engine{
         TEngineServices{[this]() -> const TSettings& { return settings; }, [] { Application().ProcessMessages(); },
                         [this](TEngineMessage, const std::string& text) { messages.push_back(text); },
@@ -65,8 +65,7 @@ protected:
     TFilterCommands filter{engine, [this](std::string_view formula, TCurrencyId from, TCurrencyId to) {
                                return form.FormelUmrechnen(formula, from, to).Ergebnis;
                            }};
-    TDdeServerConv conv{
-        TDdeCommandSets{[this](std::string& text) {
+    TDdeServerConv conv{TDdeCommandSets{[this](std::string& text) {
                                             filter.HandleFilterText(text);
                                             if (filter_probe) filter_probe();
                                         },
@@ -110,8 +109,7 @@ TEST_F(DdeFilterTest, CommandReplies)
         {"findnextchange(5)", "[OK]\r\n"},
         {"confirmchange(5,0)", "[OK]\r\n"},
         {"closesession(99)", "[OK]\r\n"},
-        {"convertexcelformula(0,3,0)",
-         "[ERROR. Transfer forumla with transfertext first, then call function.]\r\n"},
+        {"convertexcelformula(0,3,0)", "[ERROR. Transfer forumla with transfertext first, then call function.]\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Send(c.text), c.reply) << c.text;
 }

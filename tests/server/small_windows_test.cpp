@@ -42,7 +42,10 @@ TEST(AboutForm, EveryClosingEventHidesItAndStopsTheTimer)
             TForm other("OtherForm");
             other.Show();
             TAboutForm about("C:\\Programme\\Tarvolino");
-            if (splash) about.ShowSplash(); else about.ShowAbout();
+            if (splash)
+                about.ShowSplash();
+            else
+                about.ShowAbout();
             ASSERT_TRUE(about.Visible()) << c.event;
             c.act(about, other);
             EXPECT_FALSE(about.Visible()) << c.event << (splash ? " (start-up picture)" : "");
@@ -111,8 +114,8 @@ TEST(Artwork, TrayIconUsesOnlyStandardColours)
     const TBitmap icon = TrayIconPicture();
     ASSERT_EQ(icon.Width(), 16);
     ASSERT_EQ(icon.Height(), 16);
-    const TColor standard[] = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray,
-                               clSilver, clRed, clLime, clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    const TColor standard[] = {clBlack,  clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clGray,
+                               clSilver, clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
     for (TColor c : icon.Pixels())
         EXPECT_NE(std::find(std::begin(standard), std::end(standard), c), std::end(standard)) << std::hex << c;
 }
@@ -191,7 +194,7 @@ TEST(EditorForm, IsInTheViewerChainFromCreationToDestructionAndPassesNoticesOn)
         EXPECT_TRUE(editor.Editor.ReadOnly());
     }
     EXPECT_EQ(clipboard.log, (std::vector<std::string>{"join", "draw to 3", "draw to 3", "draw to 3", "draw to 3",
-                                                      "chain to 3 9 10", "leave 7 0"}))
+                                                       "chain to 3 9 10", "leave 7 0"}))
         << "the notice of joining arrives before the next member is known";
 }
 
@@ -204,8 +207,10 @@ TEST(EditorForm, RemembersItsPlaceUnderClipboardForm)
     editor.Show();
     editor.SetBounds(33, 44, 100, 100);
     editor.Hide();
-    EXPECT_EQ(registry.ReadString(RegistryRoot::CurrentUser, "Software\\Tarvolino\\General", "ClipboardFormXPos"), "33");
-    EXPECT_EQ(registry.ReadString(RegistryRoot::CurrentUser, "Software\\Tarvolino\\General", "ClipboardFormYPos"), "44");
+    EXPECT_EQ(registry.ReadString(RegistryRoot::CurrentUser, "Software\\Tarvolino\\General", "ClipboardFormXPos"),
+              "33");
+    EXPECT_EQ(registry.ReadString(RegistryRoot::CurrentUser, "Software\\Tarvolino\\General", "ClipboardFormYPos"),
+              "44");
 }
 
 }  // namespace

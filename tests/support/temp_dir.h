@@ -15,8 +15,10 @@ public:
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "tarvolino-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
-        if (made == nullptr) ADD_FAILURE() << "cannot create a temporary directory " << pattern;
-        else path_ = made;
+        if (made == nullptr)
+            ADD_FAILURE() << "cannot create a temporary directory " << pattern;
+        else
+            path_ = made;
     }
     ~TempDir()
     {

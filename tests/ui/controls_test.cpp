@@ -235,8 +235,8 @@ TEST(Menus, RadioItemsCheckOneOfTheirGroupAndClicksReachOnlyEnabledItems)
 TEST(Captions, AcceleratorMarksAreDroppedAndDoubledOnesShowOnce)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"&OK", "OK"},          {"Abb&rechen", "Abbrechen"}, {"Rundung && Genauigkeit", "Rundung & Genauigkeit"},
-        {"&&&A", "&A"},         {"Ende&", "Ende"},           {"", ""},
+        {"&OK", "OK"},  {"Abb&rechen", "Abbrechen"}, {"Rundung && Genauigkeit", "Rundung & Genauigkeit"},
+        {"&&&A", "&A"}, {"Ende&", "Ende"},           {"", ""},
     };
     for (const auto& [caption, shown] : cases) EXPECT_EQ(StripAccelerator(caption), shown) << caption;
 }
@@ -278,18 +278,17 @@ TEST(Peers, AreCreatedWhenTheFormFirstShowsAndHearOfEveryChangeAfterwards)
 
     form.Show();
     EXPECT_EQ(peers.log, (std::vector<std::string>{"Form created", "Box created", "Check created",
-                                                  "Form sync " + std::to_string(static_cast<int>(Property::Visible)),
-                                                  "Form sync " + std::to_string(static_cast<int>(Property::Active)),
-                                                  "Check sync " + std::to_string(static_cast<int>(Property::Focus))}))
+                                                   "Form sync " + std::to_string(static_cast<int>(Property::Visible)),
+                                                   "Form sync " + std::to_string(static_cast<int>(Property::Active)),
+                                                   "Check sync " + std::to_string(static_cast<int>(Property::Focus))}))
         << "shown, then activated after OnShow, then the focus";
     peers.log.clear();
     check.SetChecked(false);
     auto& later = box.Add<TEdit>("Later");
     later.SetText("x");
-    EXPECT_EQ(peers.log, (std::vector<std::string>{
-                             "Check sync " + std::to_string(static_cast<int>(Property::Checked)),
-                             "Later created",
-                             "Later sync " + std::to_string(static_cast<int>(Property::Text))}));
+    EXPECT_EQ(peers.log, (std::vector<std::string>{"Check sync " + std::to_string(static_cast<int>(Property::Checked)),
+                                                   "Later created",
+                                                   "Later sync " + std::to_string(static_cast<int>(Property::Text))}));
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ struct EventForm : TForm {
         auto note = [this](const char* what) {
             return [this, what](TComponent& sender) { log += sender.Name() + "." + what + " "; };
         };
-        for (TControl* c : {static_cast<TControl*>(&Check), static_cast<TControl*>(&Radio1),
-                            static_cast<TControl*>(&Radio2), static_cast<TControl*>(&Combo),
-                            static_cast<TControl*>(&List), static_cast<TControl*>(&UpDown),
-                            static_cast<TControl*>(&Pages)})
+        for (TControl* c :
+             {static_cast<TControl*>(&Check), static_cast<TControl*>(&Radio1), static_cast<TControl*>(&Radio2),
+              static_cast<TControl*>(&Combo), static_cast<TControl*>(&List), static_cast<TControl*>(&UpDown),
+              static_cast<TControl*>(&Pages)})
             c->OnClick = note("click");
         Edit.OnChange = note("change");
         UpDownEdit.OnChange = note("change");
@@ -64,11 +64,13 @@ TEST(Events, ProgrammaticChangesFireWhatTheClassLibraryFires)
         {"Checked true", [](EventForm& f) { f.Check.SetChecked(true); }, "Check.click "},
         {"Checked unchanged", [](EventForm& f) { f.Check.SetChecked(false); }, ""},
         {"radio ticked", [](EventForm& f) { f.Radio2.SetChecked(true); }, "Radio2.click "},
-        {"radio unticked", [](EventForm& f) {
+        {"radio unticked",
+         [](EventForm& f) {
              f.Radio2.SetChecked(true);
              f.log.clear();
              f.Radio2.SetChecked(false);
-         }, ""},
+         },
+         ""},
         {"edit text", [](EventForm& f) { f.Edit.SetText("12"); }, "Edit.change "},
         {"edit text unchanged", [](EventForm& f) { f.Edit.SetText(""); }, "Edit.change "},
         {"combo index", [](EventForm& f) { f.Combo.SetItemIndex(1); }, ""},
@@ -76,11 +78,13 @@ TEST(Events, ProgrammaticChangesFireWhatTheClassLibraryFires)
         {"up-down position writes its edit", [](EventForm& f) { f.UpDown.SetPosition(3); }, "UpDownEdit.change "},
         {"hot key", [](EventForm& f) { f.HotKey.SetHotKey(ShortCut('R', ssCtrl | ssAlt)); }, ""},
         {"active page", [](EventForm& f) { f.Pages.SetActivePage(f.Page2); }, ""},
-        {"caption, enabled, visible", [](EventForm& f) {
+        {"caption, enabled, visible",
+         [](EventForm& f) {
              f.Check.SetCaption("x");
              f.Edit.SetEnabled(false);
              f.Combo.SetVisible(false);
-         }, ""},
+         },
+         ""},
     };
     for (const auto& c : cases) {
         testing::HeadlessApp app;
@@ -95,28 +99,36 @@ TEST(Events, UserActionsFireTheirOwnEventsToo)
 {
     const EventCase cases[] = {
         {"click a check box", [](EventForm& f) { user::Click(f.Check); }, "Check.click "},
-        {"space on a check box", [](EventForm& f) {
+        {"space on a check box",
+         [](EventForm& f) {
              user::Focus(f.Check);
              user::PressKey(f, vk::Space);
-         }, "Check.click "},
+         },
+         "Check.click "},
         {"click a radio button", [](EventForm& f) { user::Click(f.Radio1); }, "Radio1.click "},
-        {"click a ticked radio button", [](EventForm& f) {
+        {"click a ticked radio button",
+         [](EventForm& f) {
              f.Radio1.SetChecked(true);
              f.log.clear();
              user::Click(f.Radio1);
-         }, ""},
+         },
+         ""},
         {"type into an edit", [](EventForm& f) { user::TypeInto(f.Edit, "12"); }, "Edit.change Edit.change "},
         {"pick in a combo box", [](EventForm& f) { user::Pick(f.Combo, 2); }, "Combo.click Combo.change "},
-        {"arrow key in a combo box", [](EventForm& f) {
+        {"arrow key in a combo box",
+         [](EventForm& f) {
              user::Focus(f.Combo);
              user::PressKey(f, vk::Down);
-         }, "Combo.click Combo.change "},
+         },
+         "Combo.click Combo.change "},
         {"pick in a list box", [](EventForm& f) { user::Pick(f.List, 0); }, "List.click "},
         {"up-down arrow", [](EventForm& f) { user::ClickUpDown(f.UpDown, true); }, "UpDownEdit.change UpDown.click "},
-        {"hot key pressed", [](EventForm& f) {
+        {"hot key pressed",
+         [](EventForm& f) {
              user::Focus(f.HotKey);
              user::PressKey(f, 'R', ssCtrl | ssAlt);
-         }, "HotKey.change "},
+         },
+         "HotKey.change "},
         {"tab clicked", [](EventForm& f) { user::ClickTab(f.Pages, 1); }, "Pages.change "},
         {"active tab clicked", [](EventForm& f) { user::ClickTab(f.Pages, 0); }, ""},
     };
@@ -184,14 +196,10 @@ TEST(HotKeyField, TakesOnlyCtrlAltCombinationsUnderTheSettingsRule)
         TShiftState held;
         TShortCut taken;
     } cases[] = {
-        {ssNone, scCtrl | scAlt | 'R'},
-        {ssShift, scCtrl | scAlt | 'R'},
-        {ssCtrl, scCtrl | scAlt | 'R'},
-        {ssAlt, scCtrl | scAlt | 'R'},
-        {ssShift | ssCtrl, scCtrl | scAlt | 'R'},
-        {ssShift | ssAlt, scCtrl | scAlt | 'R'},
-        {ssCtrl | ssAlt, scCtrl | scAlt | 'R'},
-        {ssShift | ssCtrl | ssAlt, scShift | scCtrl | scAlt | 'R'},
+        {ssNone, scCtrl | scAlt | 'R'},           {ssShift, scCtrl | scAlt | 'R'},
+        {ssCtrl, scCtrl | scAlt | 'R'},           {ssAlt, scCtrl | scAlt | 'R'},
+        {ssShift | ssCtrl, scCtrl | scAlt | 'R'}, {ssShift | ssAlt, scCtrl | scAlt | 'R'},
+        {ssCtrl | ssAlt, scCtrl | scAlt | 'R'},   {ssShift | ssCtrl | ssAlt, scShift | scCtrl | scAlt | 'R'},
     };
     for (const auto& c : cases) {
         field.SetHotKey(0);

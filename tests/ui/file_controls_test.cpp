@@ -13,8 +13,8 @@ class FileControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* folder : {"drive_c/Programme/Tarvolino/Hilfe", "drive_c/Programme/Office", "drive_c/Windows",
-                                   "drive_d/Daten"})
+        for (const char* folder :
+             {"drive_c/Programme/Tarvolino/Hilfe", "drive_c/Programme/Office", "drive_c/Windows", "drive_d/Daten"})
             std::filesystem::create_directories(dir.Path() / folder);
         dirs = &form.Add<TDirectoryListBox>("DirectoryListBox1", files);
         drives = &form.Add<TDriveComboBox>("DriveComboBox1", files);

@@ -65,7 +65,8 @@ TEST_F(FormWindowsTest, MessagesHotkeysAndTrayIconOfAFormReachItsServices)
     EXPECT_TRUE(server.hotkeys.Press({ModControl | ModAlt, 'E'}));
     EXPECT_EQ(presses, 1);
     std::vector<unsigned> clicks;
-    ASSERT_TRUE(platform.trayIcons.Add({form.Handle(), 1, 1025, 1, "Tarvolino", [&](unsigned m) { clicks.push_back(m); }}));
+    ASSERT_TRUE(
+        platform.trayIcons.Add({form.Handle(), 1, 1025, 1, "Tarvolino", [&](unsigned m) { clicks.push_back(m); }}));
     EXPECT_TRUE(server.trayIcons.Click(form.Handle(), 1, WmRButtonUp));
     EXPECT_EQ(clicks, std::vector<unsigned>{WmRButtonUp});
 }

@@ -130,9 +130,8 @@ TEST(Focus, ExitAndEnterRunUpAndDownTheContainersBetweenOldAndNewControl)
     auto& inner = panel.Add<TEdit>("Inner");
     auto& sibling = group.Add<TEdit>("Sibling");
     auto& outside = form.Add<TEdit>("Outside");
-    for (TControl* c : {static_cast<TControl*>(&group), static_cast<TControl*>(&panel),
-                        static_cast<TControl*>(&inner), static_cast<TControl*>(&sibling),
-                        static_cast<TControl*>(&outside)})
+    for (TControl* c : {static_cast<TControl*>(&group), static_cast<TControl*>(&panel), static_cast<TControl*>(&inner),
+                        static_cast<TControl*>(&sibling), static_cast<TControl*>(&outside)})
         track(*c);
 
     form.Show();

@@ -30,10 +30,10 @@ TEST(Timer, TicksWhileEnabledAndRestartsItsCountOnChanges)
     timer.SetEnabled(false);
     app.Advance(1000ms);
     EXPECT_EQ(ticks.size(), 2u);
-    timer.SetEnabled(true);   // counts from 1250
-    timer.SetEnabled(true);   // no change, no restart
+    timer.SetEnabled(true);  // counts from 1250
+    timer.SetEnabled(true);  // no change, no restart
     app.Advance(120ms);
-    timer.SetInterval(50);    // counts from 1370
+    timer.SetInterval(50);  // counts from 1370
     app.Advance(60ms);
     EXPECT_EQ(ticks, (std::vector<long>{100, 200, 1350, 1420}));
 }
@@ -100,7 +100,8 @@ TEST(ApplicationLoop, ExceptionsFromTimersAndPostedEventsGoToOnExceptionWhenSet)
 }
 
 struct Probe : TButton {
-    Probe(TControl* parent, std::string name, bool* destroyed) : TButton(parent, std::move(name)), destroyed(destroyed) {}
+    Probe(TControl* parent, std::string name, bool* destroyed) : TButton(parent, std::move(name)), destroyed(destroyed)
+    {}
     ~Probe() override { *destroyed = true; }
     bool* destroyed;
 };

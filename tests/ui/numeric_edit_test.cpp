@@ -36,20 +36,20 @@ TEST_F(NumericEditTest, TypingKeepsOnlyWhatMakesANumber)
     } const cases[] = {
         {"|", "12a3 x", "123"},
         {"|", "-5", "-5"},
-        {"|", "5-", "5"},                      // the sign only in front
-        {"|5", "-", "-5"},                     // the caret at the start
-        {"|-5", "-", "-5"},                    // one sign
-        {"[-]5", "-", "-5"},                   // replacing the sign
-        {"|", "1,5,3", "1,53"},                // one separator
-        {"|", "1.5", "1,5"},                   // "." enters the decimal symbol
+        {"|", "5-", "5"},        // the sign only in front
+        {"|5", "-", "-5"},       // the caret at the start
+        {"|-5", "-", "-5"},      // one sign
+        {"[-]5", "-", "-5"},     // replacing the sign
+        {"|", "1,5,3", "1,53"},  // one separator
+        {"|", "1.5", "1,5"},     // "." enters the decimal symbol
         {"|", "2.5,", "2,5"},
-        {"1[,]5", ".", "1,5"},                // replacing the separator
+        {"1[,]5", ".", "1,5"},                         // replacing the separator
         {"|", "1234567890123456", "123456789012345"},  // 15 digits
         {"-12345678,90123|45", "6", "-12345678,90123|45"},
-        {"[123456789012345]", "7", "7"},       // a selection is replaced
+        {"[123456789012345]", "7", "7"},  // a selection is replaced
         {"12[34]56789012345", "9", "12956789012345"},
         {"123|", "\b\b", "1"},
-        {"12|", "\r\x1b\t", "12"},             // Enter and the like never type
+        {"12|", "\r\x1b\t", "12"},  // Enter and the like never type
     };
     for (const Case& c : cases) {
         std::string text = c.before;
@@ -90,12 +90,9 @@ TEST_F(NumericEditTest, ClipboardKeysCopyCutAndPasteTheSelection)
         const char* clipboard_after;
         const char* text_after;
     } const cases[] = {
-        {"Ctrl+C", 'C', ssCtrl, "234", "12345"},
-        {"Ctrl+Insert", vk::Insert, ssCtrl, "234", "12345"},
-        {"Ctrl+X", 'X', ssCtrl, "234", "15"},
-        {"Shift+Delete", vk::Delete, ssShift, "234", "15"},
-        {"Ctrl+V", 'V', ssCtrl, "vorher", "1vorher5"},
-        {"Shift+Insert", vk::Insert, ssShift, "vorher", "1vorher5"},
+        {"Ctrl+C", 'C', ssCtrl, "234", "12345"},       {"Ctrl+Insert", vk::Insert, ssCtrl, "234", "12345"},
+        {"Ctrl+X", 'X', ssCtrl, "234", "15"},          {"Shift+Delete", vk::Delete, ssShift, "234", "15"},
+        {"Ctrl+V", 'V', ssCtrl, "vorher", "1vorher5"}, {"Shift+Insert", vk::Insert, ssShift, "vorher", "1vorher5"},
     };
     for (const Case& c : cases) {
         clipboard.SetText("vorher");

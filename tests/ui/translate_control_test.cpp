@@ -67,10 +67,20 @@ TEST(TranslateControl, CaptionClassesTakeTheTranslationOthersKeepTheirTextDepthF
         TControl& control;
         const char* caption;
     } expected[] = {
-        {form, "<FormKey>"}, {group, "<GroupKey>"}, {check, "<CheckKey>"}, {radio, "<RadioKey>"},
-        {plain, "ohne Schlüssel"}, {edit, "Eingabe"}, {in_edit, "<InEditKey>"}, {combo, "Liste"},
-        {pages, ""}, {sheet, "<SheetKey>"}, {button, "<ButtonKey>"}, {panel, "Tafel"},
-        {label, "<LabelKey>"}, {memo, "Text"},
+        {form, "<FormKey>"},
+        {group, "<GroupKey>"},
+        {check, "<CheckKey>"},
+        {radio, "<RadioKey>"},
+        {plain, "ohne Schlüssel"},
+        {edit, "Eingabe"},
+        {in_edit, "<InEditKey>"},
+        {combo, "Liste"},
+        {pages, ""},
+        {sheet, "<SheetKey>"},
+        {button, "<ButtonKey>"},
+        {panel, "Tafel"},
+        {label, "<LabelKey>"},
+        {memo, "Text"},
     };
     for (const auto& e : expected) EXPECT_EQ(e.control.Caption(), e.caption) << e.control.Name();
 }

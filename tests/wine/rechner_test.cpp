@@ -26,205 +26,218 @@ namespace tarvolino {
 namespace {
 
 // Whether the window draws its text in a bold font.
-bool DrawsBold(HWND hwnd) {
-  LOGFONTW font{};
-  auto handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-  return handle != nullptr && GetObjectW(handle, sizeof font, &font) != 0 && font.lfWeight >= FW_BOLD;
+bool DrawsBold(HWND hwnd)
+{
+    LOGFONTW font{};
+    auto handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    return handle != nullptr && GetObjectW(handle, sizeof font, &font) != 0 && font.lfWeight >= FW_BOLD;
 }
 
-std::wstring WindowText(HWND hwnd) {
-  wchar_t buffer[256] = {};
-  GetWindowTextW(hwnd, buffer, 256);
-  return buffer;
+std::wstring WindowText(HWND hwnd)
+{
+    wchar_t buffer[256] = {};
+    GetWindowTextW(hwnd, buffer, 256);
+    return buffer;
 }
 
 // Starts a Linux program (Wine runs it); its end cannot be awaited through the handle.
-bool StartLinux(std::wstring command) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+bool StartLinux(std::wstring command)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
-CapturedRegionalValues German() {
-  CapturedRegionalValues values;
-  values.SystemDecimalSymbol = ',';
-  values.SystemThousandSymbol = '.';
-  values.SystemLanguage = language_index::German;
-  values.SystemCountry = country_index::Germany;
-  return values;
+CapturedRegionalValues German()
+{
+    CapturedRegionalValues values;
+    values.SystemDecimalSymbol = ',';
+    values.SystemThousandSymbol = '.';
+    values.SystemLanguage = language_index::German;
+    values.SystemCountry = country_index::Germany;
+    return values;
 }
 
 class RechnerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    loop_.pre_translate = &Win32PeerFactory::PreTranslate;
-    app_.SetClipboardService(&clipboard_);
-    StartTranslationsFromFile(profile_, "Z:" TARVOLINO_BINARY_DIR "/i18n.dat");
-    registry_.DeleteTree(RegistryRoot::CurrentUser, std::string(kSettingsStorePath));
-    configuration_.StartUp();
-    TRechnerHooks hooks;
-    hooks.Settings = [this]() -> TSettings& { return configuration_.Settings; };
-    hooks.WebsiteAddress = "https://www.tarvolino.example/";
-    hooks.SetSettingsHandler = [this](std::function<void()> handler) {
-      configuration_.SettingsAppliedHandlers[1] = std::move(handler);
-    };
-    hooks.RestorePosition = [this](TForm& f) { TransferWindowPos(registry_, "CalculatorForm", f, false); };
-    hooks.SavePosition = [this](TForm& f) { TransferWindowPos(registry_, "CalculatorForm", f, true); };
-    form_ = std::make_unique<TRechnerForm>(std::move(hooks));
-    form_->SetBounds(40, 40, form_->Width(), form_->Height());
-    form_->Show();
-    hwnd_ = PeerWindow(*form_);
-    ASSERT_NE(hwnd_, nullptr);
-    SetForegroundWindow(hwnd_);
-    Pump([] { return false; }, 300);
-  }
-  void TearDown() override {
-    form_.reset();
-    EndTranslations();
-  }
-
-  // Dispatches through the program's own loop (key routing and character rules).
-  bool Pump(const std::function<bool()>& done, DWORD timeout_ms) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-      app_.ProcessMessages();
-      if (done()) return true;
-      const DWORD elapsed = GetTickCount() - start;
-      if (elapsed >= timeout_ms) return done();
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+protected:
+    void SetUp() override
+    {
+        loop_.pre_translate = &Win32PeerFactory::PreTranslate;
+        app_.SetClipboardService(&clipboard_);
+        StartTranslationsFromFile(profile_, "Z:" TARVOLINO_BINARY_DIR "/i18n.dat");
+        registry_.DeleteTree(RegistryRoot::CurrentUser, std::string(kSettingsStorePath));
+        configuration_.StartUp();
+        TRechnerHooks hooks;
+        hooks.Settings = [this]() -> TSettings& { return configuration_.Settings; };
+        hooks.WebsiteAddress = "https://www.tarvolino.example/";
+        hooks.SetSettingsHandler = [this](std::function<void()> handler) {
+            configuration_.SettingsAppliedHandlers[1] = std::move(handler);
+        };
+        hooks.RestorePosition = [this](TForm& f) { TransferWindowPos(registry_, "CalculatorForm", f, false); };
+        hooks.SavePosition = [this](TForm& f) { TransferWindowPos(registry_, "CalculatorForm", f, true); };
+        form_ = std::make_unique<TRechnerForm>(std::move(hooks));
+        form_->SetBounds(40, 40, form_->Width(), form_->Height());
+        form_->Show();
+        hwnd_ = PeerWindow(*form_);
+        ASSERT_NE(hwnd_, nullptr);
+        SetForegroundWindow(hwnd_);
+        Pump([] { return false; }, 300);
     }
-  }
-
-  HWND Field(TCurrencyId c) { return PeerWindow(*form_->Felder[form_->ZeileVon(c)]); }
-
-  // Clicks into the row's field with the X mouse and types there with the X keyboard.
-  void TypeWithXdotool(TCurrencyId c, const std::wstring& keys) {
-    RECT r;
-    GetWindowRect(Field(c), &r);
-    std::wstring command = L"/usr/bin/xdotool mousemove " + std::to_wstring((r.left + r.right) / 2) + L" " +
-                           std::to_wstring((r.top + r.bottom) / 2) + L" click 1 sleep 0.3 key ctrl+a type --delay 60 " +
-                           keys;
-    ASSERT_TRUE(StartLinux(command)) << "xdotool did not start";
-  }
-
-  // Every label of a shown row shows its whole text in its font at this resolution.
-  void ExpectLabelsFit() {
-    HDC dc = GetDC(hwnd_);
-    for (int z = 0; z < TRechnerForm::Zeilen; ++z) {
-      if (!form_->Felder[z]->Visible()) continue;
-      for (TLabel* label : {form_->Codes[z], form_->Namen[z], form_->Kurse[z]}) {
-        if (!label->Visible()) continue;
-        HWND window = PeerWindow(*label);
-        ASSERT_NE(window, nullptr);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-        const std::wstring text = WindowText(window);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        RECT client;
-        GetClientRect(window, &client);
-        EXPECT_LE(size.cx, client.right) << "row " << z << " cuts off its label text";
-        EXPECT_LE(size.cy, client.bottom) << "row " << z << " cuts off its label text";
-      }
-      if (form_->Flaggen[z]->Visible() && !form_->Flaggen[z]->Picture().Empty()) {
-        RECT flag, field;
-        GetWindowRect(PeerWindow(*form_->Flaggen[z]), &flag);
-        GetWindowRect(PeerWindow(*form_->Felder[z]), &field);
-        EXPECT_GE(flag.bottom - flag.top, 16) << "row " << z;
-        EXPECT_LE(flag.bottom - flag.top, field.bottom - field.top + 2) << "the flag of row " << z << " reaches the next row";
-        EXPECT_TRUE(IsWindowVisible(PeerWindow(*form_->Flaggen[z])));
-      }
+    void TearDown() override
+    {
+        form_.reset();
+        EndTranslations();
     }
-    ReleaseDC(hwnd_, dc);
-  }
 
-  void Screenshot(const wchar_t* name) {
-    RECT r;
-    GetWindowRect(hwnd_, &r);
-    std::wstring unix_path = std::wstring(TARVOLINO_BINARY_DIR L"/wine-artifacts/") + name;
-    std::wstring shot = L"Z:" + unix_path;
-    for (wchar_t& c : shot) {
-      if (c == L'/') c = L'\\';
+    // Dispatches through the program's own loop (key routing and character rules).
+    bool Pump(const std::function<bool()>& done, DWORD timeout_ms)
+    {
+        const DWORD start = GetTickCount();
+        for (;;) {
+            app_.ProcessMessages();
+            if (done()) return true;
+            const DWORD elapsed = GetTickCount() - start;
+            if (elapsed >= timeout_ms) return done();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
     }
-    CreateDirectoryW(L"Z:" TARVOLINO_BINARY_DIR L"\\wine-artifacts", nullptr);
-    DeleteFileW(shot.c_str());
-    // A margin around the window, for the frame the window manager would draw.
-    const int x = r.left > 8 ? r.left - 8 : 0, y = r.top > 8 ? r.top - 8 : 0;
-    ASSERT_TRUE(StartLinux(L"/usr/bin/import -window root -crop " + std::to_wstring(r.right - r.left + 16) + L"x" +
-                           std::to_wstring(r.bottom - r.top + 16) + L"+" + std::to_wstring(x) + L"+" +
-                           std::to_wstring(y) + L" +repage " + unix_path));
-    LONGLONG last_size = -1;
-    int stable = 0;
-    auto written = [&] {
-      WIN32_FILE_ATTRIBUTE_DATA data{};
-      if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
-      LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-      stable = size > 0 && size == last_size ? stable + 1 : 0;
-      last_size = size;
-      return stable >= 5;
-    };
-    EXPECT_TRUE(Pump(written, 20000)) << "no screenshot was taken";
-  }
 
-  ScopedRegionalValues regional_{German()};
-  Win32MessageLoop loop_;
-  Win32PeerFactory peers_;
-  TApplication app_{loop_, &peers_};
-  Win32Clipboard clipboard_;
-  Win32PrivateProfile profile_;
-  Win32Registry registry_;
-  TTransferIniFile store_{registry_, std::string(kSettingsStorePath)};
-  TConfiguration configuration_{store_};
-  std::unique_ptr<TRechnerForm> form_;
-  HWND hwnd_ = nullptr;
+    HWND Field(TCurrencyId c) { return PeerWindow(*form_->Felder[form_->ZeileVon(c)]); }
+
+    // Clicks into the row's field with the X mouse and types there with the X keyboard.
+    void TypeWithXdotool(TCurrencyId c, const std::wstring& keys)
+    {
+        RECT r;
+        GetWindowRect(Field(c), &r);
+        std::wstring command = L"/usr/bin/xdotool mousemove " + std::to_wstring((r.left + r.right) / 2) + L" " +
+                               std::to_wstring((r.top + r.bottom) / 2) +
+                               L" click 1 sleep 0.3 key ctrl+a type --delay 60 " + keys;
+        ASSERT_TRUE(StartLinux(command)) << "xdotool did not start";
+    }
+
+    // Every label of a shown row shows its whole text in its font at this resolution.
+    void ExpectLabelsFit()
+    {
+        HDC dc = GetDC(hwnd_);
+        for (int z = 0; z < TRechnerForm::Zeilen; ++z) {
+            if (!form_->Felder[z]->Visible()) continue;
+            for (TLabel* label : {form_->Codes[z], form_->Namen[z], form_->Kurse[z]}) {
+                if (!label->Visible()) continue;
+                HWND window = PeerWindow(*label);
+                ASSERT_NE(window, nullptr);
+                HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+                const std::wstring text = WindowText(window);
+                SIZE size{};
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                SelectObject(dc, old);
+                RECT client;
+                GetClientRect(window, &client);
+                EXPECT_LE(size.cx, client.right) << "row " << z << " cuts off its label text";
+                EXPECT_LE(size.cy, client.bottom) << "row " << z << " cuts off its label text";
+            }
+            if (form_->Flaggen[z]->Visible() && !form_->Flaggen[z]->Picture().Empty()) {
+                RECT flag, field;
+                GetWindowRect(PeerWindow(*form_->Flaggen[z]), &flag);
+                GetWindowRect(PeerWindow(*form_->Felder[z]), &field);
+                EXPECT_GE(flag.bottom - flag.top, 16) << "row " << z;
+                EXPECT_LE(flag.bottom - flag.top, field.bottom - field.top + 2)
+                    << "the flag of row " << z << " reaches the next row";
+                EXPECT_TRUE(IsWindowVisible(PeerWindow(*form_->Flaggen[z])));
+            }
+        }
+        ReleaseDC(hwnd_, dc);
+    }
+
+    void Screenshot(const wchar_t* name)
+    {
+        RECT r;
+        GetWindowRect(hwnd_, &r);
+        std::wstring unix_path = std::wstring(TARVOLINO_BINARY_DIR L"/wine-artifacts/") + name;
+        std::wstring shot = L"Z:" + unix_path;
+        for (wchar_t& c : shot) {
+            if (c == L'/') c = L'\\';
+        }
+        CreateDirectoryW(L"Z:" TARVOLINO_BINARY_DIR L"\\wine-artifacts", nullptr);
+        DeleteFileW(shot.c_str());
+        // A margin around the window, for the frame the window manager would draw.
+        const int x = r.left > 8 ? r.left - 8 : 0, y = r.top > 8 ? r.top - 8 : 0;
+        ASSERT_TRUE(StartLinux(L"/usr/bin/import -window root -crop " + std::to_wstring(r.right - r.left + 16) + L"x" +
+                               std::to_wstring(r.bottom - r.top + 16) + L"+" + std::to_wstring(x) + L"+" +
+                               std::to_wstring(y) + L" +repage " + unix_path));
+        LONGLONG last_size = -1;
+        int stable = 0;
+        auto written = [&] {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
+            LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            stable = size > 0 && size == last_size ? stable + 1 : 0;
+            last_size = size;
+            return stable >= 5;
+        };
+        EXPECT_TRUE(Pump(written, 20000)) << "no screenshot was taken";
+    }
+
+    ScopedRegionalValues regional_{German()};
+    Win32MessageLoop loop_;
+    Win32PeerFactory peers_;
+    TApplication app_{loop_, &peers_};
+    Win32Clipboard clipboard_;
+    Win32PrivateProfile profile_;
+    Win32Registry registry_;
+    TTransferIniFile store_{registry_, std::string(kSettingsStorePath)};
+    TConfiguration configuration_{store_};
+    std::unique_ptr<TRechnerForm> form_;
+    HWND hwnd_ = nullptr;
 };
 
-TEST_F(RechnerTest, AnAmountTypedWithTheKeyboardConvertsEveryRow) {
-  EXPECT_EQ(WindowText(hwnd_), L"Tarvolino W\u00E4hrungsrechner");
-  EXPECT_EQ(GetWindowLongPtrW(Field(currency::DEM), GWL_STYLE) & ES_RIGHT, ES_RIGHT);
-  // Letters and a second separator are refused as the keys arrive; "." types ",".
-  TypeWithXdotool(currency::DEM, L"1x00.5.0");
-  EXPECT_TRUE(Pump([&] { return WindowText(Field(currency::DEM)) == L"100,50"; }, 15000))
-      << "the DEM field shows \"" << std::string(form_->Felder[3]->Text()) << "\"";
-  EXPECT_TRUE(Pump([&] { return WindowText(Field(currency::EUR)) == L"51,38"; }, 5000));
-  EXPECT_EQ(WindowText(Field(currency::ITL)), L"99495");
-  EXPECT_EQ(form_->AktuelleWaehrung, currency::DEM);
-  // The row typed in is highlighted, the euro row no longer.
-  const int dem = form_->ZeileVon(currency::DEM), eur = form_->ZeileVon(currency::EUR);
-  EXPECT_TRUE(DrawsBold(Field(currency::DEM)));
-  EXPECT_TRUE(DrawsBold(PeerWindow(*form_->Codes[dem])));
-  EXPECT_FALSE(DrawsBold(Field(currency::EUR)));
-  EXPECT_FALSE(DrawsBold(PeerWindow(*form_->Codes[eur])));
-  ExpectLabelsFit();
-  Screenshot(L"rechner-1.png");
+TEST_F(RechnerTest, AnAmountTypedWithTheKeyboardConvertsEveryRow)
+{
+    EXPECT_EQ(WindowText(hwnd_), L"Tarvolino W\u00E4hrungsrechner");
+    EXPECT_EQ(GetWindowLongPtrW(Field(currency::DEM), GWL_STYLE) & ES_RIGHT, ES_RIGHT);
+    // Letters and a second separator are refused as the keys arrive; "." types ",".
+    TypeWithXdotool(currency::DEM, L"1x00.5.0");
+    EXPECT_TRUE(Pump([&] { return WindowText(Field(currency::DEM)) == L"100,50"; }, 15000))
+        << "the DEM field shows \"" << std::string(form_->Felder[3]->Text()) << "\"";
+    EXPECT_TRUE(Pump([&] { return WindowText(Field(currency::EUR)) == L"51,38"; }, 5000));
+    EXPECT_EQ(WindowText(Field(currency::ITL)), L"99495");
+    EXPECT_EQ(form_->AktuelleWaehrung, currency::DEM);
+    // The row typed in is highlighted, the euro row no longer.
+    const int dem = form_->ZeileVon(currency::DEM), eur = form_->ZeileVon(currency::EUR);
+    EXPECT_TRUE(DrawsBold(Field(currency::DEM)));
+    EXPECT_TRUE(DrawsBold(PeerWindow(*form_->Codes[dem])));
+    EXPECT_FALSE(DrawsBold(Field(currency::EUR)));
+    EXPECT_FALSE(DrawsBold(PeerWindow(*form_->Codes[eur])));
+    ExpectLabelsFit();
+    Screenshot(L"rechner-1.png");
 }
 
-TEST_F(RechnerTest, EveryColumnACustomCurrencyAndAnAmountSet) {
-  TSettings& s = configuration_.Settings;
-  s.CalculatorColCurrencyNames = true;
-  s.CustomCurrency1Symbol = "CHF";
-  s.CustomCurrency1Name = "Schweizer Franken";
-  s.CustomCurrency1Rate = "1,5";
-  s.CalculatorLine[currency::CUS1] = true;
-  configuration_.ApplySettings();
-  form_->WertSetzen(currency::EUR, true, 1234.56);
-  Pump([] { return false; }, 300);
-  EXPECT_EQ(WindowText(Field(currency::CUS1)), L"1851,84");
-  EXPECT_EQ(WindowText(PeerWindow(*form_->Namen[1])), L"\u00F6sterreichische Schilling");
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  RECT last;
-  GetWindowRect(Field(currency::CUS1), &last);
-  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&last), 2);
-  EXPECT_LE(last.bottom, client.bottom) << "the last row lies inside the window";
-  ExpectLabelsFit();
-  Screenshot(L"rechner-2.png");
+TEST_F(RechnerTest, EveryColumnACustomCurrencyAndAnAmountSet)
+{
+    TSettings& s = configuration_.Settings;
+    s.CalculatorColCurrencyNames = true;
+    s.CustomCurrency1Symbol = "CHF";
+    s.CustomCurrency1Name = "Schweizer Franken";
+    s.CustomCurrency1Rate = "1,5";
+    s.CalculatorLine[currency::CUS1] = true;
+    configuration_.ApplySettings();
+    form_->WertSetzen(currency::EUR, true, 1234.56);
+    Pump([] { return false; }, 300);
+    EXPECT_EQ(WindowText(Field(currency::CUS1)), L"1851,84");
+    EXPECT_EQ(WindowText(PeerWindow(*form_->Namen[1])), L"\u00F6sterreichische Schilling");
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    RECT last;
+    GetWindowRect(Field(currency::CUS1), &last);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&last), 2);
+    EXPECT_LE(last.bottom, client.bottom) << "the last row lies inside the window";
+    ExpectLabelsFit();
+    Screenshot(L"rechner-2.png");
 }
 
 }  // namespace

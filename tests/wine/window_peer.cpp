@@ -6,16 +6,17 @@
 
 using namespace tarvolino;
 
-int main(int argc, char** argv) {
-  if (argc < 3) return 2;
-  Win32TopLevelWindows windows;
-  WindowHandle window = windows.Create(argv[1], argv[2], [](const WindowMessage& message) -> std::intptr_t {
-    if (message.id == WmUser + 10) return static_cast<std::intptr_t>(message.wparam + 1);
-    if (message.id == WmUser + 11) PostQuitMessage(7);
-    return 0;
-  });
-  if (window == WindowHandle::None) return 3;
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-  return static_cast<int>(msg.wParam);
+int main(int argc, char** argv)
+{
+    if (argc < 3) return 2;
+    Win32TopLevelWindows windows;
+    WindowHandle window = windows.Create(argv[1], argv[2], [](const WindowMessage& message) -> std::intptr_t {
+        if (message.id == WmUser + 10) return static_cast<std::intptr_t>(message.wparam + 1);
+        if (message.id == WmUser + 11) PostQuitMessage(7);
+        return 0;
+    });
+    if (window == WindowHandle::None) return 3;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return static_cast<int>(msg.wParam);
 }

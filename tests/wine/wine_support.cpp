@@ -4,152 +4,169 @@
 
 namespace tarvolino::wine_test {
 
-std::wstring ProgramDir() {
-  std::vector<wchar_t> path(MAX_PATH);
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      std::wstring full(path.data(), n);
-      return full.substr(0, full.find_last_of(L"\\/") + 1);
+std::wstring ProgramDir()
+{
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            std::wstring full(path.data(), n);
+            return full.substr(0, full.find_last_of(L"\\/") + 1);
+        }
+        path.resize(path.size() * 2);
     }
-    path.resize(path.size() * 2);
-  }
 }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (done()) return true;
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeout_ms) return done();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout_ms - elapsed < 50 ? timeout_ms - elapsed : 50,
+                                  QS_ALLINPUT);
     }
-    if (done()) return true;
-    DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= timeout_ms) return done();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout_ms - elapsed < 50 ? timeout_ms - elapsed : 50, QS_ALLINPUT);
-  }
 }
 
 namespace {
 
 // Starts a Linux program; Wine gives no handle that tells when it ends.
-bool StartLinuxProgram(std::wstring command) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+bool StartLinuxProgram(std::wstring command)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
 }  // namespace
 
-bool SaveScreenshot(const std::wstring& file_name) {
-  const std::wstring folder = L"Z:" TARVOLINO_BINARY_DIR L"/wine-artifacts";
-  std::wstring shot = folder + L"/" + file_name;
-  for (wchar_t& c : shot) {
-    if (c == L'/') c = L'\\';
-  }
-  std::wstring windows_folder = folder;
-  for (wchar_t& c : windows_folder) {
-    if (c == L'/') c = L'\\';
-  }
-  CreateDirectoryW(windows_folder.c_str(), nullptr);
-  DeleteFileW(shot.c_str());
-  if (!StartLinuxProgram(L"/usr/bin/import -window root " TARVOLINO_BINARY_DIR L"/wine-artifacts/" + file_name))
-    return false;
-  // Written completely once its size stays the same for a while.
-  LONGLONG last_size = -1;
-  int stable = 0;
-  return PumpUntil(
-      [&] {
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
-        LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        stable = size > 0 && size == last_size ? stable + 1 : 0;
-        last_size = size;
-        return stable >= 4;
-      },
-      15000);
+bool SaveScreenshot(const std::wstring& file_name)
+{
+    const std::wstring folder = L"Z:" TARVOLINO_BINARY_DIR L"/wine-artifacts";
+    std::wstring shot = folder + L"/" + file_name;
+    for (wchar_t& c : shot) {
+        if (c == L'/') c = L'\\';
+    }
+    std::wstring windows_folder = folder;
+    for (wchar_t& c : windows_folder) {
+        if (c == L'/') c = L'\\';
+    }
+    CreateDirectoryW(windows_folder.c_str(), nullptr);
+    DeleteFileW(shot.c_str());
+    if (!StartLinuxProgram(L"/usr/bin/import -window root " TARVOLINO_BINARY_DIR L"/wine-artifacts/" + file_name))
+        return false;
+    // Written completely once its size stays the same for a while.
+    LONGLONG last_size = -1;
+    int stable = 0;
+    return PumpUntil(
+        [&] {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
+            LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            stable = size > 0 && size == last_size ? stable + 1 : 0;
+            last_size = size;
+            return stable >= 4;
+        },
+        15000);
 }
 
-bool ClickWithMouse(POINT screen) {
-  return StartLinuxProgram(L"/usr/bin/xdotool mousemove " + std::to_wstring(screen.x) + L" " +
-                           std::to_wstring(screen.y) + L" click 1");
+bool ClickWithMouse(POINT screen)
+{
+    return StartLinuxProgram(L"/usr/bin/xdotool mousemove " + std::to_wstring(screen.x) + L" " +
+                             std::to_wstring(screen.y) + L" click 1");
 }
 
 namespace {
 
-HWND FindWindowOf(const wchar_t* window_class, const wchar_t* title, DWORD process_id) {
-  HWND after = nullptr;
-  while ((after = FindWindowExW(nullptr, after, window_class, title)) != nullptr) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(after, &owner);
-    if (process_id == 0 || owner == process_id) return after;
-  }
-  return nullptr;
+HWND FindWindowOf(const wchar_t* window_class, const wchar_t* title, DWORD process_id)
+{
+    HWND after = nullptr;
+    while ((after = FindWindowExW(nullptr, after, window_class, title)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(after, &owner);
+        if (process_id == 0 || owner == process_id) return after;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD timeout_ms, DWORD process_id) {
-  HWND found = nullptr;
-  PumpUntil([&] { return (found = FindWindowOf(window_class, title, process_id)) != nullptr; }, timeout_ms);
-  return found;
+HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD timeout_ms, DWORD process_id)
+{
+    HWND found = nullptr;
+    PumpUntil([&] { return (found = FindWindowOf(window_class, title, process_id)) != nullptr; }, timeout_ms);
+    return found;
 }
 
-int CountWindows(const wchar_t* window_class, const wchar_t* title) {
-  int count = 0;
-  HWND after = nullptr;
-  while ((after = FindWindowExW(nullptr, after, window_class, title)) != nullptr) ++count;
-  return count;
+int CountWindows(const wchar_t* window_class, const wchar_t* title)
+{
+    int count = 0;
+    HWND after = nullptr;
+    while ((after = FindWindowExW(nullptr, after, window_class, title)) != nullptr) ++count;
+    return count;
 }
 
-bool XDoTool(const std::wstring& arguments) { return StartLinuxProgram(L"/usr/bin/xdotool " + arguments); }
-
-std::wstring MoveTo(HWND window, int x, int y) {
-  POINT at{x, y};
-  ClientToScreen(window, &at);
-  return L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" ";
+bool XDoTool(const std::wstring& arguments)
+{
+    return StartLinuxProgram(L"/usr/bin/xdotool " + arguments);
 }
 
-std::wstring MoveToCentre(HWND window) {
-  RECT r;
-  GetClientRect(window, &r);
-  return MoveTo(window, r.right / 2, r.bottom / 2);
+std::wstring MoveTo(HWND window, int x, int y)
+{
+    POINT at{x, y};
+    ClientToScreen(window, &at);
+    return L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" ";
 }
 
-Peer::Peer(const std::wstring& program, const std::wstring& arguments) {
-  std::wstring path = ProgramDir() + program;
-  std::wstring command_line = L"\"" + path + L"\" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process_)) {
-    process_ = {};
-  }
+std::wstring MoveToCentre(HWND window)
+{
+    RECT r;
+    GetClientRect(window, &r);
+    return MoveTo(window, r.right / 2, r.bottom / 2);
 }
 
-int Peer::Wait(DWORD timeout_ms) {
-  if (!started()) return -1;
-  if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) return -1;
-  DWORD code = 0;
-  GetExitCodeProcess(process_.hProcess, &code);
-  return static_cast<int>(code);
+Peer::Peer(const std::wstring& program, const std::wstring& arguments)
+{
+    std::wstring path = ProgramDir() + program;
+    std::wstring command_line = L"\"" + path + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process_)) {
+        process_ = {};
+    }
 }
 
-Peer::~Peer() {
-  if (!started()) return;
-  if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
-    PostThreadMessageW(process_.dwThreadId, WM_QUIT, 0, 0);
-    if (WaitForSingleObject(process_.hProcess, 3000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 99);
-    WaitForSingleObject(process_.hProcess, 3000);
-  }
-  CloseHandle(process_.hThread);
-  CloseHandle(process_.hProcess);
+int Peer::Wait(DWORD timeout_ms)
+{
+    if (!started()) return -1;
+    if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+}
+
+Peer::~Peer()
+{
+    if (!started()) return;
+    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+        PostThreadMessageW(process_.dwThreadId, WM_QUIT, 0, 0);
+        if (WaitForSingleObject(process_.hProcess, 3000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 99);
+        WaitForSingleObject(process_.hProcess, 3000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
 }
 
 }  // namespace tarvolino::wine_test

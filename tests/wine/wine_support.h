@@ -39,18 +39,18 @@ std::wstring MoveTo(HWND window, int x, int y);
 
 // A helper program beside the test, started with a command line and ended with it.
 class Peer {
- public:
-  Peer(const std::wstring& program, const std::wstring& arguments);
-  ~Peer();
-  Peer(const Peer&) = delete;
-  Peer& operator=(const Peer&) = delete;
-  bool started() const { return process_.hProcess != nullptr; }
-  DWORD process_id() const { return process_.dwProcessId; }
-  // Waits for the program to end by itself; its exit code, or -1 on time-out.
-  int Wait(DWORD timeout_ms);
+public:
+    Peer(const std::wstring& program, const std::wstring& arguments);
+    ~Peer();
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+    bool started() const { return process_.hProcess != nullptr; }
+    DWORD process_id() const { return process_.dwProcessId; }
+    // Waits for the program to end by itself; its exit code, or -1 on time-out.
+    int Wait(DWORD timeout_ms);
 
- private:
-  PROCESS_INFORMATION process_{};
+private:
+    PROCESS_INFORMATION process_{};
 };
 
 }  // namespace tarvolino::wine_test

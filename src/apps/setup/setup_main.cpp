@@ -12,21 +12,23 @@ using namespace tarvolino;
 
 namespace {
 
-int RunSetup() {
-  Win32Platform win32;
-  StartTranslations(win32.platform().profiles, ProgramDirectory());
-  // Nothing may be installed or removed while the program runs.
-  if (FindApplicationWindow("Tarvolino", nullptr) != nullptr) return 2;
-  EndTranslations();
-  return 0;
+int RunSetup()
+{
+    Win32Platform win32;
+    StartTranslations(win32.platform().profiles, ProgramDirectory());
+    // Nothing may be installed or removed while the program runs.
+    if (FindApplicationWindow("Tarvolino", nullptr) != nullptr) return 2;
+    EndTranslations();
+    return 0;
 }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  try {
-    return RunSetup();
-  } catch (...) {
-    return 3;
-  }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    try {
+        return RunSetup();
+    } catch (...) {
+        return 3;
+    }
 }

@@ -15,22 +15,22 @@ namespace tarvolino {
 class HeadlessDdeServer;
 
 class HeadlessDdeBroker {
- public:
-  HeadlessDdeBroker();
-  ~HeadlessDdeBroker();
-  HeadlessDdeBroker(const HeadlessDdeBroker&) = delete;
-  HeadlessDdeBroker& operator=(const HeadlessDdeBroker&) = delete;
+public:
+    HeadlessDdeBroker();
+    ~HeadlessDdeBroker();
+    HeadlessDdeBroker(const HeadlessDdeBroker&) = delete;
+    HeadlessDdeBroker& operator=(const HeadlessDdeBroker&) = delete;
 
-  std::unique_ptr<DdeServer> MakeServer();
-  std::unique_ptr<DdeClient> MakeClient();
+    std::unique_ptr<DdeServer> MakeServer();
+    std::unique_ptr<DdeClient> MakeClient();
 
-  // Registered service names, in registration order.
-  std::vector<std::string> Services() const;
+    // Registered service names, in registration order.
+    std::vector<std::string> Services() const;
 
-  struct State;
+    struct State;
 
- private:
-  std::shared_ptr<State> state_;
+private:
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace tarvolino

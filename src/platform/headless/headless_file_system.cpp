@@ -21,8 +21,10 @@ public:
     bool CopyTo(std::string_view destination) override
     {
         std::optional<std::string> expanded;
-        if (IsSzdd(bytes_)) expanded = ExpandSzdd(bytes_);
-        else expanded = bytes_;
+        if (IsSzdd(bytes_))
+            expanded = ExpandSzdd(bytes_);
+        else
+            expanded = bytes_;
         if (!expanded) return false;
         std::ofstream out(paths_.HostPath(destination), std::ios::binary | std::ios::trunc);
         out.write(expanded->data(), static_cast<std::streamsize>(expanded->size()));
@@ -130,9 +132,8 @@ std::vector<std::string> HeadlessFileSystem::Subdirectories(std::string_view pat
         std::error_code ignored;
         if (it->is_directory(ignored)) names.push_back(it->path().filename().string());
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return LowerCaseLatin1(a) < LowerCaseLatin1(b);
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return LowerCaseLatin1(a) < LowerCaseLatin1(b); });
     return names;
 }
 

@@ -21,8 +21,7 @@ bool HeadlessHotkeys::Taken(HotkeyCombination combination) const
                        [&](const Entry& e) { return e.combination == Normal(combination); });
 }
 
-bool HeadlessHotkeys::Register(WindowHandle owner, int id, HotkeyCombination combination,
-                               std::function<void()> onPress)
+bool HeadlessHotkeys::Register(WindowHandle owner, int id, HotkeyCombination combination, std::function<void()> onPress)
 {
     if (combination.virtualKey == 0 || combination.virtualKey > 0xFE || Taken(combination)) return false;
     entries_.push_back({owner, id, Normal(combination), std::move(onPress), false});
@@ -43,9 +42,8 @@ bool HeadlessHotkeys::TakeByOtherProgram(HotkeyCombination combination)
 
 bool HeadlessHotkeys::Press(HotkeyCombination combination)
 {
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.combination == Normal(combination);
-    });
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const Entry& e) { return e.combination == Normal(combination); });
     if (found == entries_.end() || found->foreign) return false;
     const auto onPress = found->onPress;  // the handler may re-register its own hotkeys
     if (onPress) onPress();

@@ -12,8 +12,7 @@ namespace tarvolino {
 class HeadlessHotkeys final : public Hotkeys {
 public:
     // No key (0) and codes above 254 are refused, as are combinations taken already.
-    bool Register(WindowHandle owner, int id, HotkeyCombination combination,
-                  std::function<void()> onPress) override;
+    bool Register(WindowHandle owner, int id, HotkeyCombination combination, std::function<void()> onPress) override;
     bool Unregister(WindowHandle owner, int id) override;
 
     // Another program takes the combination (false when it is taken already).

@@ -46,8 +46,7 @@ struct ProcessStart {
 
 class HeadlessProcessLauncher final : public ProcessLauncher {
 public:
-    bool Start(std::string_view program, std::string_view arguments,
-               std::string_view workingDirectory) override;
+    bool Start(std::string_view program, std::string_view arguments, std::string_view workingDirectory) override;
 
     std::vector<ProcessStart> started;
     bool succeeds = true;

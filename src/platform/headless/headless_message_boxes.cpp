@@ -10,8 +10,7 @@ namespace {
 
 std::string Describe(const MessageBoxRecord& box)
 {
-    return "message box \"" + box.caption + "\": \"" + box.text + "\" (flags " +
-           IntToStr(box.flags) + ")";
+    return "message box \"" + box.caption + "\": \"" + box.text + "\" (flags " + IntToStr(box.flags) + ")";
 }
 
 }  // namespace
@@ -27,8 +26,7 @@ void HeadlessMessageBoxes::Fail(std::string message)
     throw UnscriptedMessageBox(message);
 }
 
-int HeadlessMessageBoxes::Show(WindowHandle owner, std::string_view text, std::string_view caption,
-                               unsigned flags)
+int HeadlessMessageBoxes::Show(WindowHandle owner, std::string_view text, std::string_view caption, unsigned flags)
 {
     shown_.push_back({owner, std::string(text), std::string(caption), flags, 0});
     MessageBoxRecord& box = shown_.back();

@@ -44,8 +44,7 @@ public:
     // The messages of every failure so far, in case a caller swallowed the exception.
     const std::vector<std::string>& Failures() const { return failures_; }
 
-    int Show(WindowHandle owner, std::string_view text, std::string_view caption,
-             unsigned flags) override;
+    int Show(WindowHandle owner, std::string_view text, std::string_view caption, unsigned flags) override;
 
 private:
     struct Answer {

@@ -49,12 +49,11 @@ void HeadlessMessageLoop::WaitAndDispatch(std::string_view waiting_for)
             return;
         }
         if (idle_actions_.empty()) {
-            std::string message = "Waiting for " + std::string(waiting_for) +
-                                  ", but nothing is pending and no user action is scripted";
+            std::string message =
+                "Waiting for " + std::string(waiting_for) + ", but nothing is pending and no user action is scripted";
             if (const auto due = NextTimerDue())
-                message += " (a timer falls due at " + std::to_string(due->count()) +
-                           " ms, now is " + std::to_string(now_.count()) +
-                           " ms: advance the clock from a scripted action)";
+                message += " (a timer falls due at " + std::to_string(due->count()) + " ms, now is " +
+                           std::to_string(now_.count()) + " ms: advance the clock from a scripted action)";
             throw WaitWithoutInput(message);
         }
         auto action = std::move(idle_actions_.front());
@@ -94,8 +93,7 @@ void HeadlessMessageLoop::Advance(Milliseconds by)
         // Earliest due timer; the map's id order breaks ties by start order.
         auto next = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it)
-            if (it->second.due <= target && (next == timers_.end() || it->second.due < next->second.due))
-                next = it;
+            if (it->second.due <= target && (next == timers_.end() || it->second.due < next->second.due)) next = it;
         if (next == timers_.end()) break;
         now_ = next->second.due;
         next->second.due += next->second.interval;

@@ -11,8 +11,7 @@ namespace {
 // The machine's shell folders and program files folder, where the registry names none.
 void SeedFolders(HeadlessRegistry& registry, const std::filesystem::path& root)
 {
-    const auto seed = [&](RegistryRoot key, std::string_view path, std::string_view name,
-                          const char* folder) {
+    const auto seed = [&](RegistryRoot key, std::string_view path, std::string_view name, const char* folder) {
         if (registry.ReadString(key, path, name)) return;
         std::error_code ignored;
         std::filesystem::create_directories(root / folder, ignored);
@@ -21,8 +20,8 @@ void SeedFolders(HeadlessRegistry& registry, const std::filesystem::path& root)
     seed(RegistryRoot::CurrentUser, ShellFoldersKey, "Desktop", "Desktop");
     seed(RegistryRoot::CurrentUser, ShellFoldersKey, "Startup", "Startup");
     seed(RegistryRoot::CurrentUser, ShellFoldersKey, "Programs", "Programs");
-    seed(RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion",
-         "ProgramFilesDir", "Program Files");
+    seed(RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+         "Program Files");
 }
 
 }  // namespace
@@ -33,8 +32,7 @@ class HeadlessPlatform::ProgramWindows final : public TopLevelWindows {
 public:
     ProgramWindows(HeadlessWindows& windows, MessageLoop& loop) : windows_(windows), loop_(loop) {}
 
-    WindowHandle Create(std::string_view className, std::string_view title,
-                        WindowMessageHandler handler) override
+    WindowHandle Create(std::string_view className, std::string_view title, WindowMessageHandler handler) override
     {
         return windows_.CreateWithSink(className, title, std::move(handler),
                                        [this](std::function<void()> delivery) { loop_.Post(std::move(delivery)); });
@@ -90,11 +88,8 @@ HeadlessOptions HeadlessOptions::ForNativeProgram()
 }
 
 HeadlessMachine::HeadlessMachine(const HeadlessOptions& options)
-    : registry(options.registryFile, options.registrySaving),
-      directories(options.root),
-      regional(options.localeName),
-      profiles(options.root),
-      files(options.root)
+    : registry(options.registryFile, options.registrySaving), directories(options.root), regional(options.localeName),
+      profiles(options.root), files(options.root)
 {
     SeedFolders(registry, options.root);
 }
@@ -107,29 +102,17 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options)
     registry.SetSaveScheduler([this](std::function<void()> save) { loop.Post(std::move(save)); });
 }
 
-HeadlessPlatform::HeadlessPlatform(std::shared_ptr<HeadlessMachine> shared,
-                                   HeadlessMessageBoxes::Mode messageBoxMode)
-    : machine(std::move(shared)),
-      messageBoxes(messageBoxMode),
-      registry(machine->registry),
-      windows(machine->windows),
-      clipboard(machine->clipboard),
-      hotkeys(machine->hotkeys),
-      trayIcons(machine->trayIcons),
-      help(machine->help),
-      shell(machine->shell),
-      processes(machine->processes),
-      os(machine->os),
-      programWindows_(std::make_unique<ProgramWindows>(machine->windows, loop)),
-      ddeServer_(machine->dde.MakeServer()),
+HeadlessPlatform::HeadlessPlatform(std::shared_ptr<HeadlessMachine> shared, HeadlessMessageBoxes::Mode messageBoxMode)
+    : machine(std::move(shared)), messageBoxes(messageBoxMode), registry(machine->registry), windows(machine->windows),
+      clipboard(machine->clipboard), hotkeys(machine->hotkeys), trayIcons(machine->trayIcons), help(machine->help),
+      shell(machine->shell), processes(machine->processes), os(machine->os),
+      programWindows_(std::make_unique<ProgramWindows>(machine->windows, loop)), ddeServer_(machine->dde.MakeServer()),
       ddeClient_(machine->dde.MakeClient()),
-      platform_{machine->registry,  messageBoxes,        *programWindows_,   machine->clipboard,
-                machine->hotkeys,   machine->trayIcons,  machine->help,      machine->shell,
-                machine->shellLinks, machine->processes, machine->directories, machine->os,
-                machine->regional,  machine->profiles,   *ddeServer_,        *ddeClient_,
-                loop,               machine->cursor,     machine->files}
-{
-}
+      platform_{machine->registry,    messageBoxes,  *programWindows_,  machine->clipboard,  machine->hotkeys,
+                machine->trayIcons,   machine->help, machine->shell,    machine->shellLinks, machine->processes,
+                machine->directories, machine->os,   machine->regional, machine->profiles,   *ddeServer_,
+                *ddeClient_,          loop,          machine->cursor,   machine->files}
+{}
 
 HeadlessPlatform::~HeadlessPlatform()
 {

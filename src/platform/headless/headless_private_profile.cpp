@@ -27,23 +27,20 @@ bool HeadlessPrivateProfile::EditFile(std::string_view file, Edit edit)
 }
 
 std::string HeadlessPrivateProfile::ReadString(std::string_view section, std::string_view key,
-                                               std::string_view default_value,
-                                               std::size_t max_length, std::string_view file)
+                                               std::string_view default_value, std::size_t max_length,
+                                               std::string_view file)
 {
     const std::optional<IniDocument> document = Load(file);
     return document.value_or(IniDocument()).ReadString(section, key, default_value, max_length);
 }
 
-bool HeadlessPrivateProfile::WriteString(std::string_view section, std::string_view key,
-                                         std::string_view value, std::string_view file)
+bool HeadlessPrivateProfile::WriteString(std::string_view section, std::string_view key, std::string_view value,
+                                         std::string_view file)
 {
-    return EditFile(file, [&](IniDocument& document) {
-        return document.SetString(section, key, value);
-    });
+    return EditFile(file, [&](IniDocument& document) { return document.SetString(section, key, value); });
 }
 
-bool HeadlessPrivateProfile::DeleteKey(std::string_view section, std::string_view key,
-                                       std::string_view file)
+bool HeadlessPrivateProfile::DeleteKey(std::string_view section, std::string_view key, std::string_view file)
 {
     return EditFile(file, [&](IniDocument& document) {
         document.DeleteKey(section, key);
@@ -70,8 +67,7 @@ std::vector<std::string> HeadlessPrivateProfile::SectionNames(std::string_view f
     return document ? document->SectionNames() : std::vector<std::string>{};
 }
 
-std::vector<std::string> HeadlessPrivateProfile::KeyNames(std::string_view section,
-                                                          std::string_view file)
+std::vector<std::string> HeadlessPrivateProfile::KeyNames(std::string_view section, std::string_view file)
 {
     const std::optional<IniDocument> document = Load(file);
     return document ? document->KeyNames(section) : std::vector<std::string>{};

@@ -14,17 +14,13 @@ namespace tarvolino {
 class HeadlessPrivateProfile final : public PrivateProfile {
 public:
     // Without a Windows directory, bare names lie in the current directory.
-    explicit HeadlessPrivateProfile(std::filesystem::path windowsDirectory = ".")
-        : paths_(std::move(windowsDirectory))
-    {
-    }
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view default_value, std::size_t max_length,
-                           std::string_view file) override;
+    explicit HeadlessPrivateProfile(std::filesystem::path windowsDirectory = ".") : paths_(std::move(windowsDirectory))
+    {}
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view default_value,
+                           std::size_t max_length, std::string_view file) override;
     bool WriteString(std::string_view section, std::string_view key, std::string_view value,
                      std::string_view file) override;
-    bool DeleteKey(std::string_view section, std::string_view key,
-                   std::string_view file) override;
+    bool DeleteKey(std::string_view section, std::string_view key, std::string_view file) override;
     bool DeleteSection(std::string_view section, std::string_view file) override;
     bool Flush(std::string_view file) override;
     std::vector<std::string> SectionNames(std::string_view file) override;

@@ -26,8 +26,10 @@ std::vector<std::string> SplitArguments(std::string_view text)
     };
     for (char c : text) {
         if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted) finish();
-        else current += c;
+        if (c == ',' && !quoted)
+            finish();
+        else
+            current += c;
     }
     finish();
     return arguments;
@@ -46,7 +48,10 @@ HeadlessProgramManager::HeadlessProgramManager(std::unique_ptr<DdeServer> server
     server_->Register(ProgmanName, std::move(handlers));
 }
 
-HeadlessProgramManager::~HeadlessProgramManager() { server_->Unregister(); }
+HeadlessProgramManager::~HeadlessProgramManager()
+{
+    server_->Unregister();
+}
 
 std::string HeadlessProgramManager::GroupFolder(std::string_view group) const
 {
@@ -64,7 +69,9 @@ bool HeadlessProgramManager::Execute(std::string_view text)
         const std::size_t close = text.find(")]", at);
         if (open == std::string_view::npos || close == std::string_view::npos || open > close) return false;
         commands_.emplace_back(text.substr(at + 1, close + 1 - at - 1));
-        all = Run(TrimSpaces(text.substr(at + 1, open - at - 1)), SplitArguments(text.substr(open + 1, close - open - 1))) && all;
+        all = Run(TrimSpaces(text.substr(at + 1, open - at - 1)),
+                  SplitArguments(text.substr(open + 1, close - open - 1))) &&
+              all;
         at = close + 2;
     }
     return all;
@@ -104,11 +111,13 @@ bool HeadlessProgramManager::Run(std::string_view name, const std::vector<std::s
         if (!line.empty() && line.front() == '"') {
             const std::size_t end = line.find('"', 1);
             link.target = std::string(line.substr(1, end == std::string_view::npos ? line.npos : end - 1));
-            link.arguments = end == std::string_view::npos ? std::string() : std::string(TrimSpaces(line.substr(end + 1)));
+            link.arguments =
+                end == std::string_view::npos ? std::string() : std::string(TrimSpaces(line.substr(end + 1)));
         } else {
             const std::size_t blank = line.find(' ');
             link.target = std::string(line.substr(0, blank));
-            link.arguments = blank == std::string_view::npos ? std::string() : std::string(TrimSpaces(line.substr(blank + 1)));
+            link.arguments =
+                blank == std::string_view::npos ? std::string() : std::string(TrimSpaces(line.substr(blank + 1)));
         }
         link.description = arguments[1];
         const std::size_t slash = link.target.find_last_of('\\');

@@ -10,7 +10,7 @@ namespace tarvolino {
 
 struct HeadlessRegistry::Key {
     std::string name;
-    std::vector<std::unique_ptr<Key>> subkeys;              // sorted by FoldedLess
+    std::vector<std::unique_ptr<Key>> subkeys;                // sorted by FoldedLess
     std::vector<std::pair<std::string, std::string>> values;  // in order of creation
 };
 
@@ -29,26 +29,29 @@ unsigned char FoldUpper(char c)
     if (code >= 'a' && code <= 'z') return code - 32;
     if ((code >= 224 && code <= 246) || (code >= 248 && code <= 254)) return code - 32;
     switch (code) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return code;
+    case 0x9A:
+        return 0x8A;  // š
+    case 0x9C:
+        return 0x8C;  // œ
+    case 0x9E:
+        return 0x8E;  // ž
+    case 0xFF:
+        return 0x9F;  // ÿ
+    default:
+        return code;
     }
 }
 
 bool SameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return FoldUpper(x) == FoldUpper(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldUpper(x) == FoldUpper(y); });
 }
 
 bool FoldedLess(std::string_view a, std::string_view b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return FoldUpper(x) < FoldUpper(y);
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return FoldUpper(x) < FoldUpper(y); });
 }
 
 // The key names of a path, or nothing when the path is malformed.
@@ -59,8 +62,7 @@ std::optional<std::vector<std::string_view>> SplitPath(std::string_view path)
     while (true) {
         const auto end = path.find('\\');
         const auto name = path.substr(0, end);
-        if (name.empty() || name.size() > MaxKeyNameLength ||
-            name.find('\0') != std::string_view::npos)
+        if (name.empty() || name.size() > MaxKeyNameLength || name.find('\0') != std::string_view::npos)
             return std::nullopt;
         names.push_back(name);
         if (end == std::string_view::npos) return names;
@@ -68,7 +70,10 @@ std::optional<std::vector<std::string_view>> SplitPath(std::string_view path)
     }
 }
 
-bool ValidValueName(std::string_view name) { return name.find('\0') == std::string_view::npos; }
+bool ValidValueName(std::string_view name)
+{
+    return name.find('\0') == std::string_view::npos;
+}
 
 Key* FindSubkey(const Key& key, std::string_view name)
 {
@@ -82,9 +87,9 @@ Key& AddSubkey(Key& key, std::string_view name)
     if (Key* existing = FindSubkey(key, name)) return *existing;
     auto subkey = std::make_unique<Key>();
     subkey->name = std::string(name);
-    const auto position = std::upper_bound(
-        key.subkeys.begin(), key.subkeys.end(), name,
-        [](std::string_view n, const std::unique_ptr<Key>& k) { return FoldedLess(n, k->name); });
+    const auto position =
+        std::upper_bound(key.subkeys.begin(), key.subkeys.end(), name,
+                         [](std::string_view n, const std::unique_ptr<Key>& k) { return FoldedLess(n, k->name); });
     return **key.subkeys.insert(position, std::move(subkey));
 }
 
@@ -135,10 +140,7 @@ void Collect(const Key& key, std::vector<std::string>& path, std::vector<Regedit
 
 }  // namespace
 
-HeadlessRegistry::HeadlessRegistry()
-    : currentUser_(std::make_unique<Key>()), localMachine_(std::make_unique<Key>())
-{
-}
+HeadlessRegistry::HeadlessRegistry() : currentUser_(std::make_unique<Key>()), localMachine_(std::make_unique<Key>()) {}
 
 HeadlessRegistry::HeadlessRegistry(std::optional<std::filesystem::path> file, RegistrySaving saving)
     : HeadlessRegistry()
@@ -233,7 +235,8 @@ bool HeadlessRegistry::Changed()
 {
     dirty_ = true;
     switch (saving_) {
-    case RegistrySaving::OnFlush: return true;
+    case RegistrySaving::OnFlush:
+        return true;
     case RegistrySaving::Scheduled:
         if (!scheduler_) return Flush();
         if (!saveScheduled_) {
@@ -244,7 +247,8 @@ bool HeadlessRegistry::Changed()
             });
         }
         return true;
-    case RegistrySaving::EveryChange: break;
+    case RegistrySaving::EveryChange:
+        break;
     }
     return Flush();
 }

@@ -47,8 +47,7 @@ public:
     bool CreateKey(RegistryRoot root, std::string_view path) override;
     std::optional<std::string> ReadString(RegistryRoot root, std::string_view path,
                                           std::string_view name) const override;
-    bool WriteString(RegistryRoot root, std::string_view path, std::string_view name,
-                     std::string_view value) override;
+    bool WriteString(RegistryRoot root, std::string_view path, std::string_view name, std::string_view value) override;
     bool DeleteValue(RegistryRoot root, std::string_view path, std::string_view name) override;
     std::vector<std::string> SubKeys(RegistryRoot root, std::string_view path) const override;
     std::vector<std::string> ValueNames(RegistryRoot root, std::string_view path) const override;

@@ -106,8 +106,7 @@ std::optional<ShellLinkData> HeadlessShellLinks::Load(std::string_view linkPath)
     auto iconPath = ReadText(document, "IconPath");
     const auto iconIndex = ReadNumber(document, "IconIndex");
     const auto showCommand = ReadNumber(document, "ShowCommand");
-    if (!target || !arguments || !workingDirectory || !description || !iconPath || !iconIndex ||
-        !showCommand)
+    if (!target || !arguments || !workingDirectory || !description || !iconPath || !iconIndex || !showCommand)
         return std::nullopt;
 
     ShellLinkData link;

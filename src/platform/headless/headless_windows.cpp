@@ -6,8 +6,7 @@
 
 namespace tarvolino {
 
-WindowHandle HeadlessWindows::Create(std::string_view className, std::string_view title,
-                                     WindowMessageHandler handler)
+WindowHandle HeadlessWindows::Create(std::string_view className, std::string_view title, WindowMessageHandler handler)
 {
     return CreateWithSink(className, title, std::move(handler), {});
 }
@@ -17,15 +16,14 @@ WindowHandle HeadlessWindows::CreateWithSink(std::string_view className, std::st
 {
     lastHandle_ += 4;
     const auto handle = static_cast<WindowHandle>(lastHandle_);
-    windows_.push_back({handle, std::string(className), std::string(title), std::move(handler),
-                        std::move(sink), {}});
+    windows_.push_back({handle, std::string(className), std::string(title), std::move(handler), std::move(sink), {}});
     return handle;
 }
 
 const HeadlessWindows::Window* HeadlessWindows::Get(WindowHandle window) const
 {
-    const auto found = std::find_if(windows_.begin(), windows_.end(),
-                                    [&](const Window& w) { return w.handle == window; });
+    const auto found =
+        std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.handle == window; });
     return found == windows_.end() ? nullptr : &*found;
 }
 
@@ -42,7 +40,10 @@ void HeadlessWindows::Destroy(WindowHandle window)
     std::erase_if(windows_, [&](const Window& w) { return w.handle == window; });
 }
 
-bool HeadlessWindows::Exists(WindowHandle window) const { return Get(window) != nullptr; }
+bool HeadlessWindows::Exists(WindowHandle window) const
+{
+    return Get(window) != nullptr;
+}
 
 std::optional<std::string> HeadlessWindows::Title(WindowHandle window) const
 {
@@ -50,20 +51,17 @@ std::optional<std::string> HeadlessWindows::Title(WindowHandle window) const
     return std::nullopt;
 }
 
-WindowHandle HeadlessWindows::Find(std::optional<std::string_view> className,
-                                   std::optional<std::string_view> title, WindowHandle after) const
+WindowHandle HeadlessWindows::Find(std::optional<std::string_view> className, std::optional<std::string_view> title,
+                                   WindowHandle after) const
 {
     auto from = windows_.begin();
     if (after != WindowHandle::None) {
-        from = std::find_if(windows_.begin(), windows_.end(),
-                            [&](const Window& w) { return w.handle == after; });
+        from = std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.handle == after; });
         if (from == windows_.end()) return WindowHandle::None;
         ++from;
     }
     // Class names and titles match without regard to case, as the system matches them.
-    const auto same = [](std::string_view a, std::string_view b) {
-        return LowerCaseLatin1(a) == LowerCaseLatin1(b);
-    };
+    const auto same = [](std::string_view a, std::string_view b) { return LowerCaseLatin1(a) == LowerCaseLatin1(b); };
     const auto found = std::find_if(from, windows_.end(), [&](const Window& w) {
         return (!className || same(w.className, *className)) && (!title || same(w.title, *title));
     });

@@ -13,8 +13,7 @@ namespace tarvolino {
 
 class HeadlessWindows final : public TopLevelWindows {
 public:
-    WindowHandle Create(std::string_view className, std::string_view title,
-                        WindowMessageHandler handler) override;
+    WindowHandle Create(std::string_view className, std::string_view title, WindowMessageHandler handler) override;
     bool SetTitle(WindowHandle window, std::string_view title) override;
     void Destroy(WindowHandle window) override;
     WindowHandle Find(std::optional<std::string_view> className, std::optional<std::string_view> title,
@@ -28,8 +27,8 @@ public:
     using PostSink = std::function<void(std::function<void()> delivery)>;
     void SetPostSink(PostSink sink) { sink_ = std::move(sink); }
     // A window whose posted messages go to its own program's loop.
-    WindowHandle CreateWithSink(std::string_view className, std::string_view title,
-                                WindowMessageHandler handler, PostSink sink);
+    WindowHandle CreateWithSink(std::string_view className, std::string_view title, WindowMessageHandler handler,
+                                PostSink sink);
     // Delivers the messages posted so far (not those their handlers post); the number.
     std::size_t DeliverPosted();
 

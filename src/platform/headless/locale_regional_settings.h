@@ -27,17 +27,11 @@ std::string LocaleNameFromEnvironment();
 
 class LocaleRegionalSettings final : public RegionalSettings {
 public:
-    explicit LocaleRegionalSettings(std::string_view localeName)
-        : data_(RegionalDataOfLocaleName(localeName))
-    {
-    }
+    explicit LocaleRegionalSettings(std::string_view localeName) : data_(RegionalDataOfLocaleName(localeName)) {}
 
     char DecimalSeparator() const override { return data_.decimalSeparator; }
     char ThousandSeparator() const override { return data_.thousandSeparator; }
-    std::optional<std::uint16_t> SystemDefaultLanguageId() const override
-    {
-        return data_.languageId;
-    }
+    std::optional<std::uint16_t> SystemDefaultLanguageId() const override { return data_.languageId; }
 
 private:
     LocaleRegionalData data_;

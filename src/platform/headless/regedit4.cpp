@@ -9,7 +9,10 @@ namespace {
 
 constexpr std::string_view Header = "REGEDIT4";
 
-bool IsPlain(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+bool IsPlain(unsigned char c)
+{
+    return c >= 0x20 && c <= 0x7E;
+}
 
 void AppendHex(std::string& out, char prefix, unsigned char c)
 {
@@ -156,9 +159,7 @@ Regedit4Document ParseRegedit4(std::string_view text)
     Regedit4Key* current = nullptr;
     bool headerSeen = false;
     std::size_t lineNumber = 0;
-    auto problem = [&](std::string message) {
-        document.problems.push_back({lineNumber, std::move(message)});
-    };
+    auto problem = [&](std::string message) { document.problems.push_back({lineNumber, std::move(message)}); };
 
     while (!text.empty()) {
         ++lineNumber;

@@ -16,23 +16,23 @@ namespace tarvolino {
 inline constexpr std::size_t kMaxDdeFrameBytes = 1 << 20;
 
 enum class DdeFrameKind : std::uint8_t {
-  // Client to server; each one answered by exactly one Reply, in order.
-  Connect = 1,      // service, topic
-  Poke = 2,         // item, data
-  Request = 3,      // item
-  Execute = 4,      // command
-  AdviseStart = 5,  // item
-  AdviseStop = 6,   // item
-  FindWindow = 7,   // has class (0/1), class, has title (0/1), title
-  SendMessage = 8,  // title, message number, wparam, lparam (decimal texts)
-  // Server to client.
-  Reply = 0x81,       // "1" or "0", data or the reason of a refusal
-  AdviseData = 0x82,  // item, data; sent whenever a linked item changes
+    // Client to server; each one answered by exactly one Reply, in order.
+    Connect = 1,      // service, topic
+    Poke = 2,         // item, data
+    Request = 3,      // item
+    Execute = 4,      // command
+    AdviseStart = 5,  // item
+    AdviseStop = 6,   // item
+    FindWindow = 7,   // has class (0/1), class, has title (0/1), title
+    SendMessage = 8,  // title, message number, wparam, lparam (decimal texts)
+    // Server to client.
+    Reply = 0x81,       // "1" or "0", data or the reason of a refusal
+    AdviseData = 0x82,  // item, data; sent whenever a linked item changes
 };
 
 struct DdeFrame {
-  DdeFrameKind kind{};
-  std::vector<std::string> fields;
+    DdeFrameKind kind{};
+    std::vector<std::string> fields;
 };
 
 // Appends one frame; false (nothing appended) when it would exceed kMaxDdeFrameBytes.
@@ -40,19 +40,19 @@ bool AppendDdeFrame(std::string& out, DdeFrameKind kind, std::initializer_list<s
 
 // Collects bytes as they arrive and cuts them into frames.
 class DdeFrameReader {
- public:
-  enum class Result { Frame, NeedMore, Malformed };
+public:
+    enum class Result { Frame, NeedMore, Malformed };
 
-  void Append(std::string_view bytes);
-  // Takes the next whole frame off the buffer. Malformed: a length over the limit (told as
-  // soon as the length has arrived), an unknown kind or fields that overrun their frame;
-  // the stream cannot be resynchronised after it.
-  Result Next(DdeFrame& frame);
-  std::size_t Buffered() const { return buffer_.size() - start_; }
+    void Append(std::string_view bytes);
+    // Takes the next whole frame off the buffer. Malformed: a length over the limit (told as
+    // soon as the length has arrived), an unknown kind or fields that overrun their frame;
+    // the stream cannot be resynchronised after it.
+    Result Next(DdeFrame& frame);
+    std::size_t Buffered() const { return buffer_.size() - start_; }
 
- private:
-  std::string buffer_;
-  std::size_t start_ = 0;  // consumed bytes at the front, dropped now and then
+private:
+    std::string buffer_;
+    std::size_t start_ = 0;  // consumed bytes at the front, dropped now and then
 };
 
 }  // namespace tarvolino

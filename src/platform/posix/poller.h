@@ -11,29 +11,29 @@
 namespace tarvolino {
 
 class Poller final : public EventSource {
- public:
-  // Gets the poll(2) result bits; POLLHUP and POLLERR arrive whatever was asked for.
-  using Handler = std::function<void(short revents)>;
+public:
+    // Gets the poll(2) result bits; POLLHUP and POLLERR arrive whatever was asked for.
+    using Handler = std::function<void(short revents)>;
 
-  // Watches `fd` for `events` (POLLIN, POLLOUT); replaces an earlier watch of it. Handlers
-  // may watch and unwatch descriptors, their own included, and wait again (nested loops).
-  void Watch(int fd, short events, Handler handler);
-  // Changes what an existing watch asks for.
-  void SetEvents(int fd, short events);
-  void Unwatch(int fd);
-  bool Watching(int fd) const { return watches_.count(fd) != 0; }
+    // Watches `fd` for `events` (POLLIN, POLLOUT); replaces an earlier watch of it. Handlers
+    // may watch and unwatch descriptors, their own included, and wait again (nested loops).
+    void Watch(int fd, short events, Handler handler);
+    // Changes what an existing watch asks for.
+    void SetEvents(int fd, short events);
+    void Unwatch(int fd);
+    bool Watching(int fd) const { return watches_.count(fd) != 0; }
 
-  int Wait(std::optional<Milliseconds> timeout) override;
-  Milliseconds Now() const override;
+    int Wait(std::optional<Milliseconds> timeout) override;
+    Milliseconds Now() const override;
 
- private:
-  struct Watched {
-    short events;
-    std::uint64_t generation;  // tells a new watch of a reused descriptor from the old one
-    Handler handler;
-  };
-  std::map<int, Watched> watches_;
-  std::uint64_t next_generation_ = 1;
+private:
+    struct Watched {
+        short events;
+        std::uint64_t generation;  // tells a new watch of a reused descriptor from the old one
+        Handler handler;
+    };
+    std::map<int, Watched> watches_;
+    std::uint64_t next_generation_ = 1;
 };
 
 }  // namespace tarvolino

@@ -14,20 +14,20 @@
 namespace tarvolino {
 
 class SignalPipe {
- public:
-  // One at a time per process: the signal handler finds the pipe through one slot.
-  SignalPipe(Poller& poller, std::initializer_list<int> signals, std::function<void(int)> on_signal);
-  // Restores the signals' previous handling.
-  ~SignalPipe();
-  SignalPipe(const SignalPipe&) = delete;
-  SignalPipe& operator=(const SignalPipe&) = delete;
+public:
+    // One at a time per process: the signal handler finds the pipe through one slot.
+    SignalPipe(Poller& poller, std::initializer_list<int> signals, std::function<void(int)> on_signal);
+    // Restores the signals' previous handling.
+    ~SignalPipe();
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
 
-  bool ok() const { return static_cast<bool>(write_end_); }
+    bool ok() const { return static_cast<bool>(write_end_); }
 
- private:
-  Poller& poller_;
-  FileDescriptor read_end_, write_end_;
-  std::vector<std::pair<int, struct ::sigaction>> previous_;
+private:
+    Poller& poller_;
+    FileDescriptor read_end_, write_end_;
+    std::vector<std::pair<int, struct ::sigaction>> previous_;
 };
 
 }  // namespace tarvolino

@@ -6,12 +6,13 @@
 
 namespace tarvolino {
 
-void ReportBoundaryException() noexcept {
-  try {
-    if (HasApplication()) Application().HandleException(std::current_exception());
-  } catch (...) {
-    // Without a handler of its own the application throws on; the system must not see it.
-  }
+void ReportBoundaryException() noexcept
+{
+    try {
+        if (HasApplication()) Application().HandleException(std::current_exception());
+    } catch (...) {
+        // Without a handler of its own the application throws on; the system must not see it.
+    }
 }
 
 }  // namespace tarvolino

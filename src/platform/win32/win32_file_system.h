@@ -7,18 +7,18 @@
 namespace tarvolino {
 
 class Win32FileSystem final : public FileSystem {
- public:
-  bool FileExists(std::string_view path) const override;
-  bool DirectoryExists(std::string_view path) const override;
-  bool Copy(std::string_view source, std::string_view destination) override;
-  bool Delete(std::string_view path) override;
-  bool ClearAttributes(std::string_view path) override;
-  bool CreateDirectories(std::string_view path) override;
-  bool RemoveEmptyDirectory(std::string_view path) override;
-  ExpandingOpen OpenExpanding(std::string_view source) override;
-  std::string ShortPath(std::string_view path) override;
-  std::vector<char> Drives() const override;
-  std::vector<std::string> Subdirectories(std::string_view path) const override;
+public:
+    bool FileExists(std::string_view path) const override;
+    bool DirectoryExists(std::string_view path) const override;
+    bool Copy(std::string_view source, std::string_view destination) override;
+    bool Delete(std::string_view path) override;
+    bool ClearAttributes(std::string_view path) override;
+    bool CreateDirectories(std::string_view path) override;
+    bool RemoveEmptyDirectory(std::string_view path) override;
+    ExpandingOpen OpenExpanding(std::string_view source) override;
+    std::string ShortPath(std::string_view path) override;
+    std::vector<char> Drives() const override;
+    std::vector<std::string> Subdirectories(std::string_view path) const override;
 };
 
 }  // namespace tarvolino

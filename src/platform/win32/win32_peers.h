@@ -11,14 +11,14 @@
 namespace tarvolino {
 
 class Win32PeerFactory final : public PeerFactory {
- public:
-  Win32PeerFactory();
-  std::unique_ptr<ControlPeer> CreatePeer(TControl& control) override;
-  std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) override;
+public:
+    Win32PeerFactory();
+    std::unique_ptr<ControlPeer> CreatePeer(TControl& control) override;
+    std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) override;
 
-  // Dialog keys (Tab, Enter, Esc) and key handlers of our forms, before the system's
-  // controls see the key; true when the message has been used. For the message loop.
-  static bool PreTranslate(MSG& msg);
+    // Dialog keys (Tab, Enter, Esc) and key handlers of our forms, before the system's
+    // controls see the key; true when the message has been used. For the message loop.
+    static bool PreTranslate(MSG& msg);
 };
 
 // Design units (120 pixels per inch) to screen pixels and back.

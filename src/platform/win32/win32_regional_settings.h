@@ -6,10 +6,10 @@
 namespace tarvolino {
 
 class Win32RegionalSettings final : public RegionalSettings {
- public:
-  char DecimalSeparator() const override;
-  char ThousandSeparator() const override;
-  std::optional<std::uint16_t> SystemDefaultLanguageId() const override;
+public:
+    char DecimalSeparator() const override;
+    char ThousandSeparator() const override;
+    std::optional<std::uint16_t> SystemDefaultLanguageId() const override;
 };
 
 }  // namespace tarvolino

@@ -6,9 +6,9 @@
 namespace tarvolino {
 
 class Win32ShellLinks final : public ShellLinks {
- public:
-  bool Save(std::string_view linkPath, const ShellLinkData& link) override;
-  std::optional<ShellLinkData> Load(std::string_view linkPath) override;
+public:
+    bool Save(std::string_view linkPath, const ShellLinkData& link) override;
+    std::optional<ShellLinkData> Load(std::string_view linkPath) override;
 };
 
 }  // namespace tarvolino

@@ -4,12 +4,13 @@
 
 namespace tarvolino {
 
-bool RunningOnWine() {
-  static const bool on_wine = [] {
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  }();
-  return on_wine;
+bool RunningOnWine()
+{
+    static const bool on_wine = [] {
+        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return on_wine;
 }
 
 }  // namespace tarvolino

@@ -41,7 +41,8 @@ void LoadStore(HeadlessRegistry& memory)
         for (const std::string& name : system.ValueNames(RegistryRoot::CurrentUser, path))
             if (auto value = system.ReadString(RegistryRoot::CurrentUser, path, name))
                 memory.WriteString(RegistryRoot::CurrentUser, path, name, *value);
-        for (const std::string& sub : system.SubKeys(RegistryRoot::CurrentUser, path)) stack.push_back(path + "\\" + sub);
+        for (const std::string& sub : system.SubKeys(RegistryRoot::CurrentUser, path))
+            stack.push_back(path + "\\" + sub);
     }
 #else
     const std::filesystem::path file = NativeStateFolder() / "registry.reg";

@@ -63,8 +63,8 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             if (i + 1 >= args.size()) throw BadToolInput{"option " + std::string(a) + " needs a value"};
             return std::string(args[++i]);
         };
-        if (options_end || a.empty() || a[0] != '-' || a.size() == 1 || (a[1] >= '0' && a[1] <= '9') ||
-            a[1] == ',' || a[1] == '.') {
+        if (options_end || a.empty() || a[0] != '-' || a.size() == 1 || (a[1] >= '0' && a[1] <= '9') || a[1] == ',' ||
+            a[1] == '.') {
             o.operands.emplace_back(a);  // "-2,5" is an amount, not an option
         } else if (a == "--") {
             options_end = true;
@@ -106,7 +106,8 @@ TCurrencyId CurrencyOfCode(const TSettings& settings, const std::string& code)
             }
         }
     if (id >= currency::Count || CurrencyDisplayCode(settings, id).empty())
-        throw BadToolInput{"unknown currency code \"" + Cp1252ToUtf8(code) + "\" (EUR, ATS, BEF, DEM, ESP, FIM, FRF, "
+        throw BadToolInput{"unknown currency code \"" + Cp1252ToUtf8(code) +
+                           "\" (EUR, ATS, BEF, DEM, ESP, FIM, FRF, "
                            "IEP, ITL, NLG, PTE or a custom currency's symbol)"};
     return id;
 }
@@ -150,7 +151,8 @@ int Run(const std::vector<std::string_view>& args)
     for (TCurrencyId c = 0; c < currency::Count; ++c) {
         if (!shown[c]) continue;
         // The row typed in keeps the amount as entered; the others show the conversion.
-        const std::string text = c == source ? RechnerZahlText(amount) : RechnerBetragText(settings, c, werte[c], precision);
+        const std::string text =
+            c == source ? RechnerZahlText(amount) : RechnerBetragText(settings, c, werte[c], precision);
         rows.push_back({Cp1252ToUtf8(CurrencyDisplayCode(settings, c)), Cp1252ToUtf8(text),
                         Cp1252ToUtf8(CurrencyName(c, SystemLanguage())), Cp1252ToUtf8(RechnerZahlText(EuroRate(c)))});
     }
@@ -165,7 +167,9 @@ int Run(const std::vector<std::string_view>& args)
         name_width = std::max(name_width, CharacterCount(r.name));
         rate_width = std::max(rate_width, CharacterCount(r.rate));
     }
-    auto pad = [](std::size_t width, const std::string& text) { return std::string(width - CharacterCount(text), ' '); };
+    auto pad = [](std::size_t width, const std::string& text) {
+        return std::string(width - CharacterCount(text), ' ');
+    };
     std::string out;
     for (const Row& r : rows) {
         std::string line = r.code + pad(code_width, r.code) + " " + pad(amount_width, r.amount) + r.amount;

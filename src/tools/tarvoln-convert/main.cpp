@@ -183,11 +183,20 @@ void AppendEscaped(std::string_view text, std::string& out)
 {
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -204,7 +213,10 @@ public:
 #endif
     }
 
-    bool Usable() const { return tty_.is_open(); }
+    bool Usable() const
+    {
+        return tty_.is_open();
+    }
 
     int operator()(const TGeplanteAenderung& change, const TReplacement& pieces)
     {
@@ -213,8 +225,8 @@ public:
         if (CanConvert(change.Currency, target)) {
             const TNewAmount amount = FormatNewAmount(settings_, change.Value, change.Currency, target);
             line += "  =  EUR " +
-                    RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), amount.Euro, 4, true, 2, 0.0001,
-                                   0.01, 0.01, 0, 0) +
+                    RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), amount.Euro, 4, true, 2,
+                                   0.0001, 0.01, 0.01, 0, 0) +
                     "  =  " + CurrencyDisplayCode(settings_, target) + " " + amount.Text;
         }
         line += "\n  -> " + pieces.Joined() + "\n";

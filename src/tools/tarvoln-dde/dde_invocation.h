@@ -9,20 +9,20 @@
 namespace tarvolino {
 
 struct DdeToolCommand {
-  enum class Kind { Request, Poke, Execute, Advise, Message };
-  Kind kind;
-  std::string first;   // item, command text or window title
-  std::string second;  // poked text
-  unsigned number = 0;  // updates to print, or the message number
+    enum class Kind { Request, Poke, Execute, Advise, Message };
+    Kind kind;
+    std::string first;    // item, command text or window title
+    std::string second;   // poked text
+    unsigned number = 0;  // updates to print, or the message number
 };
 
 struct DdeInvocation {
-  std::string service = "Tarvoln";
-  std::string topic = "System";
-  unsigned timeout_ms = 30000;
-  bool raw = false;
-  bool help = false;
-  std::vector<DdeToolCommand> commands;
+    std::string service = "Tarvoln";
+    std::string topic = "System";
+    unsigned timeout_ms = 30000;
+    bool raw = false;
+    bool help = false;
+    std::vector<DdeToolCommand> commands;
 };
 
 extern const char kDdeToolUsage[];

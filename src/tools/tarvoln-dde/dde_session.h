@@ -12,10 +12,10 @@
 namespace tarvolino {
 
 struct DdeToolOutput {
-  // Data received, Windows-1252 bytes exactly as they came.
-  std::function<void(std::string_view data)> data;
-  // Why something failed, Windows-1252.
-  std::function<void(std::string_view message)> error;
+    // Data received, Windows-1252 bytes exactly as they came.
+    std::function<void(std::string_view data)> data;
+    // Why something failed, Windows-1252.
+    std::function<void(std::string_view message)> error;
 };
 
 // 0 when every transaction succeeded, 1 at the first failure (the later commands do not

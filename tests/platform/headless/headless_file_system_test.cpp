@@ -21,7 +21,10 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Bytes(const fs::path& path) { return ReadFileBytes(path).bytes; }
+std::string Bytes(const fs::path& path)
+{
+    return ReadFileBytes(path).bytes;
+}
 
 class HeadlessFileSystemTest : public ::testing::Test {
 protected:
@@ -39,12 +42,12 @@ TEST_F(HeadlessFileSystemTest, WindowsPathsLieBelowTheRootAndMatchWithoutCase)
         fs::path host;
     } cases[] = {
         {"C:\\Programme\\Tarvolino", C("Programme/Tarvolino")},
-        {"c:/PROGRAMME/tarvolino\\", C("Programme/Tarvolino")},       // existing spelling wins
+        {"c:/PROGRAMME/tarvolino\\", C("Programme/Tarvolino")},           // existing spelling wins
         {"C:\\Programme\\Neu\\Datei.TXT", C("Programme/Neu/Datei.TXT")},  // not there yet: as written
         {"D:\\", dir.Path() / "drive_d"},
-        {"\\Programme", C("Programme")},                               // the current drive
-        {"C:\\..\\..\\Programme", C("Programme")},                     // no way above a drive's root
-        {"TARVOLN.INI", dir.Path() / "TARVOLN.INI"},                    // bare name: Windows directory
+        {"\\Programme", C("Programme")},                                    // the current drive
+        {"C:\\..\\..\\Programme", C("Programme")},                          // no way above a drive's root
+        {"TARVOLN.INI", dir.Path() / "TARVOLN.INI"},                        // bare name: Windows directory
         {(dir.Path().string() + "\\Programme"), dir.Path() / "Programme"},  // a host folder, extended
     };
     for (const Case& c : cases) EXPECT_EQ(paths.HostPath(c.windows), c.host) << c.windows;
@@ -146,7 +149,9 @@ TEST_F(HeadlessFileSystemTest, ExpandingCopyUnpacksCompressedFilesByteForByte)
 
 TEST_F(HeadlessFileSystemTest, DamagedCompressedFileIsNotCopied)
 {
-    const std::string whole("SZDD\x88\xF0\x27\x33" "A\0\x18\0\0\0\xBFhello \xF0\xF9w\x1Forld\n", 30);
+    const std::string whole("SZDD\x88\xF0\x27\x33"
+                            "A\0\x18\0\0\0\xBFhello \xF0\xF9w\x1Forld\n",
+                            30);
     EXPECT_EQ(ExpandSzdd(whole), "hello hello hello world\n");
     for (std::size_t cut : {whole.size() - 1, std::size_t{20}, std::size_t{14}}) {
         WriteBytes(C("Kaputt.TX_"), whole.substr(0, cut));

@@ -13,9 +13,9 @@ TEST(HeadlessMessageBoxes, ScriptedAnswersComeInOrderAndEveryBoxIsRecorded)
     boxes.Expect(IdNo, "überschreiben");
     boxes.Expect(IdOk);
     const auto owner = static_cast<WindowHandle>(0x44);
-    EXPECT_EQ(ShowMessageBox(boxes, owner, "Profil 'A' überschreiben?", "Profil speichern",
-                             MbYesNoCancel | MbIconQuestion),
-              IdNo);
+    EXPECT_EQ(
+        ShowMessageBox(boxes, owner, "Profil 'A' überschreiben?", "Profil speichern", MbYesNoCancel | MbIconQuestion),
+        IdNo);
     EXPECT_EQ(ShowMessageBox(boxes, WindowHandle::None, "Fertig", "Tarvolino", MbOk), IdOk);
     EXPECT_EQ(boxes.PendingAnswers(), 0u);
     ASSERT_EQ(boxes.Shown().size(), 2u);
@@ -58,8 +58,8 @@ TEST(HeadlessMessageBoxes, NativeModeAnswersWithTheDefaultButton)
 {
     HeadlessMessageBoxes boxes(HeadlessMessageBoxes::Mode::Native);
     ::testing::internal::CaptureStderr();
-    const int answer = boxes.Show(WindowHandle::None, "Noch aktive Verbindungen: Wörter",
-                                  "Tarvolino", MbYesNoCancel | MbDefButton2);
+    const int answer =
+        boxes.Show(WindowHandle::None, "Noch aktive Verbindungen: Wörter", "Tarvolino", MbYesNoCancel | MbDefButton2);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, IdNo);
     EXPECT_EQ(printed, "Tarvolino: Noch aktive Verbindungen: W\xC3\xB6rter\n");  // UTF-8

@@ -98,10 +98,10 @@ TEST(HeadlessPlatform, ProgramManagerCommandsBuildAndRemoveAGroup)
 
     HeadlessProgramManager progman(headless.machine->dde.MakeServer(), platform.registry, platform.shellLinks,
                                    HeadlessPaths(dir.Path()));
-    for (const char* command : {"[DeleteGroup(\"Tarvolino\")]", "[CreateGroup(\"Tarvolino\")]",
-                                "[AddItem(\"C:\\Programme\\Tarvolino\\Tarvoln.EXE\" ,\"Tarvolino \x80\")]",
-                                "[AddItem(\"C:\\Programme\\Tarvolino\\SETUP.EXE\" /u,\"Deinstallieren\")]",
-                                "[ShowGroup(\"Tarvolino\")]"})
+    for (const char* command :
+         {"[DeleteGroup(\"Tarvolino\")]", "[CreateGroup(\"Tarvolino\")]",
+          "[AddItem(\"C:\\Programme\\Tarvolino\\Tarvoln.EXE\" ,\"Tarvolino \x80\")]",
+          "[AddItem(\"C:\\Programme\\Tarvolino\\SETUP.EXE\" /u,\"Deinstallieren\")]", "[ShowGroup(\"Tarvolino\")]"})
         EXPECT_TRUE(SendProgmanCommand(platform.ddeClient, command, &error)) << command << ": " << error;
 
     const std::filesystem::path group = dir.Path() / "Programs" / "Tarvolino";
@@ -129,7 +129,10 @@ TEST(HeadlessPlatform, ANativeProgramKeepsItsRegistryInTheConfigFolder)
     const std::string savedValue = saved ? saved : "";
     setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
     auto options = HeadlessOptions::ForNativeProgram();
-    if (saved) setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    if (saved)
+        setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 
     EXPECT_EQ(options.root, dir.Path() / "tarvolino");
     EXPECT_EQ(options.messageBoxes, HeadlessMessageBoxes::Mode::Native);
@@ -140,9 +143,9 @@ TEST(HeadlessPlatform, ANativeProgramKeepsItsRegistryInTheConfigFolder)
     }
     HeadlessPlatform again(options);
     EXPECT_TRUE(again.registry.LoadProblems().empty());
-    EXPECT_EQ(TTransferIniFile(again.platform().registry, "Software\\Tarvolino")
-                  .ReadString("General", "DefaultProfile", ""),
-              "Büro");
+    EXPECT_EQ(
+        TTransferIniFile(again.platform().registry, "Software\\Tarvolino").ReadString("General", "DefaultProfile", ""),
+        "Büro");
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "tarvolino" / "registry.reg"));
 }
 

@@ -86,7 +86,7 @@ TEST(HeadlessRegistry, MalformedPathsAndNamesAreRefused)
 {
     HeadlessRegistry registry;
     for (const std::string& path : std::vector<std::string>{"\\Software", "Software\\", "Software\\\\Tarvolino",
-                             std::string("Soft\0ware", 9), std::string(256, 'k')}) {
+                                                            std::string("Soft\0ware", 9), std::string(256, 'k')}) {
         EXPECT_FALSE(registry.WriteString(HKCU, path, "v", "x")) << path;
         EXPECT_FALSE(registry.CreateKey(HKCU, path)) << path;
         EXPECT_FALSE(registry.KeyExists(HKCU, path)) << path;
@@ -182,8 +182,7 @@ TEST(HeadlessRegistry, ScheduledSavingWritesOnceAfterABurstOfChanges)
 
     registry.SetSaveScheduler({});  // without one, every change is saved at once
     registry.DeleteValue(HKCU, "K", "c");
-    EXPECT_EQ(HeadlessRegistry(file, RegistrySaving::OnFlush).ValueNames(HKCU, "K"),
-              std::vector<std::string>{"a"});
+    EXPECT_EQ(HeadlessRegistry(file, RegistrySaving::OnFlush).ValueNames(HKCU, "K"), std::vector<std::string>{"a"});
 }
 
 TEST(HeadlessRegistry, AFailedWriteLeavesTheOldFileWholeAndIsReported)
@@ -233,16 +232,15 @@ TEST(HeadlessRegistry, ADamagedFileLoadsWhatIsReadableKeepsACopyAndReports)
 {
     TempDir dir;
     const auto file = dir.Path() / "registry.reg";
-    const std::string damaged =
-        "REGEDIT4\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Tarvolino\\General]\n"
-        "\"DefaultProfile\"=\"Work\"\n"
-        "\"Broken\"=\"no end\n"
-        "[HKEY_CLASSES_ROOT\\Foreign]\n"
-        "\"x\"=\"y\"\n"
-        "[HKEY_CURRENT_USER\\Software\\Tarvolino\\Profile Work]\n"
-        "\"ClipboardSearch\"=\"1\"\n"
-        "\x01\xFF\xFE garbage\n";
+    const std::string damaged = "REGEDIT4\n\n"
+                                "[HKEY_CURRENT_USER\\Software\\Tarvolino\\General]\n"
+                                "\"DefaultProfile\"=\"Work\"\n"
+                                "\"Broken\"=\"no end\n"
+                                "[HKEY_CLASSES_ROOT\\Foreign]\n"
+                                "\"x\"=\"y\"\n"
+                                "[HKEY_CURRENT_USER\\Software\\Tarvolino\\Profile Work]\n"
+                                "\"ClipboardSearch\"=\"1\"\n"
+                                "\x01\xFF\xFE garbage\n";
     Spit(file, damaged);
 
     HeadlessRegistry registry(file, RegistrySaving::EveryChange);

@@ -35,16 +35,17 @@ TEST_F(HeadlessShellLinksTest, EveryFieldComesBackByteForByte)
         ShellLinkData link;
     };
     const Case cases[] = {
-        {"plain", {"C:\\Programme\\Tarvolino\\Tarvoln.exe", "/autostart", "C:\\Programme\\Tarvolino",
-                   "Euro-Rechner", "", 0, 1}},
+        {"plain",
+         {"C:\\Programme\\Tarvolino\\Tarvoln.exe", "/autostart", "C:\\Programme\\Tarvolino", "Euro-Rechner", "", 0, 1}},
         {"all empty", {"", "", "", "", "", 0, 0}},
         {"euro, umlauts, quotes",
          {"C:\\Bücher\\€.exe", "\"a b\" 'c'", "\"C:\\Dir\"", "\"ganz in Anführung\"", "'x'", -3, 7}},
-        {"ini syntax", {"[Section]", "key=value", ";comment", "=", "[ShellLink]\r\nTarget=evil", 2147483647, -2147483647 - 1}},
+        {"ini syntax",
+         {"[Section]", "key=value", ";comment", "=", "[ShellLink]\r\nTarget=evil", 2147483647, -2147483647 - 1}},
         {"line breaks and escapes", {"a\r\nb", "\n", "\r", "%41%", "%", 1, 3}},
         {"blanks at the ends", {" lead", "trail ", "  ", "\tt\t", " \f\v ", 0, 1}},
-        {"every byte", {EveryByteButNul(), EveryByteButNul(), EveryByteButNul(), EveryByteButNul(),
-                        EveryByteButNul(), 5, 2}},
+        {"every byte",
+         {EveryByteButNul(), EveryByteButNul(), EveryByteButNul(), EveryByteButNul(), EveryByteButNul(), 5, 2}},
         {"long description", {"x.exe", "", "", std::string(1000, 'd') + "\xE4", "", 0, 1}},
     };
     for (const Case& c : cases) {
@@ -79,9 +80,8 @@ TEST_F(HeadlessShellLinksTest, SaveFailsWhereNoFileCanBe)
 
 TEST_F(HeadlessShellLinksTest, MissingOrGarbledFilesAreNoLink)
 {
-    const std::string whole =
-        "[ShellLink]\r\nTarget=a.exe\r\nArguments=\r\nWorkingDirectory=\r\nDescription=\r\n"
-        "IconPath=\r\nIconIndex=0\r\nShowCommand=1\r\n";
+    const std::string whole = "[ShellLink]\r\nTarget=a.exe\r\nArguments=\r\nWorkingDirectory=\r\nDescription=\r\n"
+                              "IconPath=\r\nIconIndex=0\r\nShowCommand=1\r\n";
     const std::string path = LinkPath("file.lnk");
     ASSERT_TRUE(WriteFileAtomically(path, whole));
     ASSERT_TRUE(links_.Load(path).has_value());

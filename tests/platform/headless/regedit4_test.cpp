@@ -22,15 +22,14 @@ TEST(Regedit4, WritesTheKnownFormWithItsEscapes)
          {{"DefaultProfile", "Währung"}, {"", "a\"b\\c"}, {"Lines", "1\r\n2"}}},
         {{"HKEY_CURRENT_USER", "Software", "Tarvolino", "Profile 100% ]=["}, {}},
     };
-    EXPECT_EQ(FormatRegedit4(keys),
-              "REGEDIT4\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Tarvolino\\General]\n"
-              "\"DefaultProfile\"=\"W\\xE4hrung\"\n"
-              "@=\"a\\\"b\\\\c\"\n"
-              "\"Lines\"=\"1\\x0D\\x0A2\"\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Software\\Tarvolino\\Profile 100%25 ]=[]\n"
-              "\n");
+    EXPECT_EQ(FormatRegedit4(keys), "REGEDIT4\n\n"
+                                    "[HKEY_CURRENT_USER\\Software\\Tarvolino\\General]\n"
+                                    "\"DefaultProfile\"=\"W\\xE4hrung\"\n"
+                                    "@=\"a\\\"b\\\\c\"\n"
+                                    "\"Lines\"=\"1\\x0D\\x0A2\"\n"
+                                    "\n"
+                                    "[HKEY_CURRENT_USER\\Software\\Tarvolino\\Profile 100%25 ]=[]\n"
+                                    "\n");
 }
 
 TEST(Regedit4, NastyNamesAndValuesRoundTripExactly)
@@ -62,8 +61,8 @@ TEST(Regedit4, NastyNamesAndValuesRoundTripExactly)
     })) << "the file must be plain ASCII";
 
     const auto document = ParseRegedit4(text);
-    EXPECT_TRUE(document.problems.empty()) << document.problems.front().line << ": "
-                                           << document.problems.front().message;
+    EXPECT_TRUE(document.problems.empty())
+        << document.problems.front().line << ": " << document.problems.front().message;
     ASSERT_EQ(document.keys.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(document.keys[i], keys[i]) << "key " << i;
 }
@@ -96,15 +95,14 @@ TEST(Regedit4, AFirstKeyNameBeginningWithAMinusSurvives)
 
 TEST(Regedit4, AcceptsCrLfCommentsAndBlanksAroundTheEqualsSign)
 {
-    const auto document = ParseRegedit4(
-        "REGEDIT4\r\n\r\n; written by hand\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Tarvolino\\General]  \r\n"
-        "  \"a\" = \"1\"\r\n"
-        "@=\"d\"\r\n");
+    const auto document = ParseRegedit4("REGEDIT4\r\n\r\n; written by hand\r\n"
+                                        "[HKEY_CURRENT_USER\\Software\\Tarvolino\\General]  \r\n"
+                                        "  \"a\" = \"1\"\r\n"
+                                        "@=\"d\"\r\n");
     EXPECT_TRUE(document.problems.empty());
     ASSERT_EQ(document.keys.size(), 1u);
-    EXPECT_TRUE(document.keys[0] == (Regedit4Key{{"HKEY_CURRENT_USER", "Software", "Tarvolino", "General"},
-                                                 {{"a", "1"}, {"", "d"}}}));
+    EXPECT_TRUE(document.keys[0] ==
+                (Regedit4Key{{"HKEY_CURRENT_USER", "Software", "Tarvolino", "General"}, {{"a", "1"}, {"", "d"}}}));
 }
 
 TEST(Regedit4, DamagedLinesAreReportedAndSkippedTheRestLoads)
@@ -131,8 +129,8 @@ TEST(Regedit4, DamagedLinesAreReportedAndSkippedTheRestLoads)
         {"[-HKEY_CURRENT_USER\\Gone]", "deletion"},
     };
     for (const auto& c : cases) {
-        const std::string text = std::string("REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"before\"=\"1\"\n") +
-                                 c.line + "\n[HKEY_CURRENT_USER\\K]\n\"after\"=\"2\"\n";
+        const std::string text = std::string("REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"before\"=\"1\"\n") + c.line +
+                                 "\n[HKEY_CURRENT_USER\\K]\n\"after\"=\"2\"\n";
         const auto document = ParseRegedit4(text);
         ASSERT_EQ(document.problems.size(), 1u) << c.line;
         EXPECT_EQ(document.problems[0].line, 4u) << c.line;
@@ -154,7 +152,9 @@ TEST(Regedit4, WithoutHeaderOrOutsideAKeyIsReported)
     EXPECT_EQ(noHeader.keys[0].values.size(), 1u);
 
     EXPECT_EQ(ParseRegedit4("").problems.size(), 1u);
-    const auto binary = ParseRegedit4(std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10));
+    const auto binary = ParseRegedit4(std::string("\x7F"
+                                                  "ELF\x02\x01\x01\0\0\0",
+                                                  10));
     EXPECT_FALSE(binary.problems.empty());
     EXPECT_TRUE(binary.keys.empty());
 }
