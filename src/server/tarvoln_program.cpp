@@ -142,6 +142,7 @@ void TTarvolnProgram::CreateWindows()
         },
         [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, false); },
         [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, true); },
+        start_.answerConfirmation,
     });
 
     const auto box = [&platform](std::string_view text, unsigned flags) {
@@ -183,6 +184,14 @@ void TTarvolnProgram::CreateWindows()
 void TTarvolnProgram::Run()
 {
     application_->Run();
+}
+
+void TTarvolnProgram::Quit()
+{
+    if (dde_form_)
+        dde_form_->QuitWithoutQuestion();
+    else if (application_)
+        application_->Terminate();
 }
 
 int RunTarvoln(TTarvolnStart start)
