@@ -510,7 +510,8 @@ TEST_F(SettingsDialog, TheDialogKeepsItsPageBetweenOpenings)
 TEST_F(SettingsDialog, SymbolButtonsOpenTheEditorOnTheirList)
 {
     TEinstellungen2Form& f = Open(Symbole);
-    TSymbolListForm& editor = f.SymbolListForm();
+    ASSERT_EQ(f.SymbolListForm(), symbol_list.get());
+    TSymbolListForm& editor = *symbol_list;
     const std::string shown_before = f.SymbolEdit[3]->Text();
     app.WhenModal("SymbolListForm", [&](TForm&) {
         EXPECT_EQ(editor.Caption(), "Währungssymbole für DEM");
