@@ -89,6 +89,8 @@ public:
     void Beenden2Click();
     // The quit path without the question, as after "Beenden" (natively on SIGTERM/SIGINT).
     void QuitWithoutQuestion();
+    // The web-site item's launcher, also the calculator's.
+    void OpenWebsite();
 
     TPopupMenu& PopupMenu1 = AddComponent<TPopupMenu>("PopupMenu1");
     TMenuItem& Waehrungsrechner1;
