@@ -76,12 +76,14 @@ void ExcelAddInEintragen(Registry& registry, std::string_view versionKey, std::s
 {
     ExcelEintraegeEntfernen(registry, versionKey, addInPath);
     const std::string excel = ExcelKey(versionKey);
-    const std::string quoted = "\"" + std::string(addInPath) + "\"";
     std::string value = registry.ReadString(RegistryRoot::CurrentUser, excel, kOpenValue).value_or(std::string());
     // The blanks the removal left at the end would grow with every update, and a value
     // that held only our add-in needs no blank before it.
     while (!value.empty() && value.back() == ' ') value.pop_back();
-    value = value.empty() ? quoted : value + " " + quoted;
+    if (!value.empty()) value += ' ';
+    value += '"';
+    value += addInPath;
+    value += '"';
     registry.WriteString(RegistryRoot::CurrentUser, excel, kOpenValue, value);
 }
 

@@ -96,7 +96,7 @@ void TInstallation::Install()
 bool TInstallation::WriteUninstallEntry()
 {
     Registry& registry = env_.platform.registry;
-    const std::string command = "\"" + Installed(kSetupFile) + "\" /u";
+    const std::string command = Quoted(Installed(kSetupFile)) + " /u";
     const bool written = registry.WriteString(RegistryRoot::LocalMachine, kUninstallKey, "DisplayName", "Tarvolino") &&
                          registry.WriteString(RegistryRoot::LocalMachine, kUninstallKey, "UninstallString", command);
     return written && registry.Flush();

@@ -8,14 +8,14 @@ namespace tarvolino {
 
 namespace {
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
 std::string GroupCommand(std::string_view verb)
 {
-    return "[" + std::string(verb) + "(" + Quoted(kGruppenName) + ")]";
+    std::string command = "[";
+    command += verb;
+    command += '(';
+    command += Quoted(kGruppenName);
+    command += ")]";
+    return command;
 }
 
 std::string LinkFile(std::string_view folder, std::string_view name)

@@ -40,6 +40,17 @@ std::string JoinPath(std::string_view folder, std::string_view name)
     return path + std::string(name);
 }
 
+std::string Quoted(std::string_view text)
+{
+    // Appended piece by piece: gcc 12 misjudges "literal" + string as overlapping.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 std::string FolderOf(std::string_view path)
 {
     const std::size_t end = path.find_last_of("\\/");

@@ -34,6 +34,8 @@ std::string WithoutTrailingBackslashes(std::string_view path);
 std::string_view WithoutOneTrailingBackslash(std::string_view path);
 // Folder + "\" + name.
 std::string JoinPath(std::string_view folder, std::string_view name);
+// The text in double quotes.
+std::string Quoted(std::string_view text);
 // The folder part of a path with its trailing backslash ("C:\A\b.exe" -> "C:\A\").
 std::string FolderOf(std::string_view path);
 
