@@ -87,6 +87,8 @@ public:
     // Interactive from the menu and the hotkey; automatic from the clipboard watcher.
     void SearchClipboard(bool interactive);
     void Beenden2Click();
+    // The web-site item's launcher, also the calculator's.
+    void OpenWebsite();
 
     TPopupMenu& PopupMenu1 = AddComponent<TPopupMenu>("PopupMenu1");
     TMenuItem& Waehrungsrechner1;

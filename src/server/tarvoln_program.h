@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/currency.h"
+
 namespace tarvolino {
 
 struct Platform;
@@ -25,8 +27,10 @@ class TDebugoutputForm;
 class TDummyForm;
 class TEditorForm;
 class TEinstellungen2Form;
+class TRechnerForm;
 class TStatusFile;
 class TStringInputForm;
+class TSymbolListForm;
 class TTransferIniFile;
 
 struct TTarvolnStart {
@@ -70,6 +74,8 @@ public:
     TDDEForm& DdeForm() { return *dde_form_; }
     TEinstellungen2Form& Settings() { return *settings_; }
     TBestaetigungForm& Confirmation() { return *confirmation_; }
+    TSymbolListForm& SymbolList() { return *symbol_list_; }
+    TRechnerForm& Calculator() { return *calculator_; }
     TEditorForm& Editor() { return *editor_; }
     TAboutForm& About() { return *about_; }
     TConversionEngine& Engine() { return *engine_; }
@@ -78,6 +84,10 @@ public:
 
 private:
     void CreateWindows();
+    void CreateCalculator();
+    // Shows the calculator when hidden and puts an amount into it, as every outside
+    // caller does.
+    void PutIntoCalculator(TCurrencyId currency, double value);
 
     TTarvolnStart start_;
     std::unique_ptr<TDdeService> service_;
@@ -91,6 +101,8 @@ private:
     std::unique_ptr<TDebugoutputForm> debug_;
     std::unique_ptr<TEinstellungen2Form> settings_;
     std::unique_ptr<TBestaetigungForm> confirmation_;
+    std::unique_ptr<TSymbolListForm> symbol_list_;
+    std::unique_ptr<TRechnerForm> calculator_;
     std::unique_ptr<TConversionEngine> engine_;
     std::unique_ptr<TDDEForm> dde_form_;
     std::unique_ptr<TEditorForm> editor_;
