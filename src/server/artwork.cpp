@@ -19,19 +19,30 @@ bool InCircle(Point p, Point centre, double radius)
     return dx * dx + dy * dy <= radius * radius;
 }
 
-// A five-pointed star, point up; even-odd test against its ten corners.
-bool InStar(Point p, Point centre, double outer)
-{
-    std::array<Point, 10> corners{};
-    for (int i = 0; i < 10; ++i) {
-        const double radius = i % 2 == 0 ? outer : outer * 0.382;
-        const double angle = -kPi / 2 + i * kPi / 5;
-        corners[static_cast<std::size_t>(i)] = {centre.x + radius * std::cos(angle),
-                                                centre.y + radius * std::sin(angle)};
+// A five-pointed star, point up, its ten corners worked out once.
+struct Star {
+    Star() = default;
+    Star(Point c, double o) : centre(c), outer(o)
+    {
+        for (int i = 0; i < 10; ++i) {
+            const double radius = i % 2 == 0 ? outer : outer * 0.382;
+            const double angle = -kPi / 2 + i * kPi / 5;
+            corners[static_cast<std::size_t>(i)] = {centre.x + radius * std::cos(angle),
+                                                    centre.y + radius * std::sin(angle)};
+        }
     }
+    Point centre{};
+    double outer = 0;
+    std::array<Point, 10> corners{};
+};
+
+// Even-odd test against the corners; points off the star's circle are out at once.
+bool InStar(Point p, const Star& star)
+{
+    if (!InCircle(p, star.centre, star.outer + 0.5)) return false;
     bool inside = false;
-    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
-        const Point a = corners[i], b = corners[j];
+    for (std::size_t i = 0, j = star.corners.size() - 1; i < star.corners.size(); j = i++) {
+        const Point a = star.corners[i], b = star.corners[j];
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
     }
     return inside;
@@ -75,15 +86,26 @@ TColor Coin(Point p, Point centre, double radius, TColor rim, TColor core)
     return InEuroSign(p, centre, radius * 0.42) ? Mix(core, clBlack, 0.35) : core;
 }
 
-TColor AboutScene(Point p)
+constexpr Point kSceneCentre{200.5, 95};
+
+// The ring of twelve stars around the euro sign.
+std::array<Star, 12> SceneStars()
 {
-    const Point centre{200.5, 95};
-    if (p.y >= kAboutBandTop) return p.y < kAboutBandTop + 3 ? kDeepGold : clWhite;
-    if (InEuroSign(p, centre, 44)) return kGold;
+    std::array<Star, 12> stars;
     for (int i = 0; i < 12; ++i) {
         const double angle = i * kPi / 6;
-        if (InStar(p, {centre.x + 72 * std::sin(angle), centre.y - 72 * std::cos(angle)}, 10)) return kGold;
+        stars[static_cast<std::size_t>(i)] =
+            Star({kSceneCentre.x + 72 * std::sin(angle), kSceneCentre.y - 72 * std::cos(angle)}, 10);
     }
+    return stars;
+}
+
+TColor AboutScene(Point p, const std::array<Star, 12>& stars)
+{
+    if (p.y >= kAboutBandTop) return p.y < kAboutBandTop + 3 ? kDeepGold : clWhite;
+    if (InEuroSign(p, kSceneCentre, 44)) return kGold;
+    for (const Star& star : stars)
+        if (InStar(p, star)) return kGold;
     if (InCircle(p, {68, 128}, 36)) return Coin(p, {68, 128}, 36, kSilver, kGold);
     if (InCircle(p, {338, 66}, 28)) return Coin(p, {338, 66}, 28, kGold, kSilver);
     return Mix(kSkyTop, kSkyBottom, p.y / kAboutBandTop);
@@ -94,6 +116,7 @@ TColor AboutScene(Point p)
 TBitmap AboutPicture()
 {
     TBitmap picture(kAboutPictureWidth, kAboutPictureHeight);
+    const std::array<Star, 12> stars = SceneStars();
     // Four samples per pixel smooth the edges of the round shapes.
     constexpr double kOffsets[] = {0.25, 0.75};
     for (int y = 0; y < kAboutPictureHeight; ++y)
@@ -101,7 +124,7 @@ TBitmap AboutPicture()
             int red = 0, green = 0, blue = 0;
             for (double oy : kOffsets)
                 for (double ox : kOffsets) {
-                    const TColor c = AboutScene({x + ox, y + oy});
+                    const TColor c = AboutScene({x + ox, y + oy}, stars);
                     red += RedOf(c);
                     green += GreenOf(c);
                     blue += BlueOf(c);
