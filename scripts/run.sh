@@ -3,10 +3,21 @@
 # own under the build directory (your ~/.wine stays untouched). It shows on $DISPLAY;
 # without one it runs on a virtual display, where nothing can be seen. The program lives
 # in the notification area; end it with Ctrl+C here.
+# `scripts/run.sh --native [/nowarning]` runs the native program `tarvoln` in this terminal
+# instead (its service reached with build/tarvoln-dde; Ctrl+C ends it as "Beenden" does).
 # `scripts/run.sh --calc [AMOUNT CODE]` runs the native command-line currency calculator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
+
+if [ "${1:-}" = "--native" ]; then
+  shift
+  scripts/deps.sh build
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(nproc)" --target tarvoln tarvoln-dde >/dev/null
+  echo "Starting the native tarvoln (Ctrl+C ends it); talk to it with build/tarvoln-dde." >&2
+  exec build/tarvoln "$@"
+fi
 
 if [ "${1:-}" = "--calc" ]; then
   shift
