@@ -93,12 +93,14 @@ wine)
     export STOP_COMMAND="$wine64 '$dde' --timeout 10000 message Tarvolino 16"
   fi
   for _ in $(seq "$runs"); do
-    rm -f "$status" "$WINEPREFIX/drive_c/users/$USER/AppData/Local/Tarvolino/TARVOLN.INI"
+    rm -f "$status" "$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Tarvolino/TARVOLN.INI"
     measure "$status" "$wine64" "$program"
-    # Whatever still runs ends before the next start.
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
-    wineserver -p >/dev/null 2>&1 || true
+    # A program that did not end cleanly is stopped with the whole prefix before the next.
+    if grep -q '^DDEStatus=OK' "$status" 2>/dev/null; then
+      wineserver -k >/dev/null 2>&1 || true
+      wineserver -w >/dev/null 2>&1 || true
+      wineserver -p >/dev/null 2>&1 || true
+    fi
   done | summary "Tarvoln.exe under Wine, start to DDEStatus=OK"
   ;;
 *)
