@@ -49,8 +49,6 @@ public:
     // Queues the message for the window's thread; false when the window is gone.
     virtual bool Post(WindowHandle window, const WindowMessage& message) = 0;
 
-    // The mouse cursor on the screen (a system without one answers the origin).
-    virtual std::pair<int, int> CursorPosition() const { return {0, 0}; }
     // Makes the window the foreground window, as before a popup menu opens at the tray.
     virtual void SetForeground(WindowHandle) {}
 };

@@ -66,9 +66,9 @@ void TDDEForm::TrayCallback(unsigned mouse_message)
     if (mouse_message == WmLButtonDblClk) {
         ShowSettingsDialog();
     } else if (mouse_message == WmRButtonDown) {
-        const auto [x, y] = context_.platform.windows.CursorPosition();
+        const ScreenPoint at = context_.platform.cursor.Position();
         context_.platform.windows.SetForeground(window_);
-        PopupMenu1.Popup(x, y);
+        PopupMenu1.Popup(at.x, at.y);
         context_.platform.windows.SetForeground(window_);
     }
 }

@@ -114,13 +114,6 @@ bool Win32TopLevelWindows::Post(WindowHandle window, const WindowMessage& messag
     return PostMessageW(ToHwnd(window), message.id, message.wparam, message.lparam) != 0;
 }
 
-std::pair<int, int> Win32TopLevelWindows::CursorPosition() const
-{
-    POINT point{};
-    if (!GetCursorPos(&point)) return {0, 0};
-    return {point.x, point.y};
-}
-
 void Win32TopLevelWindows::SetForeground(WindowHandle window)
 {
     SetForegroundWindow(ToHwnd(window));
@@ -141,7 +134,7 @@ void Win32TopLevelWindows::SetMessageHandler(WindowHandle window, unsigned messa
 ScreenPoint Win32Cursor::Position() const
 {
     POINT at{};
-    GetCursorPos(&at);
+    if (!GetCursorPos(&at)) return {};
     return {at.x, at.y};
 }
 

@@ -33,7 +33,6 @@ public:
                       WindowHandle after = WindowHandle::None) const override;
     std::optional<std::intptr_t> Send(WindowHandle window, const WindowMessage& message) override;
     bool Post(WindowHandle window, const WindowMessage& message) override;
-    std::pair<int, int> CursorPosition() const override;
     void SetForeground(WindowHandle window) override;
     void SetMessageHandler(WindowHandle window, unsigned message, WindowMessageHandler handler) override;
 
