@@ -20,6 +20,8 @@ for arch in x86_64 i686; do
         -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake" >/dev/null
   cmake --build "build-mingw-$arch" -j "$jobs"
 done
+# The distribution is built once here, so that it cannot rot.
+cmake --build build-mingw-x86_64 -j "$jobs" --target dist
 
 if [ "${TARVOLINO_SKIP_WINE:-0}" = 1 ]; then
   skipped="TARVOLINO_SKIP_WINE=1 is set"

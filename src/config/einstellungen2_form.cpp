@@ -34,8 +34,6 @@ TEinstellungen2Form::TEinstellungen2Form(TTransferIniFile& store, Platform& plat
     TranslateControl(*this);
 
     configuration_ = std::make_unique<TConfiguration>(store_);
-    symbol_list_form_ = std::make_unique<TSymbolListForm>();
-    symbol_list_form_->ShowHelp = [this](int topic) { ShowHelpTopic(topic); };
 
     BindControls();
     OkButton.OnClick = [this](TComponent&) { OkClick(); };
@@ -58,6 +56,13 @@ TEinstellungen2Form::TEinstellungen2Form(TTransferIniFile& store, Platform& plat
 }
 
 TEinstellungen2Form::~TEinstellungen2Form() = default;
+
+void TEinstellungen2Form::SetSymbolListForm(TSymbolListForm* editor)
+{
+    if (symbol_list_form_) symbol_list_form_->ShowHelp = nullptr;
+    symbol_list_form_ = editor;
+    if (editor) editor->ShowHelp = [this](int topic) { ShowHelpTopic(topic); };
+}
 
 void TEinstellungen2Form::Prepare(const TStartUpProfiles& profiles)
 {
@@ -171,8 +176,8 @@ void TEinstellungen2Form::ShowHelpTopic(int topic)
 
 void TEinstellungen2Form::EditSymbolList(int list)
 {
-    if (list < 0 || list > kNonCurrencyList) return;
-    TSymbolListForm& editor = SymbolListForm();
+    if (list < 0 || list > kNonCurrencyList || !symbol_list_form_) return;
+    TSymbolListForm& editor = *symbol_list_form_;
     TSymbolList& symbols = Settings().SymbolLists[static_cast<std::size_t>(list)];
     const bool units = list == kNonCurrencyList;
     const std::string caption =

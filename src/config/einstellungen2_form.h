@@ -41,8 +41,10 @@ public:
 
     TConfiguration& Config() { return *configuration_; }
     TSettings& Settings() { return configuration_->Settings; }
-    // The symbol list editor the "..." buttons open (created with the dialog).
-    TSymbolListForm& SymbolListForm() { return *symbol_list_form_; }
+    // The symbol list editor the "..." buttons open: the program's one instance, created
+    // after this dialog and attached to it (none attached: the buttons do nothing).
+    void SetSymbolListForm(TSymbolListForm* editor);
+    TSymbolListForm* SymbolListForm() const { return symbol_list_form_; }
 
     // Index of the active profile in profileListBox, -1 for none.
     int ActiveProfileIndex = -1;
@@ -349,7 +351,7 @@ private:
     Platform& platform_;
     TStringInputForm& input_;
     std::unique_ptr<TConfiguration> configuration_;
-    std::unique_ptr<TSymbolListForm> symbol_list_form_;
+    TSymbolListForm* symbol_list_form_ = nullptr;
     std::vector<Binding> bindings_;
     TCurrencyId page_currency_ = currency::EUR;
 };

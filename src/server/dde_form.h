@@ -87,6 +87,10 @@ public:
     // Interactive from the menu and the hotkey; automatic from the clipboard watcher.
     void SearchClipboard(bool interactive);
     void Beenden2Click();
+    // The quit path without the question, as after "Beenden" (natively on SIGTERM/SIGINT).
+    void QuitWithoutQuestion();
+    // The web-site item's launcher, also the calculator's.
+    void OpenWebsite();
 
     TPopupMenu& PopupMenu1 = AddComponent<TPopupMenu>("PopupMenu1");
     TMenuItem& Waehrungsrechner1;
@@ -103,6 +107,7 @@ public:
 
 private:
     void BuildMenu();
+    void EndLoop();
     void ShowSettingsDialog();
     void ShowCalculator();
     void Inform(std::string_view key);

@@ -32,11 +32,14 @@ void TDDEForm::BuildMenu()
     Infober1.OnClick = [this](TComponent&) {
         if (context_.showAbout) context_.showAbout();
     };
-    WebsiteMenuItem.OnClick = [this](TComponent&) {
-        if (!context_.platform.shell.Open(kWebAddress))
-            Application().HandleException(std::make_exception_ptr(std::runtime_error("Unable to launch web browser!")));
-    };
+    WebsiteMenuItem.OnClick = [this](TComponent&) { OpenWebsite(); };
     Beenden2.OnClick = [this](TComponent&) { Beenden2Click(); };
+}
+
+void TDDEForm::OpenWebsite()
+{
+    if (!context_.platform.shell.Open(kWebAddress))
+        Application().HandleException(std::make_exception_ptr(std::runtime_error("Unable to launch web browser!")));
 }
 
 bool TDDEForm::AddTrayIcon()

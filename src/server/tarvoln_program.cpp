@@ -5,7 +5,9 @@
 #include "config/window_pos.h"
 #include "core/engine.h"
 #include "core/regional.h"
+#include "core/symbol_list_form.h"
 #include "dialogs/bestaetigung_form.h"
+#include "dialogs/rechner_form.h"
 #include "i18n/message_box.h"
 #include "i18n/translation.h"
 #include "platform/platform.h"
@@ -55,6 +57,9 @@ TTarvolnProgram::~TTarvolnProgram()
     editor_.reset();
     dde_form_.reset();
     engine_.reset();
+    calculator_.reset();
+    if (settings_) settings_->SetSymbolListForm(nullptr);
+    symbol_list_.reset();
     confirmation_.reset();
     settings_.reset();
     debug_.reset();
@@ -134,7 +139,7 @@ void TTarvolnProgram::CreateWindows()
     confirmation_ = std::make_unique<TBestaetigungForm>(TBestaetigungHooks{
         [&config]() -> const TSettings& { return config.Settings; },
         show_settings,
-        nullptr,
+        [this](double value, TCurrencyId currency) { PutIntoCalculator(currency, value); },
         [this, &platform](int topic) { platform.help.ShowTopic(application_->HelpFile(), topic); },
         [&config](std::function<void()> first, std::function<void()> third) {
             config.SettingsAppliedHandlers[0] = std::move(first);
@@ -142,7 +147,12 @@ void TTarvolnProgram::CreateWindows()
         },
         [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, false); },
         [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, true); },
+        start_.answerConfirmation,
     });
+
+    symbol_list_ = std::make_unique<TSymbolListForm>();
+    settings_->SetSymbolListForm(symbol_list_.get());
+    CreateCalculator();
 
     const auto box = [&platform](std::string_view text, unsigned flags) {
         return ShowMessageBox(platform.messageBoxes, WindowHandle::None, text, kApplicationTitle, flags);
@@ -169,7 +179,19 @@ void TTarvolnProgram::CreateWindows()
         [&confirmation](std::string_view formula, TCurrencyId from, TCurrencyId to) {
             return confirmation.FormelUmrechnen(formula, from, to).Ergebnis;
         },
-        TCalculatorWindow{},
+        TCalculatorWindow{
+            TCalculatorAccess{
+                [this] {
+                    if (!calculator_->Visible()) calculator_->Show();
+                },
+                [this] { calculator_->Hide(); },
+                [this](TCurrencyId currency, bool show_input, double value) {
+                    calculator_->WertSetzen(currency, show_input, value);
+                },
+            },
+            [this] { return calculator_->Visible(); },
+            [this] { calculator_->RechnerEinrichten(); },
+        },
         [this] { about_->ShowAbout(); },
     });
 
@@ -180,9 +202,57 @@ void TTarvolnProgram::CreateWindows()
     };
 }
 
+void TTarvolnProgram::CreateCalculator()
+{
+    Platform& platform = start_.platform;
+    TConfiguration& config = settings_->Config();
+    TRechnerHooks hooks;
+    hooks.Settings = [&config]() -> TSettings& { return config.Settings; };
+    hooks.ShowSettings = [this] {
+        settings_->PageControl1.SetActivePage(settings_->WaehrungsrechnerTabSheet);
+        settings_->Show();
+        settings_->BringToFront();
+    };
+    hooks.ShowHelp = [this, &platform](int topic) { platform.help.ShowTopic(application_->HelpFile(), topic); };
+    hooks.ShowHelpContents = [this, &platform] { platform.help.ShowContents(application_->HelpFile()); };
+    hooks.ShowAbout = [this] { about_->ShowAbout(); };
+    hooks.WebsiteAddress = std::string(kWebAddress);
+    // The server window and the clipboard watcher are created after the calculator.
+    hooks.OpenWebsite = [this] {
+        if (dde_form_) dde_form_->OpenWebsite();
+    };
+    hooks.SkipNextClipboardChange = [this] {
+        if (editor_) editor_->SkipNextClipboardChange = true;
+    };
+    hooks.SetSettingsHandler = [&config](std::function<void()> handler) {
+        config.SettingsAppliedHandlers[1] = std::move(handler);
+    };
+    hooks.RestorePosition = [&platform](TForm& form) {
+        TransferWindowPos(platform.registry, "CalculatorForm", form, false);
+    };
+    hooks.SavePosition = [&platform](TForm& form) {
+        TransferWindowPos(platform.registry, "CalculatorForm", form, true);
+    };
+    calculator_ = std::make_unique<TRechnerForm>(std::move(hooks));
+}
+
+void TTarvolnProgram::PutIntoCalculator(TCurrencyId currency, double value)
+{
+    calculator_->WertSetzen(currency, true, value);
+    if (!calculator_->Visible()) calculator_->Show();
+}
+
 void TTarvolnProgram::Run()
 {
     application_->Run();
+}
+
+void TTarvolnProgram::Quit()
+{
+    if (dde_form_)
+        dde_form_->QuitWithoutQuestion();
+    else if (application_)
+        application_->Terminate();
 }
 
 int RunTarvoln(TTarvolnStart start)

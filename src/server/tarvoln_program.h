@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/currency.h"
+
 namespace tarvolino {
 
 struct Platform;
@@ -25,8 +27,10 @@ class TDebugoutputForm;
 class TDummyForm;
 class TEditorForm;
 class TEinstellungen2Form;
+class TRechnerForm;
 class TStatusFile;
 class TStringInputForm;
+class TSymbolListForm;
 class TTransferIniFile;
 
 struct TTarvolnStart {
@@ -47,6 +51,9 @@ struct TTarvolnStart {
     // Makes the hidden application window that marks the running instance; its end
     // request calls on_close. Empty: a plain top-level window of the platform.
     std::function<std::shared_ptr<void>(std::string_view title, std::function<void()> on_close)> identityWindow;
+    // Answers the confirmation dialog where nobody can (the native program); empty: the
+    // dialog waits for the user.
+    std::function<void(TBestaetigungForm&)> answerConfirmation;
 };
 
 class TTarvolnProgram {
@@ -65,11 +72,15 @@ public:
     bool Start();
     // The message loop, until the quit path ends it.
     void Run();
+    // The quit path without the question; before the loop runs, the loop then ends at once.
+    void Quit();
 
     TApplication& Application() { return *application_; }
     TDDEForm& DdeForm() { return *dde_form_; }
     TEinstellungen2Form& Settings() { return *settings_; }
     TBestaetigungForm& Confirmation() { return *confirmation_; }
+    TSymbolListForm& SymbolList() { return *symbol_list_; }
+    TRechnerForm& Calculator() { return *calculator_; }
     TEditorForm& Editor() { return *editor_; }
     TAboutForm& About() { return *about_; }
     TConversionEngine& Engine() { return *engine_; }
@@ -78,6 +89,10 @@ public:
 
 private:
     void CreateWindows();
+    void CreateCalculator();
+    // Shows the calculator when hidden and puts an amount into it, as every outside
+    // caller does.
+    void PutIntoCalculator(TCurrencyId currency, double value);
 
     TTarvolnStart start_;
     std::unique_ptr<TDdeService> service_;
@@ -91,6 +106,8 @@ private:
     std::unique_ptr<TDebugoutputForm> debug_;
     std::unique_ptr<TEinstellungen2Form> settings_;
     std::unique_ptr<TBestaetigungForm> confirmation_;
+    std::unique_ptr<TSymbolListForm> symbol_list_;
+    std::unique_ptr<TRechnerForm> calculator_;
     std::unique_ptr<TConversionEngine> engine_;
     std::unique_ptr<TDDEForm> dde_form_;
     std::unique_ptr<TEditorForm> editor_;

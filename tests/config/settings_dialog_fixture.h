@@ -4,6 +4,7 @@
 
 #include "config/einstellungen2_form.h"
 #include "config/transfer_ini_file.h"
+#include "core/symbol_list_form.h"
 #include "config_fixture.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_platform.h"
@@ -27,10 +28,12 @@ protected:
         StartTranslationsFromFile(platform.machine->profiles, std::string(TARVOLINO_SOURCE_DIR) + "/data/i18n.dat");
         store = std::make_unique<TTransferIniFile>(platform.registry, "Software\\Tarvolino");
         input = std::make_unique<TStringInputForm>();
+        symbol_list = std::make_unique<TSymbolListForm>();
     }
     ~SettingsDialogFixture() override
     {
         form.reset();
+        symbol_list.reset();
         input.reset();
         store.reset();
         EndTranslations();
@@ -55,6 +58,7 @@ protected:
     {
         form.reset();
         form = std::make_unique<TEinstellungen2Form>(*store, platform.platform(), *input);
+        form->SetSymbolListForm(symbol_list.get());
         form->Config().ProfilesChangedHandler = [this] { notices.push_back("profiles"); };
         form->Config().ActiveProfileChangedHandler = [this] {
             notices.push_back("active " + std::to_string(form->ActiveProfileIndex));
@@ -72,6 +76,7 @@ protected:
     ScopedRegionalValues regional;
     std::unique_ptr<TTransferIniFile> store;
     std::unique_ptr<TStringInputForm> input;
+    std::unique_ptr<TSymbolListForm> symbol_list;
     std::unique_ptr<TEinstellungen2Form> form;
     std::vector<std::string> notices;
 };

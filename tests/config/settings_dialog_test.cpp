@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -473,6 +474,11 @@ TEST_F(SettingsDialog, HilfeOpensTheTopicOfThePage)
         ASSERT_FALSE(platform.help.requests.empty());
         EXPECT_EQ(platform.help.requests.back().kind, HelpRequest::Kind::Topic);
         EXPECT_EQ(platform.help.requests.back().topic, topics[page]) << page;
+        // The page the browser is asked for is one the distribution ships.
+        const std::string& opened = platform.help.requests.back().page;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TARVOLINO_SOURCE_DIR) / "help" /
+                                                     "Tarvoln.help" / opened.substr(opened.rfind('\\') + 1)))
+            << opened;
     }
 }
 
@@ -504,7 +510,8 @@ TEST_F(SettingsDialog, TheDialogKeepsItsPageBetweenOpenings)
 TEST_F(SettingsDialog, SymbolButtonsOpenTheEditorOnTheirList)
 {
     TEinstellungen2Form& f = Open(Symbole);
-    TSymbolListForm& editor = f.SymbolListForm();
+    ASSERT_EQ(f.SymbolListForm(), symbol_list.get());
+    TSymbolListForm& editor = *symbol_list;
     const std::string shown_before = f.SymbolEdit[3]->Text();
     app.WhenModal("SymbolListForm", [&](TForm&) {
         EXPECT_EQ(editor.Caption(), "Währungssymbole für DEM");

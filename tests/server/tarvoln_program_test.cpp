@@ -10,6 +10,8 @@
 #include "config/einstellungen2_form.h"
 #include "core/regional.h"
 #include "dialogs/bestaetigung_form.h"
+#include "dialogs/rechner_form.h"
+#include "core/symbol_list_form.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_platform.h"
 #include "server/about_form.h"
@@ -291,6 +293,127 @@ TEST_F(TarvolnProgramTest, ClipboardLengthLimit)
     headless.messageBoxes.Expect(IdOk, "64 KB");
     p.DdeForm().SearchClipboard(true);
     EXPECT_EQ(headless.messageBoxes.PendingAnswers(), 0u);
+}
+
+// The item "Calculator" drives the program's one calculator window; the regional
+// decimal symbol here is ",".
+TEST_F(TarvolnProgramTest, CalculatorCommandsDriveTheCalculator)
+{
+    TTarvolnProgram& p = Started();
+    TRechnerForm& calculator = p.Calculator();
+    EXPECT_FALSE(calculator.Visible());
+    std::unique_ptr<DdeConversation> system = Connect();
+    ASSERT_TRUE(system);
+    constexpr TCurrencyId kNone = currency::Count;
+    struct Case {
+        const char* poke;
+        const char* reply;
+        bool visible;
+        TCurrencyId currency;  // kNone: the amounts stay as they were
+        double value;
+        const char* field;
+    } const cases[] = {
+        {"show", "[OK]\r\n", true, kNone, 0, ""},
+        {"hide", "[OK]\r\n", false, kNone, 0, ""},
+        {"setvalue(DEM,100)", "[OK]\r\n", true, currency::DEM, 100, "100"},
+        {"hide", "[OK]\r\n", false, kNone, 0, ""},
+        {"setvalue(dem,100)", "[ERROR. Invalid argument in call to function setvalue: dem]\r\n", false, kNone, 0, ""},
+        {"setvalue(DEM,1.000,50)", "[ERROR. Invalid numer of arguments in call to function setvalue]\r\n", false, kNone,
+         0, ""},
+        {"setvalue(DEM,zehn)", "[ERROR. Invalid argument in call to function setvalue: zehn]\r\n", false, kNone, 0, ""},
+        {"setvalue(EUR,\"12,5\")", "[OK]\r\n", true, currency::EUR, 12.5, "12,5"},
+        {"setvalue(EUR,12.5)", "[ERROR. Invalid argument in call to function setvalue: 12.5]\r\n", true, kNone, 0, ""},
+        {"SetValue(FRF,-3e2)", "[OK]\r\n", true, currency::FRF, -300, "-300"},
+        {"hide", "[OK]\r\n", false, kNone, 0, ""},
+        {"ParseAndSetValue:Das kostet 200 ATS heute", "[OK]\r\n", true, currency::ATS, 200, "200"},
+        {"parseandsetvalue:nichts", "[ERROR. No currency value found.]\r\n", true, kNone, 0, ""},
+        {"show;hide", "[ERROR. Unknown function for DDE-item \"Calculator\": showhide]\r\n", true, kNone, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const TRechnerWerte before = calculator.Werte;
+        EXPECT_EQ(Ask(*system, c.poke, "Calculator"), c.reply) << c.poke;
+        EXPECT_EQ(calculator.Visible(), c.visible) << c.poke;
+        if (c.currency == kNone) {
+            EXPECT_EQ(calculator.Werte, before) << c.poke;
+            continue;
+        }
+        EXPECT_EQ(calculator.AktuelleWaehrung, c.currency) << c.poke;
+        EXPECT_DOUBLE_EQ(calculator.Werte[c.currency], c.value) << c.poke;
+        EXPECT_DOUBLE_EQ(calculator.Werte[currency::EUR], c.value / EuroRate(c.currency)) << c.poke;
+        const int row = calculator.ZeileVon(c.currency);
+        ASSERT_GE(row, 0) << c.poke;
+        EXPECT_EQ(calculator.Felder[static_cast<std::size_t>(row)]->Text(), c.field) << c.poke;
+    }
+
+    // The same through an execute on the macro topic.
+    std::unique_ptr<DdeConversation> macro = Connect("MacroServer");
+    ASSERT_TRUE(macro);
+    EXPECT_TRUE(macro->Execute("Calculator:setvalue(ITL,1000)"));
+    EXPECT_EQ(p.DdeForm().System().LastMacroReply, "OK");
+    EXPECT_DOUBLE_EQ(calculator.Werte[currency::ITL], 1000);
+    EXPECT_TRUE(macro->Execute("calculator:hide"));
+    EXPECT_FALSE(calculator.Visible());
+}
+
+// All ten sessions taken: "parseandsetvalue:" goes on with -1 and finds nothing.
+TEST_F(TarvolnProgramTest, ParseAndSetValueWithEverySessionTaken)
+{
+    TTarvolnProgram& p = Started();
+    std::unique_ptr<DdeConversation> system = Connect();
+    ASSERT_TRUE(system);
+    for (int s = 0; s < 10; ++s) ASSERT_EQ(Ask(*system, "opensession(Voll,0)"), "[" + std::to_string(s) + "]\r\n");
+    // The failed opening, then the invalid session for the transfer, the search and the
+    // closing.
+    for (int box = 0; box < 4; ++box) headless.messageBoxes.Expect(IdOk);
+    EXPECT_EQ(Ask(*system, "parseandsetvalue:100 DM", "Calculator"), "[ERROR. No currency value found.]\r\n");
+    EXPECT_EQ(headless.messageBoxes.PendingAnswers(), 0u);
+    EXPECT_EQ(headless.messageBoxes.Shown().size(), 4u);
+    EXPECT_FALSE(p.Calculator().Visible());
+}
+
+// The confirmation dialog's "&Rechner" puts the old amount into the calculator, and the
+// calculator's own copy starts no clipboard search.
+TEST_F(TarvolnProgramTest, CalculatorFromTheConfirmationAndItsOwnCopy)
+{
+    TTarvolnProgram& p = Started();
+    TSettings& settings = p.Settings().Config().Settings;
+    settings.ClipboardSearch = true;
+    settings.ClipboardReplace = true;
+    settings.ClipboardConfirmChanges = false;
+    std::unique_ptr<DdeConversation> system = Connect();
+    ASSERT_TRUE(system);
+    EXPECT_EQ(Ask(*system, "opensession(WinWord7,1)"), "[0]\r\n");
+    EXPECT_EQ(Ask(*system, "TransferText:Preis 100 DM netto"), "[TransferText:Preis 100 DM netto]\r\n");
+    EXPECT_EQ(Ask(*system, "findnextchange(0)"), "[6;12;DEM;100]\r\n");
+    TRechnerForm& calculator = p.Calculator();
+    bool shown_while_waiting = false;
+    headless.loop.WhenIdle([&] {
+        user::Click(p.Confirmation().Button2);
+        shown_while_waiting = calculator.Visible();
+        user::Click(p.Confirmation().NeinButton);
+    });
+    EXPECT_EQ(Ask(*system, "confirmchange(0,1)"), "[NO]\r\n");
+    EXPECT_TRUE(shown_while_waiting);
+    EXPECT_EQ(calculator.AktuelleWaehrung, currency::DEM);
+    EXPECT_DOUBLE_EQ(calculator.Werte[currency::DEM], 100);
+    EXPECT_EQ(Ask(*system, "closesession(0)"), "[OK]\r\n");
+
+    // Another program's "100 DM" is converted at once; the calculator's copy of its
+    // own field is left as it is.
+    headless.clipboard.SetText("100 DM");
+    EXPECT_NE(headless.clipboard.GetText(), "100 DM");
+    TNumericEdit& dem = *calculator.Felder[static_cast<std::size_t>(calculator.ZeileVon(currency::DEM))];
+    dem.SetText("100 DM");
+    ASSERT_TRUE(user::SelectText(dem, 0, dem.Text().size()));
+    ASSERT_TRUE(user::PressKey(calculator, 'C', ssCtrl));
+    EXPECT_EQ(headless.clipboard.GetText(), dem.Text());
+    EXPECT_FALSE(p.Editor().SkipNextClipboardChange);
+}
+
+TEST_F(TarvolnProgramTest, OneSymbolListEditorServesTheSettingsDialog)
+{
+    TTarvolnProgram& p = Started();
+    EXPECT_EQ(p.Settings().SymbolListForm(), &p.SymbolList());
 }
 
 class TarvolnWithoutTranslations : public TarvolnProgramTest {};

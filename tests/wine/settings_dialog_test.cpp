@@ -67,6 +67,8 @@ protected:
         StartTranslationsFromFile(win32_.platform().profiles, "Z:" + dat);
         store_ = std::make_unique<TTransferIniFile>(win32_.platform().registry, std::string(kSettingsStorePath));
         form_ = std::make_unique<TEinstellungen2Form>(*store_, win32_.platform(), input_);
+        symbol_list_ = std::make_unique<TSymbolListForm>();
+        form_->SetSymbolListForm(symbol_list_.get());
         form_->SetBounds(20, 20, form_->Width(), form_->Height());
         form_->Show();
         hwnd_ = PeerWindow(*form_);
@@ -107,6 +109,7 @@ protected:
     TApplication app_{win32_.loop(), &peers_};
     TStringInputForm input_;
     std::unique_ptr<TTransferIniFile> store_;
+    std::unique_ptr<TSymbolListForm> symbol_list_;
     std::unique_ptr<TEinstellungen2Form> form_;
     HWND hwnd_ = nullptr;
 };
@@ -167,7 +170,7 @@ TEST_F(SettingsDialogTest, SymbolButtonOpensTheEditorForItsCurrency)
     ASSERT_TRUE(wine_test::ClickWithMouse(TabCentre(3)));
     ASSERT_TRUE(wine_test::PumpUntil([&] { return form_->PageControl1.ActivePageIndex() == 3; }, 5000));
     g_visit = {};
-    g_visit.editor = &form_->SymbolListForm();
+    g_visit.editor = form_->SymbolListForm();
     SetTimer(nullptr, 0, 200, &LookAtEditor);
     ASSERT_TRUE(wine_test::ClickWithMouse(ControlCentre(*form_->KontextButton[3])));
     ASSERT_TRUE(wine_test::PumpUntil([] { return g_visit.seen && !g_visit.editor->Visible(); }, 20000));

@@ -1,22 +1,26 @@
 #include "platform/headless/headless_launchers.h"
 
+#include "platform/help_pages.h"
+
 namespace tarvolino {
 
 bool HeadlessHelpViewer::ShowContents(std::string_view helpFile)
 {
-    requests.push_back({HelpRequest::Kind::Contents, std::string(helpFile), 0});
-    return succeeds;
+    std::optional<std::string> page = HelpPageToOpen(helpFile, std::nullopt, pageExists);
+    requests.push_back({HelpRequest::Kind::Contents, std::string(helpFile), 0, page.value_or("")});
+    return succeeds && page;
 }
 
 bool HeadlessHelpViewer::ShowTopic(std::string_view helpFile, long topic)
 {
-    requests.push_back({HelpRequest::Kind::Topic, std::string(helpFile), topic});
-    return succeeds;
+    std::optional<std::string> page = HelpPageToOpen(helpFile, topic, pageExists);
+    requests.push_back({HelpRequest::Kind::Topic, std::string(helpFile), topic, page.value_or("")});
+    return succeeds && page;
 }
 
 bool HeadlessHelpViewer::Quit(std::string_view helpFile)
 {
-    requests.push_back({HelpRequest::Kind::Quit, std::string(helpFile), 0});
+    requests.push_back({HelpRequest::Kind::Quit, std::string(helpFile), 0, ""});
     return succeeds;
 }
 

@@ -1,11 +1,13 @@
 // The help viewer, the shell's open and process start without a desktop: each request is
-// recorded for the test to inspect, and answered with the result the test chose.
+// recorded for the test to inspect (with the help page it would open), and answered with
+// the result the test chose.
 #pragma once
 
 #include "platform/help_viewer.h"
 #include "platform/process_launcher.h"
 #include "platform/shell_open.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,8 @@ struct HelpRequest {
     enum class Kind { Contents, Topic, Quit };
     Kind kind = Kind::Contents;
     std::string helpFile;
-    long topic = 0;  // for Topic
+    long topic = 0;    // for Topic
+    std::string page;  // the page the browser is asked to open; empty when none exists
     friend bool operator==(const HelpRequest&, const HelpRequest&) = default;
 };
 
@@ -27,6 +30,8 @@ public:
 
     std::vector<HelpRequest> requests;
     bool succeeds = true;
+    // Which help pages exist (all of them unless the test says otherwise).
+    std::function<bool(const std::string&)> pageExists = [](const std::string&) { return true; };
 };
 
 class HeadlessShellOpener final : public ShellOpener {

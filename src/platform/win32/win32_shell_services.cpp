@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "i18n/text_utils.h"
+#include "platform/help_pages.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/win32/window_hooks.h"
@@ -183,48 +183,26 @@ bool Win32TrayIcons::Delete(WindowHandle owner, unsigned id)
 
 // ---------------------------------------------------------------- help
 
-std::string HtmlHelpPage(std::string_view helpFile, std::string_view page)
+bool Win32HelpViewer::OpenPage(std::string_view helpFile, std::optional<long> topic)
 {
-    std::string folder(helpFile);
-    std::size_t slash = folder.find_last_of("\\/");
-    std::size_t dot = folder.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) folder.resize(dot);
-    return folder + ".help\\" + std::string(page);
-}
-
-bool Win32HelpViewer::WinHelpCall(std::string_view helpFile, UINT command, ULONG_PTR data)
-{
-    if (!FileExists(helpFile)) return false;
-    if (window_ == nullptr) window_ = CreateHookWindow();
-    std::wstring wide = Wide(helpFile);
-    bool shown = WinHelpW(window_, wide.c_str(), command, data) != 0;
-    winhelp_used_ = winhelp_used_ || shown;
-    return shown;
-}
-
-bool Win32HelpViewer::OpenPage(std::string_view helpFile, std::string_view page)
-{
-    std::string path = HtmlHelpPage(helpFile, page);
-    if (!FileExists(path)) return false;
-    return Win32ShellOpener().Open(path);
+    std::optional<std::string> page =
+        HelpPageToOpen(helpFile, topic, [](const std::string& path) { return FileExists(path); });
+    return page && Win32ShellOpener().Open(*page);
 }
 
 bool Win32HelpViewer::ShowContents(std::string_view helpFile)
 {
-    return WinHelpCall(helpFile, HELP_FINDER, 0) || OpenPage(helpFile, "index.html");
+    return OpenPage(helpFile, std::nullopt);
 }
 
 bool Win32HelpViewer::ShowTopic(std::string_view helpFile, long topic)
 {
-    return WinHelpCall(helpFile, HELP_CONTEXT, static_cast<ULONG_PTR>(topic)) ||
-           OpenPage(helpFile, IntToStr(topic) + ".html");
+    return OpenPage(helpFile, topic);
 }
 
-bool Win32HelpViewer::Quit(std::string_view helpFile)
+bool Win32HelpViewer::Quit(std::string_view)
 {
-    if (!winhelp_used_ || window_ == nullptr) return true;  // a browser window is the user's to close
-    std::wstring wide = Wide(helpFile);
-    return WinHelpW(window_, wide.c_str(), HELP_QUIT, 0) != 0;
+    return true;  // the browser's window is the user's to close
 }
 
 // ---------------------------------------------------------------- shell and processes

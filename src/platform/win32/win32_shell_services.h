@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,9 +49,8 @@ private:
     std::vector<TrayIconData> icons_;
 };
 
-// WinHelp where the help file exists and the system has the viewer; otherwise HTML
-// pages beside it: for "dir\Name.hlp" the folder "dir\Name.help" with "index.html" for
-// the contents and "<topic number>.html" for each topic.
+// The help as HTML pages in the system's browser (see platform/help_pages.h); WinHelp is
+// gone from current Windows.
 class Win32HelpViewer final : public HelpViewer {
 public:
     bool ShowContents(std::string_view helpFile) override;
@@ -58,10 +58,7 @@ public:
     bool Quit(std::string_view helpFile) override;
 
 private:
-    bool WinHelpCall(std::string_view helpFile, UINT command, ULONG_PTR data);
-    bool OpenPage(std::string_view helpFile, std::string_view page);
-    HWND window_ = nullptr;
-    bool winhelp_used_ = false;
+    static bool OpenPage(std::string_view helpFile, std::optional<long> topic);
 };
 
 class Win32ShellOpener final : public ShellOpener {
@@ -85,8 +82,5 @@ class Win32OsInfo final : public OsInfo {
 public:
     OsVersion Version() const override;
 };
-
-// The page that stands in for a help topic when WinHelp is not there.
-std::string HtmlHelpPage(std::string_view helpFile, std::string_view page);
 
 }  // namespace tarvolino

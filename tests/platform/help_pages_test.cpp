@@ -1,0 +1,93 @@
+// The help pages that stand in for the help file, and the program's topics among them.
+#include "platform/help_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "config/euro_sign_info.h"
+#include "core/symbol_list_form.h"
+#include "dialogs/bestaetigung_form.h"
+#include "dialogs/rechner_form.h"
+#include "platform/headless/headless_launchers.h"
+
+namespace tarvolino {
+namespace {
+
+TEST(HelpPages, PagesLieInTheFolderNamedAfterTheHelpFile)
+{
+    const struct {
+        const char* helpFile;
+        const char* contents;
+        const char* topic1010;
+    } cases[] = {
+        {"C:\\Programme\\Tarvolino\\Tarvoln.hlp", "C:\\Programme\\Tarvolino\\Tarvoln.help\\index.html",
+         "C:\\Programme\\Tarvolino\\Tarvoln.help\\1010.html"},
+        {"Tarvoln.hlp", "Tarvoln.help\\index.html", "Tarvoln.help\\1010.html"},
+        // A dot in a folder name is not the file's extension.
+        {"C:\\Tarvolino 1.0\\Tarvoln", "C:\\Tarvolino 1.0\\Tarvoln.help\\index.html",
+         "C:\\Tarvolino 1.0\\Tarvoln.help\\1010.html"},
+        {"/opt/t.v/Tarvoln.HLP", "/opt/t.v/Tarvoln.help\\index.html", "/opt/t.v/Tarvoln.help\\1010.html"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HelpContentsPage(c.helpFile), c.contents);
+        EXPECT_EQ(HelpTopicPage(c.helpFile, 1010), c.topic1010);
+    }
+}
+
+TEST(HelpPages, TopicWithoutItsPageOpensTheContentsAndNoPageOpensNothing)
+{
+    const std::string hlp = "C:\\T\\Tarvoln.hlp";
+    const std::string index = "C:\\T\\Tarvoln.help\\index.html";
+    const std::string page = "C:\\T\\Tarvoln.help\\1100.html";
+    const struct {
+        std::set<std::string> existing;
+        std::optional<long> topic;
+        std::optional<std::string> opened;
+    } cases[] = {
+        {{index, page}, 1100, page},
+        {{page}, 1100, page},
+        {{index}, 1100, index},
+        {{index, page}, std::nullopt, index},
+        {{page}, std::nullopt, std::nullopt},
+        {{}, 1100, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto exists = [&](const std::string& path) { return c.existing.count(path) > 0; };
+        EXPECT_EQ(HelpPageToOpen(hlp, c.topic, exists), c.opened) << c.existing.size() << " " << c.topic.value_or(0);
+    }
+}
+
+TEST(HelpPages, HeadlessViewerRecordsThePageAndRefusesWithoutOne)
+{
+    HeadlessHelpViewer viewer;
+    EXPECT_TRUE(viewer.ShowTopic("D:\\Tarvoln.hlp", 4000));
+    EXPECT_TRUE(viewer.ShowContents("D:\\Tarvoln.hlp"));
+    viewer.pageExists = [](const std::string&) { return false; };
+    EXPECT_FALSE(viewer.ShowTopic("D:\\Tarvoln.hlp", 4000));
+    ASSERT_EQ(viewer.requests.size(), 3u);
+    EXPECT_EQ(viewer.requests[0].page, "D:\\Tarvoln.help\\4000.html");
+    EXPECT_EQ(viewer.requests[1].page, "D:\\Tarvoln.help\\index.html");
+    EXPECT_EQ(viewer.requests[2].page, "");
+}
+
+// Every topic the program opens has its page in the help that the distribution ships.
+TEST(HelpPages, EveryTopicOfTheProgramHasItsPage)
+{
+    const std::filesystem::path help = std::filesystem::path(TARVOLINO_SOURCE_DIR) / "help" / "Tarvoln.help";
+    const long topics[] = {TSymbolListForm::HelpTopic, TBestaetigungForm::HelpTopic, TRechnerForm::HelpTopic,
+                           kEuroSignHelpTopic,
+                           // the settings dialog and its pages
+                           4000, 1010, 1040, 1160, 1150, 1030, 1060, 1070, 1080};
+    EXPECT_TRUE(std::filesystem::is_regular_file(help / "index.html"));
+    for (long topic : topics) {
+        const std::string page = HelpTopicPage("Tarvoln.hlp", topic);
+        const std::string name = page.substr(page.rfind('\\') + 1);
+        EXPECT_TRUE(std::filesystem::is_regular_file(help / name)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace tarvolino
