@@ -219,9 +219,14 @@ bool TConversionEngine::ConfirmQuit()
             Translate("NochAktiveVerbindungen") + names + ". " + Translate("TarvolinoBeendenBestaetigung");
         if (services_.AskYesNoCancel(text) != 6) return false;
     }
+    PrepareQuit();
+    return true;
+}
+
+void TConversionEngine::PrepareQuit()
+{
     services_.CloseHelp();
     if (dialog_.IsVisible()) dialog_.Hide();
-    return true;
 }
 
 const TGeplanteAenderung* TConversionEngine::Change(int session) const

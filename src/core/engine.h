@@ -74,7 +74,10 @@ public:
     void SkipWords(std::int32_t handle, int session, std::size_t count);
     TConfirmResult ConfirmChange(std::int32_t handle, int session, bool show_dialog);
     void CloseSession(std::int32_t handle, int session);
+    // Asks before ending open sessions; true (help closed, dialog hidden) to go on.
     bool ConfirmQuit();
+    // The end without the question (the program is told to end from outside).
+    void PrepareQuit();
 
     // The session's change, for callers that show it (nullptr for no open session).
     const TGeplanteAenderung* Change(int session) const;

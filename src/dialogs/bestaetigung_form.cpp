@@ -253,6 +253,7 @@ int TBestaetigungForm::WarteAufEingabe()
     Antwort = 0;
     // A hidden window cannot be answered (see OnHide).
     if (!Visible()) return Antwort = 7;
+    if (hooks_.AnswerUnattended) hooks_.AnswerUnattended(*this);
     while (Antwort == 0) Application().HandleMessage("the answer in the confirmation dialog");
     return Antwort;
 }

@@ -21,6 +21,7 @@
 namespace tarvolino {
 
 struct TSettings;
+class TBestaetigungForm;
 
 // What the dialog reaches outside itself; empty members do nothing.
 struct TBestaetigungHooks {
@@ -32,6 +33,9 @@ struct TBestaetigungHooks {
     std::function<void(std::function<void()> first, std::function<void()> third)> SetSettingsHandlers;
     std::function<void(TForm&)> RestorePosition;  // under "ConfirmForm"
     std::function<void(TForm&)> SavePosition;
+    // Where nobody can answer (a native program without a screen): runs instead of the
+    // wait for input and answers through the dialog's own buttons.
+    std::function<void(TBestaetigungForm&)> AnswerUnattended;
 };
 
 class TBestaetigungForm final : public TForm, public IConfirmation {

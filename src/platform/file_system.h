@@ -55,6 +55,8 @@ public:
     virtual std::vector<char> Drives() const = 0;
     // The names of the folders in a folder, sorted without regard to case.
     virtual std::vector<std::string> Subdirectories(std::string_view path) const = 0;
+    // The names of the files (not folders) in a folder, sorted without regard to case.
+    virtual std::vector<std::string> Files(std::string_view path) const = 0;
 };
 
 }  // namespace tarvolino

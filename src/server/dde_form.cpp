@@ -124,6 +124,17 @@ void TDDEForm::RunIniCommand(bool acknowledge)
 void TDDEForm::Beenden2Click()
 {
     if (!context_.engine.ConfirmQuit()) return;
+    EndLoop();
+}
+
+void TDDEForm::QuitWithoutQuestion()
+{
+    context_.engine.PrepareQuit();
+    EndLoop();
+}
+
+void TDDEForm::EndLoop()
+{
     Application().ProcessMessages();
     Application().Terminate();
 }

@@ -87,6 +87,8 @@ public:
     // Interactive from the menu and the hotkey; automatic from the clipboard watcher.
     void SearchClipboard(bool interactive);
     void Beenden2Click();
+    // The quit path without the question, as after "Beenden" (natively on SIGTERM/SIGINT).
+    void QuitWithoutQuestion();
     // The web-site item's launcher, also the calculator's.
     void OpenWebsite();
 
@@ -105,6 +107,7 @@ public:
 
 private:
     void BuildMenu();
+    void EndLoop();
     void ShowSettingsDialog();
     void ShowCalculator();
     void Inform(std::string_view key);

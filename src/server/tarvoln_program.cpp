@@ -147,6 +147,7 @@ void TTarvolnProgram::CreateWindows()
         },
         [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, false); },
         [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, true); },
+        start_.answerConfirmation,
     });
 
     symbol_list_ = std::make_unique<TSymbolListForm>();
@@ -244,6 +245,14 @@ void TTarvolnProgram::PutIntoCalculator(TCurrencyId currency, double value)
 void TTarvolnProgram::Run()
 {
     application_->Run();
+}
+
+void TTarvolnProgram::Quit()
+{
+    if (dde_form_)
+        dde_form_->QuitWithoutQuestion();
+    else if (application_)
+        application_->Terminate();
 }
 
 int RunTarvoln(TTarvolnStart start)

@@ -51,6 +51,9 @@ struct TTarvolnStart {
     // Makes the hidden application window that marks the running instance; its end
     // request calls on_close. Empty: a plain top-level window of the platform.
     std::function<std::shared_ptr<void>(std::string_view title, std::function<void()> on_close)> identityWindow;
+    // Answers the confirmation dialog where nobody can (the native program); empty: the
+    // dialog waits for the user.
+    std::function<void(TBestaetigungForm&)> answerConfirmation;
 };
 
 class TTarvolnProgram {
@@ -69,6 +72,8 @@ public:
     bool Start();
     // The message loop, until the quit path ends it.
     void Run();
+    // The quit path without the question; before the loop runs, the loop then ends at once.
+    void Quit();
 
     TApplication& Application() { return *application_; }
     TDDEForm& DdeForm() { return *dde_form_; }

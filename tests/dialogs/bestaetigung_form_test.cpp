@@ -55,6 +55,7 @@ protected:
                                  third_slot = std::move(third);
                              },
                              nullptr,
+                             nullptr,
                              nullptr};
     std::unique_ptr<TBestaetigungForm> form = std::make_unique<TBestaetigungForm>(hooks);
 };
@@ -261,6 +262,28 @@ TEST_F(BestaetigungFormTest, FormulaWithoutConversionKeepsItsConstants)
         EXPECT_EQ(result.Ergebnis, "=5+10") << int(source) << " to " << int(target);
         EXPECT_EQ(app.loop.ScriptedActionsLeft(), 0u);
     }
+}
+
+// Without a screen the hook answers each wait at once through the dialog's buttons; no
+// user action is scripted, so a wait that stayed would fail the test.
+TEST_F(BestaetigungFormTest, AnUnattendedAnswerEndsEveryWaitAsTheButtonDoes)
+{
+    std::vector<std::string> asked;
+    TBestaetigungHooks unattended = hooks;
+    unattended.AnswerUnattended = [&asked](TBestaetigungForm& dialog) {
+        asked.push_back(dialog.AltbetragStringEdit.Text() + " -> " + dialog.AusgabeBetragEdit.Text());
+        dialog.JaButton.Click();
+    };
+    TBestaetigungForm dialog(unattended);
+    dialog.PrepareForSession(true);
+    EXPECT_TRUE(dialog.AenderungAnzeigen(Change(100, "DM 100"), true, "Word"));
+    EXPECT_FALSE(dialog.IsWaiting());
+    const TBestaetigungForm::TFormelErgebnis walked = dialog.FormelUmrechnen("=100+200", currency::DEM, currency::EUR);
+    EXPECT_FALSE(walked.Abgebrochen);
+    EXPECT_EQ(walked.Ergebnis, "=51,13+102,26");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], "DM 100 -> € 51,13 (DM 100)");
+    EXPECT_EQ(app.loop.ScriptedActionsLeft(), 0u);
 }
 
 // Whatever fails inside, the confirmation and the formula walk answer their caller.

@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> messages;
     std::function<void()> filter_probe;  // runs when a Filter command has answered
     TBestaetigungForm form{TBestaetigungHooks{[this]() -> const TSettings& { return settings; }, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr}};
+                                              nullptr, nullptr, nullptr, nullptr, nullptr}};
     TConversionEngine engine{
         TEngineServices{[this]() -> const TSettings& { return settings; }, [] { Application().ProcessMessages(); },
                         [this](TEngineMessage, const std::string& text) { messages.push_back(text); },

@@ -1,25 +1,36 @@
-// Windows entry point of setup: builds the Windows platform and runs the installer.
+// Windows entry point of setup: builds the Windows platform and hands it to the
+// installer.
 #include <windows.h>
 
-#include <string>
+#include <objbase.h>
 
-#include "i18n/translation.h"
-#include "platform/win32/win32_application_window.h"
+#include "platform/win32/win32_peers.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_program.h"
+#include "setup/setup_program.h"
 
 using namespace tarvolino;
 
 namespace {
 
-int RunSetup()
+int Run()
 {
-    Win32Platform win32;
-    StartTranslations(win32.platform().profiles, ProgramDirectory());
-    // Nothing may be installed or removed while the program runs.
-    if (FindApplicationWindow("Tarvolino", nullptr) != nullptr) return 2;
-    EndTranslations();
-    return 0;
+    // The shell link object needs COM for the whole run.
+    const HRESULT com = CoInitialize(nullptr);
+    int result = 0;
+    {
+        Win32Platform win32;
+        Win32PeerFactory peers;
+        win32.loop().pre_translate = &Win32PeerFactory::PreTranslate;
+        TSetupStart start(win32.platform());
+        start.peers = &peers;
+        start.programFile = ProgramFilePath();
+        start.programDirectory = ProgramDirectory();
+        start.arguments = CommandLineArguments();
+        result = RunSetup(std::move(start));
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return result;
 }
 
 }  // namespace
@@ -27,7 +38,7 @@ int RunSetup()
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     try {
-        return RunSetup();
+        return Run();
     } catch (...) {
         return 3;
     }

@@ -126,11 +126,21 @@ std::vector<char> HeadlessFileSystem::Drives() const
 
 std::vector<std::string> HeadlessFileSystem::Subdirectories(std::string_view path) const
 {
+    return Entries(path, true);
+}
+
+std::vector<std::string> HeadlessFileSystem::Files(std::string_view path) const
+{
+    return Entries(path, false);
+}
+
+std::vector<std::string> HeadlessFileSystem::Entries(std::string_view path, bool folders) const
+{
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator it(paths_.HostPath(path), error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
-        if (it->is_directory(ignored)) names.push_back(it->path().filename().string());
+        if (it->is_directory(ignored) == folders) names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return LowerCaseLatin1(a) < LowerCaseLatin1(b); });

@@ -25,10 +25,13 @@ public:
     // "C" and every drive folder below the root.
     std::vector<char> Drives() const override;
     std::vector<std::string> Subdirectories(std::string_view path) const override;
+    std::vector<std::string> Files(std::string_view path) const override;
 
     const HeadlessPaths& Paths() const { return paths_; }
 
 private:
+    std::vector<std::string> Entries(std::string_view path, bool folders) const;
+
     HeadlessPaths paths_;
 };
 

@@ -88,8 +88,8 @@ HeadlessOptions HeadlessOptions::ForNativeProgram()
 }
 
 HeadlessMachine::HeadlessMachine(const HeadlessOptions& options)
-    : registry(options.registryFile, options.registrySaving), directories(options.root), regional(options.localeName),
-      profiles(options.root), files(options.root)
+    : registry(options.registryFile, options.registrySaving), shellLinks(options.root), directories(options.root),
+      regional(options.localeName), profiles(options.root), files(options.root)
 {
     SeedFolders(registry, options.root);
 }

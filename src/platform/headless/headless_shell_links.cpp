@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::string_view Section = "ShellLink";
 
-std::filesystem::path PathOf(std::string_view file)
-{
-    return std::filesystem::path(std::string(file));
-}
-
 // Whether the byte at index must be escaped to survive one ini line unchanged: the reader
 // trims blanks at both ends and a line ends at CR or LF.
 bool NeedsEscape(std::string_view text, std::size_t index)
@@ -76,6 +71,11 @@ std::optional<int> ReadNumber(const IniDocument& document, std::string_view key)
 }
 
 }  // namespace
+
+std::filesystem::path HeadlessShellLinks::PathOf(std::string_view linkPath) const
+{
+    return paths_ ? paths_->HostPath(linkPath) : std::filesystem::path(std::string(linkPath));
+}
 
 bool HeadlessShellLinks::Save(std::string_view linkPath, const ShellLinkData& link)
 {

@@ -14,14 +14,28 @@
 // A file without the section, any of the keys, a valid escape or a whole number is no link.
 #pragma once
 
+#include "platform/headless/headless_paths.h"
 #include "platform/shell_links.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace tarvolino {
 
 class HeadlessShellLinks final : public ShellLinks {
 public:
+    // Link paths are host paths.
+    HeadlessShellLinks() = default;
+    // Link paths are Windows paths of the machine on that root (headless_paths.h).
+    explicit HeadlessShellLinks(std::filesystem::path root) : paths_(HeadlessPaths(std::move(root))) {}
+
     bool Save(std::string_view linkPath, const ShellLinkData& link) override;
     std::optional<ShellLinkData> Load(std::string_view linkPath) override;
+
+private:
+    std::filesystem::path PathOf(std::string_view linkPath) const;
+
+    std::optional<HeadlessPaths> paths_;
 };
 
 }  // namespace tarvolino

@@ -133,6 +133,16 @@ std::vector<char> Win32FileSystem::Drives() const
 
 std::vector<std::string> Win32FileSystem::Subdirectories(std::string_view path) const
 {
+    return Entries(path, true);
+}
+
+std::vector<std::string> Win32FileSystem::Files(std::string_view path) const
+{
+    return Entries(path, false);
+}
+
+std::vector<std::string> Win32FileSystem::Entries(std::string_view path, bool folders) const
+{
     std::string pattern(path);
     if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
     pattern += '*';
@@ -142,7 +152,8 @@ std::vector<std::string> Win32FileSystem::Subdirectories(std::string_view path) 
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         std::wstring_view name(found.cFileName);
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." && name != L"..") {
+        const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder == folders && name != L"." && name != L"..") {
             names.push_back(Narrow(name));
         }
     } while (FindNextFileW(search, &found));

@@ -19,6 +19,10 @@ public:
     std::string ShortPath(std::string_view path) override;
     std::vector<char> Drives() const override;
     std::vector<std::string> Subdirectories(std::string_view path) const override;
+    std::vector<std::string> Files(std::string_view path) const override;
+
+private:
+    std::vector<std::string> Entries(std::string_view path, bool folders) const;
 };
 
 }  // namespace tarvolino

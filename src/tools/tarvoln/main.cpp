@@ -1,0 +1,118 @@
+// tarvoln, natively: the program's entry sequence, loop and shutdown on the headless
+// platform, its DDE service and windows reachable over the user's local sockets. Where the
+// program would wait for a person, it answers as an accepting user would and says so on
+// standard error; SIGTERM and SIGINT end it as "Beenden" does, without the question.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "dialogs/bestaetigung_form.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/posix/dde_socket_folder.h"
+#include "platform/posix/poller.h"
+#include "platform/posix/signal_pipe.h"
+#include "platform/posix/socket_dde_server.h"
+#include "platform/posix/socket_windows.h"
+#include "platform/text_encoding.h"
+#include "server/dde_service.h"
+#include "server/tarvoln_program.h"
+
+namespace tarvolino {
+namespace {
+
+constexpr const char* kUsage = "usage: tarvoln [/nowarning]\n"
+                               "Runs Tarvolino's conversion service until SIGTERM or SIGINT; clients talk to it with\n"
+                               "tarvoln-dde. /nowarning: end quietly when it runs already.\n";
+
+// How long a look into another program's socket may take (the single-instance test,
+// messages to another program's window).
+constexpr Milliseconds kPeerTimeout{5000};
+
+void Report(const std::string& text)
+{
+    std::fprintf(stderr, "tarvoln: %s\n", Cp1252ToUtf8(text).c_str());
+    std::fflush(stderr);
+}
+
+std::filesystem::path ProgramFile()
+{
+    std::error_code ignored;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    return exe.empty() ? std::filesystem::path("tarvoln") : exe;
+}
+
+// The platform as the program sees it, with the windows of the other native programs.
+Platform WithWindows(const Platform& p, TopLevelWindows& windows)
+{
+    return Platform{p.registry,  p.messageBoxes, windows,     p.clipboard,   p.hotkeys, p.trayIcons, p.help,
+                    p.shell,     p.shellLinks,   p.processes, p.directories, p.os,      p.regional,  p.profiles,
+                    p.ddeServer, p.ddeClient,    p.loop,      p.cursor,      p.files};
+}
+
+// The change is accepted, as the user's "Ja" does.
+void AcceptChange(TBestaetigungForm& dialog)
+{
+    Report(dialog.Caption() + ": \"" + dialog.AltbetragStringEdit.Text() + "\" -> \"" +
+           dialog.AusgabeBetragEdit.Text() + "\": " + StripAccelerator(dialog.JaButton.Caption()));
+    dialog.JaButton.Click();
+}
+
+int Run(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    const std::filesystem::path program_file = ProgramFile();
+    Poller poller;
+    HeadlessPlatform headless(HeadlessOptions::ForNativeProgram());
+    headless.loop.SetEventSource(&poller);
+    const std::filesystem::path folder = DdeSocketFolder();
+    SocketDdeServer server(poller, headless.loop, headless.platform().windows, folder);
+    SocketWindows windows(headless.platform().windows, folder, kPeerTimeout, [&server] { return server.SocketPath(); });
+    Platform platform = WithWindows(headless.platform(), windows);
+
+    TTarvolnStart start(platform);
+    start.programDirectory = program_file.parent_path().string();
+    start.programFile = program_file.string();
+    start.arguments = std::move(arguments);
+    start.showExceptions = true;
+    start.extraTransports = {&server};
+    start.answerConfirmation = AcceptChange;
+
+    TTarvolnProgram program(std::move(start));
+    // A signal is only written down here; the loop's next wait runs the quit path.
+    SignalPipe signals(poller, {SIGTERM, SIGINT}, [&program](int number) {
+        Report(std::string("ending on ") + (number == SIGINT ? "SIGINT" : "SIGTERM"));
+        program.Quit();
+    });
+    if (!program.Start()) return 1;
+    if (server.SocketPath().empty()) {
+        Report("the DDE service cannot listen in " + folder.string() + ": " + server.LastError());
+        program.Quit();
+        return 1;
+    }
+    Report("serving DDE service \"" + program.Service().Name() + "\" at " + server.SocketPath().string());
+    program.Run();
+    return 0;
+}
+
+}  // namespace
+}  // namespace tarvolino
+
+int main(int argc, char** argv)
+{
+    try {
+        return tarvolino::Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarvoln: %s\n", error.what());
+        return 3;
+    }
+}
