@@ -15,9 +15,9 @@ namespace {
 constexpr int kClientWidth = 513;
 constexpr int kClientHeight = 352;
 constexpr int kLeftColumn = 16;
-constexpr int kLeftWidth = 233;
-constexpr int kRightColumn = 268;
-constexpr int kRightWidth = 233;
+constexpr int kLeftWidth = 205;
+constexpr int kRightColumn = 236;
+constexpr int kRightWidth = 270;
 constexpr int kBoxHeight = 19;
 constexpr TColor kBackground = RGBColor(0, 0, 48);
 
@@ -51,7 +51,7 @@ void TSetupForm::Layout()
     Design(*this, Left(), Top(), Width(), Height(), "Tarvolino Setup", "SetupFormCaption");
     TFont font = Font();
     font.name = "Arial";
-    font.height = 15;
+    font.height = 14;
     SetFontOfTree(*this, font);
 
     Design(WillkommenLabel, kLeftColumn, 12, 480, 26, "Willkommen bei Tarvolino!", "WillkommenBeiTarvolinoLabel");
@@ -93,14 +93,14 @@ void TSetupForm::Layout()
     Design(StartenCheckBox, kRightColumn, 277, kRightWidth, kBoxHeight, "Tarvolino nach der Installation starten",
            "StartenCheckbox");
 
-    Design(StatusLabel, kLeftColumn, 290, 481, 17);
+    Design(StatusLabel, kLeftColumn, 298, 481, 17);
     StatusLabel.SetAutoSize(false);
     StatusLabel.SetAlignment(TAlignment::Center);
     StatusLabel.SetCaption("");
 
-    Design(WeiterButton, 152, 314, 97, 27, "&Ok", "OkButton");
+    Design(WeiterButton, 152, 319, 97, 27, "&Ok", "OkButton");
     WeiterButton.SetDefault(true);
-    Design(AbbrechenButton, 264, 314, 97, 27, "&Abbrechen", "AbbrechenButton");
+    Design(AbbrechenButton, 264, 319, 97, 27, "&Abbrechen", "AbbrechenButton");
     AbbrechenButton.SetCancel(true);
 }
 

@@ -153,6 +153,23 @@ TEST_F(InstallationTest, AMissingSourceFileWithOkAndWithCancel)
     }
 }
 
+// A file packed by the Windows file compressor is installed expanded under its own name; a
+// damaged one is a failed copy.
+TEST_F(InstallationTest, CompressedSourcesAreExpanded)
+{
+    const std::string packed("SZDD\x88\xF0\x27\x33"
+                             "A\0\x18\0\0\0\xBFhello \xF0\xF9w\x1Forld\n",
+                             30);
+    WriteFile(JoinPath(kQuelle, "I18N.DAT"), packed);
+    WriteFile(JoinPath(kQuelle, "SETUP.EXE"), packed.substr(0, 20));
+    platform.messageBoxes.Expect(IdOk, Translate("FehlerBeimKopierenNach") + "C:\\Programme\\Tarvolino\\SETUP.EXE");
+    platform.messageBoxes.Expect(IdOk, Translate("FehlerBeiDerInstallation"));
+    EXPECT_EQ(TInstallation(env, Options()).Run(), InstallationsErgebnis::Fehlgeschlagen);
+    EXPECT_EQ(platform.messageBoxes.Shown().at(0).flags, MbOkCancel | MbIconWarning);
+    EXPECT_EQ(ReadFile(JoinPath(kZiel, "I18N.DAT")), "hello hello hello world\n");
+    EXPECT_EQ(ReadFile(JoinPath(kZiel, "Tarvoln.EXE")), "Tarvoln.EXE");
+}
+
 TEST_F(InstallationTest, ErrorCodeTexts)
 {
     const std::pair<int, std::string> cases[] = {

@@ -316,6 +316,23 @@ TEST_F(FormTest, UserInputReachesTheControlsEvents)
 }
 
 // The popup menu runs the system's menu loop; keys the user presses there pick an item.
+// Timer callbacks are stdcall on 32-bit Windows, so they are named functions, not lambdas.
+HWND g_popup_owner = nullptr;
+
+void CALLBACK PressDownDownEnter(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+        PostMessageW(g_popup_owner, WM_KEYDOWN, key, 0);
+        PostMessageW(g_popup_owner, WM_KEYUP, key, 0);
+    }
+}
+
+void CALLBACK EndTheMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+}
+
 TEST_F(FormTest, PopupMenuPickReachesTheItem)
 {
     auto& popup = form_.AddComponent<TPopupMenu>("TrayMenu");
@@ -326,16 +343,9 @@ TEST_F(FormTest, PopupMenuPickReachesTheItem)
     }
     popup.Items().Items(0).SetDefault(true);
     // Down twice and Enter: the second entry. A guard ends the menu should the keys be lost.
-    static HWND owner;
-    owner = hwnd_;
-    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
-            PostMessageW(owner, WM_KEYDOWN, key, 0);
-            PostMessageW(owner, WM_KEYUP, key, 0);
-        }
-    });
-    UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    g_popup_owner = hwnd_;
+    SetTimer(nullptr, 0, 300, &PressDownDownEnter);
+    UINT_PTR guard = SetTimer(nullptr, 0, 5000, &EndTheMenu);
     popup.Popup(100, 100);
     KillTimer(nullptr, guard);
     EXPECT_EQ(picked, "&Rechner");

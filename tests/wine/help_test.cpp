@@ -61,27 +61,30 @@ void SetClassValue(const wchar_t* key, const std::wstring& value)
     RegSetValueW(HKEY_CLASSES_ROOT, key, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() * sizeof(wchar_t)));
 }
 
+struct ChildSearch {
+    std::wstring text;
+    HWND found = nullptr;
+};
+
+// A named stdcall function: a lambda does not convert to a 32-bit enumeration callback.
+BOOL CALLBACK MatchChildText(HWND child, LPARAM data)
+{
+    auto* s = reinterpret_cast<ChildSearch*>(data);
+    wchar_t buffer[256] = {};
+    GetWindowTextW(child, buffer, 256);
+    std::wstring caption;
+    for (const wchar_t* c = buffer; *c != 0; ++c) {
+        if (*c != L'&') caption += *c;
+    }
+    if (caption != s->text || !IsWindowVisible(child)) return TRUE;
+    s->found = child;
+    return FALSE;
+}
+
 HWND ChildWithText(HWND parent, const std::wstring& text)
 {
-    struct Search {
-        std::wstring text;
-        HWND found = nullptr;
-    } search{text};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t buffer[256] = {};
-            GetWindowTextW(child, buffer, 256);
-            std::wstring caption;
-            for (const wchar_t* c = buffer; *c != 0; ++c) {
-                if (*c != L'&') caption += *c;
-            }
-            if (caption != s->text || !IsWindowVisible(child)) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ChildSearch search{text};
+    EnumChildWindows(parent, &MatchChildText, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -25,6 +25,13 @@ TEST(MessageLoopTest, PostedCallsRunInOrderIncludingThosePostedMeanwhile)
     EXPECT_EQ(order, "abcd");
 }
 
+// A named stdcall function: a lambda does not convert to a 32-bit timer callback.
+void CALLBACK CloseTheLoopTestBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = FindWindowW(L"#32770", L"Loop test");
+    if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
 TEST(MessageLoopTest, PostedCallsRunInsideAModalLoopOfTheSystem)
 {
     Win32MessageLoop loop;
@@ -35,10 +42,7 @@ TEST(MessageLoopTest, PostedCallsRunInsideAModalLoopOfTheSystem)
         HWND box = FindWindowW(L"#32770", L"Loop test");
         if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
-    UINT_PTR guard = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND box = FindWindowW(L"#32770", L"Loop test");
-        if (box != nullptr) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
+    UINT_PTR guard = SetTimer(nullptr, 0, 200, &CloseTheLoopTestBox);
     MessageBoxW(nullptr, L"text", L"Loop test", MB_OK);
     KillTimer(nullptr, guard);
     EXPECT_TRUE(ran);

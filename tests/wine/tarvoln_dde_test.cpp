@@ -2,9 +2,6 @@
 // Library: the output is the data byte for byte, the exit status tells failures.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "wine_support.h"
@@ -13,59 +10,9 @@ namespace tarvolino {
 namespace {
 
 using wine_test::Peer;
+using wine_test::ToolRun;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const std::wstring& path)
-{
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the tool from the build directory with its output in files.
-ToolRun RunTool(const std::wstring& arguments)
-{
-    const std::wstring dir = wine_test::ProgramDir();
-    const std::wstring out_path = dir + L"tarvoln_dde_test.out", err_path = dir + L"tarvoln_dde_test.err";
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    HANDLE err = CreateFileW(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    const std::wstring program = L"Z:" TARVOLINO_BINARY_DIR L"/tarvoln-dde.exe";
-    std::wstring command_line = L"\"" + program + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION process{};
-    ToolRun run;
-    if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &process)) {
-        if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-            DWORD code = 0;
-            GetExitCodeProcess(process.hProcess, &code);
-            run.status = static_cast<int>(code);
-        } else {
-            TerminateProcess(process.hProcess, 99);
-        }
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    } else {
-        run.err = "cannot start tarvoln-dde.exe";
-    }
-    CloseHandle(out);
-    CloseHandle(err);
-    run.out = ReadAll(out_path);
-    run.err += ReadAll(err_path);
-    return run;
-}
+using wine_test::RunTool;
 
 class TarvolnDdeToolTest : public ::testing::Test {
 protected:

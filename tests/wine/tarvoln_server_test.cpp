@@ -1,32 +1,86 @@
-// Tarvoln.exe serving its DDE service over the real DDE Management Library: a document
-// converted by a client, the status file, the file transport, and the end through the
-// tray menu's "Beenden".
+// Tarvoln.exe serving its DDE service over the real DDE Management Library, driven as a
+// user and a client would: tarvoln-dde.exe converts a document, the status file and its
+// transport, the calculator shown by a command, a second instance, and the tray menu
+// opened by the X mouse with "Beenden" picked in it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
 #include <string>
+#include <vector>
 
-#include "platform/win32/win32_dde.h"
+#include "platform/win32/win32_private_profile.h"
+#include "platform/win32/win32_shell_services.h"
+#include "server/status_file.h"
 #include "wine_support.h"
 
 namespace tarvolino {
 namespace {
 
 using wine_test::Peer;
+using wine_test::RunTool;
+using wine_test::ToolRun;
 
+Win32PrivateProfile& Profiles()
+{
+    static Win32PrivateProfile profiles;
+    return profiles;
+}
+
+// Where a client finds the status file, by the program's own rule.
 std::string StatusFile()
 {
-    char directory[MAX_PATH] = {};
-    GetWindowsDirectoryA(directory, MAX_PATH);
-    return std::string(directory) + "\\TARVOLN.INI";
+    static Win32SystemDirectories directories;
+    return FindStatusFile(Profiles(), directories);
 }
 
 std::string Status(const char* key)
 {
-    char value[512] = {};
-    GetPrivateProfileStringA("General", key, "<missing>", value, sizeof value, StatusFile().c_str());
-    return value;
+    return Profiles().ReadString("General", key, "<missing>", 512, StatusFile());
+}
+
+std::string WindowText(HWND window)
+{
+    // Another process's control answers only the message itself.
+    wchar_t text[256] = {};
+    SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    std::string narrow;
+    for (const wchar_t* c = text; *c != 0; ++c) narrow += static_cast<char>(*c < 256 ? *c : '?');
+    return narrow;
+}
+
+// The texts of a window's visible child controls of a class, from top to bottom.
+std::vector<std::string> ChildTexts(HWND parent, const wchar_t* window_class)
+{
+    std::vector<std::pair<LONG, std::string>> rows;
+    HWND child = nullptr;
+    while ((child = FindWindowExW(parent, child, window_class, nullptr)) != nullptr) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        if (IsWindowVisible(child)) rows.emplace_back(r.top, WindowText(child));
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> texts;
+    for (auto& row : rows) texts.push_back(std::move(row.second));
+    return texts;
+}
+
+void StoreSetting(const char* section, const char* key, const char* value)
+{
+    const std::string path = std::string("Software\\Tarvolino\\") + section;
+    RegSetKeyValueA(HKEY_CURRENT_USER, path.c_str(), key, REG_SZ, value, static_cast<DWORD>(strlen(value) + 1));
+}
+
+// Two stored profiles, "Alpha" active, that differ in one value a client can read.
+bool StoreProfiles()
+{
+    StoreSetting("Profile Alpha", "ClipboardSearch", "0");
+    StoreSetting("Profile Beta", "ClipboardSearch", "1");
+    StoreSetting("General", "DefaultProfile", "Alpha");
+    return true;
 }
 
 class TarvolnServerTest : public ::testing::Test {
@@ -45,69 +99,225 @@ protected:
         program_.Wait(10000);
     }
 
-    std::string Ask(DdeConversation& conversation, const std::string& text)
-    {
-        EXPECT_TRUE(conversation.Poke("Filter", text)) << text << ": " << conversation.LastError();
-        std::optional<std::string> reply = conversation.Request("Filter");
-        if (!reply) return "no reply: " + conversation.LastError();
-        return *reply;
-    }
-
+    const bool profiles_stored_ = StoreProfiles();
     Peer program_{L"..\\..\\Tarvoln.exe", L""};
     HWND server_ = nullptr;
-    std::unique_ptr<DdeClient> client_ = MakeWin32DdeClient();
 };
 
-TEST_F(TarvolnServerTest, ConvertsATextAsAClient)
+// A whole document through the client tool on one conversation; the replies are the
+// server's bytes (Windows-1252) as they were received.
+TEST_F(TarvolnServerTest, TheClientToolConvertsADocument)
 {
-    std::string error;
-    std::unique_ptr<DdeConversation> system = client_->Connect("Tarvoln", "System", {10000}, &error);
-    ASSERT_NE(system, nullptr) << error;
-    EXPECT_EQ(system->Request("Topics"), "Calculator\r\nFilter\r\nSettings\r\n");
-    EXPECT_EQ(Ask(*system, "TestConnection"), "[OK]\r\n");
-    EXPECT_EQ(Ask(*system, "opensession(Wine,0)"), "[0]\r\n");
-    EXPECT_EQ(Ask(*system, "TransferText:Preis 100 DM"), "[TransferText:Preis 100 DM]\r\n");
-    const std::string found = Ask(*system, "findnextchange(0)");
-    EXPECT_EQ(found.rfind("[6;12;DEM;100]", 0), 0u) << found;
-    const std::string confirmed = Ask(*system, "confirmchange(0,0)");
-    EXPECT_EQ(confirmed.rfind("[YES;", 0), 0u) << confirmed;
-    EXPECT_NE(confirmed.find("51"), std::string::npos) << confirmed;
-    EXPECT_EQ(Ask(*system, "findnextchange(0)"), "[OK]\r\n");
-    EXPECT_EQ(Ask(*system, "closesession(0)"), "[OK]\r\n");
-    EXPECT_EQ(Ask(*system, "nope"), "[ERROR. Unknown function for DDE-item \"Filter\": nope]\r\n");
+    const ToolRun run = RunTool(L"request Topics "
+                                L"poke Filter TestConnection request Filter "
+                                L"poke Filter opensession(Wine,0) request Filter "
+                                L"poke Filter \"TransferText:F\u00FCr 100 DM und 20 \u20AC\" request Filter "
+                                L"poke Filter findnextchange(0) request Filter "
+                                L"poke Filter confirmchange(0,0) request Filter "
+                                L"poke Filter findnextchange(0) request Filter "
+                                L"poke Filter findnextchange(0) request Filter "
+                                L"poke Filter closesession(0) request Filter "
+                                L"poke Filter nope request Filter");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Calculator\r\nFilter\r\nSettings\r\n"
+                       "[OK]\r\n"
+                       "[0]\r\n"
+                       "[TransferText:F\xFCr 100 DM und 20 \x80]\r\n"
+                       "[4;10;DEM;100]\r\n"
+                       "[YES;\x80 51.13 (;100 DM;)]\r\n"
+                       "[15;19;EUR;20]\r\n"
+                       "[OK]\r\n"
+                       "[OK]\r\n"
+                       "[ERROR. Unknown function for DDE-item \"Filter\": nope]\r\n");
+    EXPECT_EQ(run.err, "");
 
-    std::unique_ptr<DdeConversation> macro = client_->Connect("TARVOLN", "MacroServer", {10000}, &error);
-    ASSERT_NE(macro, nullptr) << error;
-    EXPECT_TRUE(macro->Execute("Filter:TestConnection")) << macro->LastError();
-    EXPECT_TRUE(macro->Execute("no colon")) << macro->LastError();  // acknowledged all the same
+    // The macro topic, any case of the service name.
+    const ToolRun macro =
+        RunTool(L"--service TARVOLN --topic MacroServer execute Filter:TestConnection execute \"no colon\"");
+    EXPECT_EQ(macro.status, 0) << macro.err;
 }
 
-TEST_F(TarvolnServerTest, StatusFileAndItsTransport)
+TEST_F(TarvolnServerTest, StatusFileTransportThroughTheClientTool)
 {
     EXPECT_EQ(Status("Runs"), "1");
     EXPECT_EQ(Status("DDEStatus"), "OK");
-    ASSERT_TRUE(WritePrivateProfileStringA("General", "DDEConv", "Filter:testconnection", StatusFile().c_str()));
-    WritePrivateProfileStringA("General", "DDEAck", "0", StatusFile().c_str());
-    HWND by_title = FindWindowW(nullptr, L"Tarvolino DDE Form");
-    ASSERT_EQ(by_title, server_);
-    SendMessageW(by_title, WM_USER + 11, 0, 0);
-    EXPECT_EQ(Status("DDEConv"), "[OK]");
-    EXPECT_EQ(Status("DDEAck"), "1");
+    const std::string file = StatusFile();
+    struct Case {
+        const char* command;
+        const wchar_t* message;
+        const char* reply;
+        const char* ack;
+    } const cases[] = {
+        {"Filter:testconnection", L"1035", "[OK]", "1"},
+        {"Filter:opensession(Datei,0)", L"1034", "[0]", "0"},
+        {"Filter:closesession(0)", L"1034", "[OK]", "0"},
+        {"Rechner:show", L"1035", "[ERROR. Unknown item rechner]", "1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Profiles().WriteString("General", "DDEConv", c.command, file));
+        ASSERT_TRUE(Profiles().WriteString("General", "DDEAck", "0", file));
+        const ToolRun run = RunTool(std::wstring(L"message \"Tarvolino DDE Form\" ") + c.message);
+        EXPECT_EQ(run.status, 0) << c.command << ": " << run.err;
+        EXPECT_EQ(Status("DDEConv"), c.reply) << c.command;
+        EXPECT_EQ(Status("DDEAck"), c.ack) << c.command;
+    }
+
+    // (A second instance beside the serving program: instance_test.)
+    EXPECT_EQ(Status("Runs"), "1");
+    EXPECT_EQ(Status("DDEStatus"), "OK");
 }
 
-TEST_F(TarvolnServerTest, BeendenInTheTrayMenuEndsTheProgramCleanly)
+TEST_F(TarvolnServerTest, TheCalculatorShownByItsCommands)
 {
-    // The right button on the tray icon opens the menu; Up picks its last entry, "Beenden".
-    PostMessageW(server_, WM_USER + 1, 100, WM_RBUTTONDOWN);
-    Sleep(500);
-    for (WPARAM key : {VK_UP, VK_RETURN}) {
-        PostMessageW(server_, WM_KEYDOWN, key, 0);
-        PostMessageW(server_, WM_KEYUP, key, 0);
+    const ToolRun run = RunTool(L"poke Calculator setvalue(DEM,100) request Calculator poke Calculator setvalue(XYZ,1) "
+                                L"request Calculator");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "[OK]\r\n[ERROR. Invalid argument in call to function setvalue: XYZ]\r\n");
+    HWND calculator =
+        wine_test::WaitForWindow(nullptr, L"Tarvolino W\u00E4hrungsrechner", 10000, program_.process_id());
+    ASSERT_NE(calculator, nullptr);
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return IsWindowVisible(calculator) != FALSE; }, 5000));
+    wine_test::PumpUntil([] { return false; }, 500);  // painted
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_calculator.png"));
+    // The rows in currency order: EUR, ATS, BEF, DEM, ...
+    const std::vector<std::string> amounts = ChildTexts(calculator, L"Edit");
+    ASSERT_GE(amounts.size(), 4u);
+    EXPECT_EQ(amounts[3], "100");
+    EXPECT_EQ(amounts[0], "51.13");
+
+    const ToolRun hide = RunTool(L"poke Calculator hide request Calculator");
+    EXPECT_EQ(hide.out, "[OK]\r\n");
+    EXPECT_FALSE(IsWindowVisible(calculator));
+}
+
+// The icon in Wine's own tray window, found on the virtual screen.
+POINT TrayIconCentre()
+{
+    HWND tray = wine_test::WaitForWindow(nullptr, L"Wine System Tray", 10000);
+    if (tray == nullptr) return {-1, -1};
+    RECT r{};
+    GetClientRect(tray, &r);
+    const int size = r.bottom - r.top;  // the icons are square, one row
+    POINT centre{size / 2, size / 2};
+    ClientToScreen(tray, &centre);
+    return centre;
+}
+
+// The visible popup menu windows, the first opened first.
+std::vector<HWND> OpenMenus()
+{
+    std::vector<HWND> menus;
+    HWND after = nullptr;
+    while ((after = FindWindowExW(nullptr, after, L"#32768", nullptr)) != nullptr)
+        if (IsWindowVisible(after)) menus.insert(menus.begin(), after);
+    return menus;
+}
+
+HWND WaitForMenus(std::size_t count)
+{
+    std::vector<HWND> menus;
+    wine_test::PumpUntil(
+        [&] {
+            menus = OpenMenus();
+            return menus.size() == count;
+        },
+        5000);
+    return menus.size() == count ? menus.back() : nullptr;
+}
+
+HWND OpenMenu()
+{
+    return WaitForMenus(1);
+}
+
+std::wstring At(int x, int y)
+{
+    return L"mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y) + L" ";
+}
+
+// The tray menu's rows as Wine lays them out: a frame of 3 pixels, text rows of equal
+// height and separators of 9 pixels (11 entries, 3 of them separators).
+struct MenuRows {
+    explicit MenuRows(HWND menu)
+    {
+        GetWindowRect(menu, &r);
+        row = (r.bottom - r.top - 6 - 3 * kSeparator) / 8;
     }
+    // The middle of a text row, counting the separators above it.
+    POINT Middle(int texts_above, int separators_above) const
+    {
+        return {(r.left + r.right) / 2, r.top + 3 + texts_above * row + separators_above * kSeparator + row / 2};
+    }
+    static constexpr int kSeparator = 9;
+    RECT r{};
+    int row = 0;
+};
+
+TEST_F(TarvolnServerTest, TrayMenuByTheMouseAndBeenden)
+{
+    const POINT icon = TrayIconCentre();
+    ASSERT_GE(icon.x, 0) << "Wine's tray window is not on the screen";
+    ASSERT_TRUE(
+        wine_test::XDoTool(L"mousemove " + std::to_wstring(icon.x) + L" " + std::to_wstring(icon.y) + L" click 3"));
+    HWND menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "the right click opened no menu";
+    wine_test::PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_tray_menu.png"));
+
+    // "Beenden" is the last entry, at the bottom of the menu.
+    const POINT beenden = MenuRows(menu).Middle(7, 3);
+    ASSERT_TRUE(wine_test::XDoTool(At(beenden.x, beenden.y) + L"click 1"));
     EXPECT_EQ(program_.Wait(20000), 0);
     EXPECT_EQ(Status("Runs"), "");
     EXPECT_EQ(Status("DDEStatus"), "");
     EXPECT_EQ(wine_test::CountWindows(L"TApplication", L"Tarvolino"), 0);
+    EXPECT_EQ(FindWindowW(nullptr, L"Tarvolino DDE Form"), nullptr);
+}
+
+// The profile submenu marks the active profile; another picked in it is active at once,
+// and the menu shows the mark on it the next time. The server answers while the menu
+// is open.
+TEST_F(TarvolnServerTest, TrayMenuProfilesFollowThePick)
+{
+    const POINT icon = TrayIconCentre();
+    ASSERT_GE(icon.x, 0) << "Wine's tray window is not on the screen";
+    const std::wstring right_click = At(icon.x, icon.y) + L"click 3";
+    const std::wstring read = L"poke Settings getvalue(,ClipboardSearch) request Settings";
+    for (const char* picked : {"Beta", "Alpha"}) {
+        ASSERT_TRUE(wine_test::XDoTool(right_click));
+        HWND menu = OpenMenu();
+        ASSERT_NE(menu, nullptr) << "the right click opened no menu";
+        const MenuRows rows(menu);
+        const POINT profiles = rows.Middle(3, 1);  // "Profil aktivieren"
+        ASSERT_TRUE(wine_test::XDoTool(At(profiles.x, profiles.y)));
+        HWND submenu = WaitForMenus(2);
+        ASSERT_NE(submenu, nullptr) << "no profile submenu";
+        const ToolRun during = RunTool(read);
+        EXPECT_EQ(during.out, std::string(picked) == "Beta" ? "[0]\r\n" : "[1]\r\n") << "answered during the menu";
+        wine_test::PumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(wine_test::SaveScreenshot(std::wstring(L"tarvoln_tray_profiles_before_") +
+                                              (std::string(picked) == "Beta" ? L"beta" : L"alpha") + L".png"));
+        RECT sub{};
+        GetWindowRect(submenu, &sub);
+        // Alpha is the first entry, Beta the second.
+        const int entry = std::string(picked) == "Beta" ? 1 : 0;
+        const int y = sub.top + 3 + entry * rows.row + rows.row / 2;
+        ASSERT_TRUE(wine_test::XDoTool(At((sub.left + sub.right) / 2, y) + L"click 1"));
+        ASSERT_TRUE(wine_test::PumpUntil([] { return OpenMenus().empty(); }, 5000));
+        const ToolRun after = RunTool(read);
+        EXPECT_EQ(after.out, std::string(picked) == "Beta" ? "[1]\r\n" : "[0]\r\n") << picked;
+    }
+    // The mark as rebuilt after the last pick.
+    ASSERT_TRUE(wine_test::XDoTool(right_click));
+    HWND menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const POINT profiles = MenuRows(menu).Middle(3, 1);
+    ASSERT_TRUE(wine_test::XDoTool(At(profiles.x, profiles.y)));
+    ASSERT_NE(WaitForMenus(2), nullptr);
+    wine_test::PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_tray_profiles_after.png"));
+    ASSERT_TRUE(wine_test::XDoTool(At(1000, 900) + L"click 1"));
+    EXPECT_TRUE(wine_test::PumpUntil([] { return OpenMenus().empty(); }, 5000));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "wine_support.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace tarvolino::wine_test {
@@ -134,6 +137,56 @@ std::wstring MoveToCentre(HWND window)
     RECT r;
     GetClientRect(window, &r);
     return MoveTo(window, r.right / 2, r.bottom / 2);
+}
+
+namespace {
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ToolRun RunTool(const std::wstring& arguments)
+{
+    const std::wstring dir = ProgramDir();
+    const std::wstring out_path = dir + L"tarvoln_dde_tool.out", err_path = dir + L"tarvoln_dde_tool.err";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    HANDLE err = CreateFileW(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    const std::wstring program = L"Z:" TARVOLINO_BINARY_DIR L"/tarvoln-dde.exe";
+    std::wstring command_line = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    ToolRun run;
+    if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+        if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            GetExitCodeProcess(process.hProcess, &code);
+            run.status = static_cast<int>(code);
+        } else {
+            TerminateProcess(process.hProcess, 99);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        run.err = "cannot start tarvoln-dde.exe";
+    }
+    CloseHandle(out);
+    CloseHandle(err);
+    run.out = ReadAll(out_path);
+    run.err += ReadAll(err_path);
+    return run;
 }
 
 Peer::Peer(const std::wstring& program, const std::wstring& arguments)

@@ -37,6 +37,14 @@ bool XDoTool(const std::wstring& arguments);
 std::wstring MoveToCentre(HWND window);
 std::wstring MoveTo(HWND window, int x, int y);
 
+// tarvoln-dde.exe of the build run to its end (at most a minute), its output through files.
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+ToolRun RunTool(const std::wstring& arguments);
+
 // A helper program beside the test, started with a command line and ended with it.
 class Peer {
 public:

@@ -751,6 +751,10 @@ void Win32ControlPeer::Apply(Property property)
             PlaceSheet();
             return;
         }
+        // A maximised form keeps the screen.
+        if (kind == ControlKind::Form && static_cast<TForm&>(control_).WindowState() == TWindowState::Maximized &&
+            control_.Visible())
+            return;
         TRect b = control_.BoundsRect();
         int width = ScaleToScreen(b.Width());
         int height = ScaleToScreen(b.Height());
@@ -820,7 +824,14 @@ void Win32ControlPeer::Apply(Property property)
                 ShowWindow(hwnd_, SW_MINIMIZE);
                 break;
             case TWindowState::Maximized:
-                ShowWindow(hwnd_, SW_MAXIMIZE);
+                if ((GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
+                    ShowWindow(hwnd_, SW_MAXIMIZE);
+                } else {
+                    // A window without caption covers the screen itself: zoomed, it would
+                    // wait for a window manager to size it (Wine without one never does).
+                    SetWindowPos(hwnd_, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+                }
                 break;
             }
         }

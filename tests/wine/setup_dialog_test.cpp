@@ -1,0 +1,128 @@
+// setup's dialog under Wine, driven by the X keyboard: it shows over its background,
+// refuses an empty directory with its message, and Esc ends it without installing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "wine_support.h"
+
+namespace tarvolino::wine_test {
+namespace {
+
+const std::wstring kBuild = L"Z:" TARVOLINO_BINARY_DIR;
+
+std::wstring Windows(std::wstring path)
+{
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path;
+}
+
+struct Found {
+    DWORD process;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK Collect(HWND window, LPARAM data)
+{
+    auto* found = reinterpret_cast<Found*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == found->process && IsWindowVisible(window)) found->windows.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> VisibleWindows(DWORD process)
+{
+    Found found{process, {}};
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+// A window's text; a control of another process answers only WM_GETTEXT.
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[512] = {};
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &ignored);
+    return text;
+}
+
+// The visible window of the process with that title whose width is below the screen's
+// (the dialog, not its background), waiting up to the time given.
+HWND WaitForDialog(DWORD process, const std::wstring& title, bool small, DWORD timeout_ms)
+{
+    HWND result = nullptr;
+    PumpUntil(
+        [&] {
+            for (HWND w : VisibleWindows(process)) {
+                RECT r;
+                GetWindowRect(w, &r);
+                const bool is_small = r.right - r.left < GetSystemMetrics(SM_CXSCREEN);
+                if (TextOf(w) == title && is_small == small) result = w;
+            }
+            return result != nullptr;
+        },
+        timeout_ms);
+    return result;
+}
+
+class SetupDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dist_ = Windows(ProgramDir() + L"setup-dist");
+        CreateDirectoryW(dist_.c_str(), nullptr);
+        ASSERT_TRUE(CopyFileW(Windows(kBuild + L"/setup.exe").c_str(), (dist_ + L"\\SETUP.EXE").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(Windows(kBuild + L"/i18n.dat").c_str(), (dist_ + L"\\I18N.DAT").c_str(), FALSE));
+        const std::wstring program = dist_ + L"\\SETUP.EXE";
+        std::wstring command = L"\"" + program + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, dist_.c_str(),
+                                   &startup, &process_));
+    }
+    void TearDown() override
+    {
+        if (process_.hProcess == nullptr) return;
+        if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+
+    std::wstring dist_;
+    PROCESS_INFORMATION process_{};
+};
+
+TEST_F(SetupDialogTest, AnEmptyDirectoryIsRefusedAndEscEndsWithoutInstalling)
+{
+    HWND dialog = WaitForDialog(process_.dwProcessId, L"Tarvolino Setup", true, 15000);
+    ASSERT_NE(dialog, nullptr) << "the setup window did not appear";
+    ASSERT_NE(WaitForDialog(process_.dwProcessId, L"Tarvolino Setup", false, 5000), nullptr)
+        << "the background did not cover the screen";
+    HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    const std::wstring proposed = TextOf(edit);
+    EXPECT_EQ(proposed, L"C:\\Program Files\\Tarvolino");
+    EXPECT_TRUE(SaveScreenshot(L"setup-dialog.png"));
+
+    // Empty the directory with the keyboard and press Enter: the default button answers.
+    ASSERT_TRUE(XDoTool(MoveToCentre(edit) + L"click 1 sleep 0.3 key End shift+Home BackSpace sleep 0.3 key Return"));
+    HWND box = WaitForDialog(process_.dwProcessId, L"Tarvolino", true, 10000);
+    ASSERT_NE(box, nullptr) << "no message about the missing directory";
+    wchar_t text[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 512);
+    EXPECT_EQ(std::wstring(text), L"Bitte geben Sie ein Installationsverzeichnis an.");
+    EXPECT_TRUE(SaveScreenshot(L"setup-no-directory.png"));
+    ASSERT_TRUE(XDoTool(L"key Return"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 5000)) << "the message stayed";
+
+    // Esc closes the dialog and the program ends; nothing was installed.
+    ASSERT_TRUE(XDoTool(MoveToCentre(dialog) + L"click 1 sleep 0.3 key Escape"));
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, 10000), WAIT_OBJECT_0) << "setup did not end";
+    EXPECT_EQ(GetFileAttributesW(proposed.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+}  // namespace tarvolino::wine_test
