@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native suite, the two Windows cross builds,
-# and (unless TARVOLINO_SKIP_WINE=1) the Windows build under Wine.
+# Builds everything and runs every test: the native suite (plain and with sanitizers), the two
+# Windows cross builds, and (unless TARVOLINO_SKIP_WINE=1) the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +13,14 @@ echo "== native build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE wine
+
+echo "== native suite with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLINO_SANITIZE=ON \
+      -DTARVOLINO_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE wine
 
 for arch in x86_64 i686; do
   echo "== Windows build ($arch)"

@@ -10,7 +10,8 @@ using Result = DdeFrameReader::Result;
 TEST(DdeFrameTest, FramesSurviveAnySplitOfTheStreamByteExactly)
 {
     std::string stream;
-    const std::string data("100 \x80 M\xE4rz\r\n\0after", 20);
+    static constexpr char raw[] = "100 \x80 M\xE4rz\r\n\0after";
+    const std::string data(raw, sizeof raw - 1);
     ASSERT_TRUE(AppendDdeFrame(stream, DdeFrameKind::Poke, {"Filter", data}));
     ASSERT_TRUE(AppendDdeFrame(stream, DdeFrameKind::Request, {""}));
     ASSERT_TRUE(AppendDdeFrame(stream, DdeFrameKind::Reply, {}));
