@@ -57,12 +57,19 @@ TEST_F(InstanceTest, SecondInstanceOtherwiseSaysSoInTheTranslatedText)
 
 TEST_F(InstanceTest, SetupRefusesToRunBesideTheProgram)
 {
-    Peer blocked(L"..\\..\\setup.exe", L"");
-    EXPECT_EQ(blocked.Wait(10000), 2);
+    {
+        // Beside the program setup says so and ends without showing its window.
+        Peer blocked(L"..\\..\\setup.exe", L"");
+        HWND box = wine_test::WaitForWindow(L"#32770", L"Tarvolino", 15000, blocked.process_id());
+        ASSERT_NE(box, nullptr) << "setup did not say that the program runs";
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(blocked.Wait(10000), 2);
+    }
     PostMessageW(application_, WM_CLOSE, 0, 0);
     ASSERT_EQ(first_.Wait(10000), 0);
+    // Without the program setup shows its window (ended by the peer's destructor).
     Peer free(L"..\\..\\setup.exe", L"");
-    EXPECT_EQ(free.Wait(10000), 0);
+    EXPECT_NE(wine_test::WaitForWindow(nullptr, L"Tarvolino Setup", 15000, free.process_id()), nullptr);
 }
 
 }  // namespace
