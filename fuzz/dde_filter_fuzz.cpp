@@ -13,26 +13,13 @@
 #include "core/regional.h"
 #include "core/text_converter.h"
 #include "fuzz_check.h"
+#include "german_settings.h"
 #include "server/dde_command_parser.h"
 #include "server/filter_commands.h"
 
 using namespace tarvolino;
 
 namespace {
-
-const CapturedRegionalValues kGerman{',', '.', language_index::German, country_index::Germany, language_index::German};
-
-const TSettings& DefaultSettings()
-{
-    static const TSettings settings = [] {
-        TSettings s;
-        SettingsToDefaults(s, kGerman);
-        FillEmptySymbolLists(s, kGerman);
-        RebuildSymbolSets(s);
-        return s;
-    }();
-    return settings;
-}
 
 void CheckParser(std::string_view text)
 {
@@ -66,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     CheckParser(in.ConsumeRandomLengthString(512));
 
-    const TSettings& settings = DefaultSettings();
+    const TSettings& settings = GermanDefaultSettings();
     THeadlessConfirmation confirmation([&]() -> const TSettings& { return settings; },
                                        [](const TGeplanteAenderung&, const TReplacement&) { return 6; });
     TEngineServices services{[&]() -> const TSettings& { return settings; }, [] {},

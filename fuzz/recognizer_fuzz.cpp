@@ -15,28 +15,15 @@
 #include "core/text_converter.h"
 #include "core/token_buffer.h"
 #include "fuzz_check.h"
+#include "german_settings.h"
 
 using namespace tarvolino;
 
 namespace {
 
-const CapturedRegionalValues kGerman{',', '.', language_index::German, country_index::Germany, language_index::German};
-
-const TSettings& DefaultSettings()
-{
-    static const TSettings settings = [] {
-        TSettings s;
-        SettingsToDefaults(s, kGerman);
-        FillEmptySymbolLists(s, kGerman);
-        RebuildSymbolSets(s);
-        return s;
-    }();
-    return settings;
-}
-
 TSettings FuzzedSettings(FuzzedDataProvider& in)
 {
-    TSettings s = DefaultSettings();
+    TSettings s = GermanDefaultSettings();
     s.InputDecimalSymbols = in.ConsumeBool() ? in.ConsumeBytesAsString(in.ConsumeIntegralInRange(0, 3)) : ", ";
     s.InputThousandSymbols = in.ConsumeBool() ? in.ConsumeBytesAsString(in.ConsumeIntegralInRange(0, 3)) : ". ";
     s.InputThousandsAlways = in.ConsumeBool();

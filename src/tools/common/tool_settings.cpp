@@ -72,6 +72,14 @@ std::string ProgramDirectoryOfTool()
 
 }  // namespace
 
+std::pair<std::string, std::string> SettingAssignment(std::string_view text)
+{
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0)
+        throw BadToolInput{"--set needs NAME=VALUE, not \"" + std::string(text) + "\""};
+    return {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
+}
+
 std::string ToolArgumentText(std::string_view text, bool utf8)
 {
     if (!utf8) return std::string(text);

@@ -23,6 +23,9 @@ struct BadToolInput {
 // Command-line text (UTF-8 or Windows-1252) as the program's Windows-1252 text.
 std::string ToolArgumentText(std::string_view text, bool utf8);
 
+// The value of --set: "NAME=VALUE" split at its first "=" (the name may not be empty).
+std::pair<std::string, std::string> SettingAssignment(std::string_view text);
+
 class TToolSettings {
 public:
     TToolSettings();

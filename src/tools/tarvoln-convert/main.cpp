@@ -89,11 +89,7 @@ Options ParseArguments(const std::vector<std::string_view>& args)
         } else if (a == "--profile") {
             o.profile = value();
         } else if (a == "--set") {
-            const std::string assignment = value();
-            const std::size_t equals = assignment.find('=');
-            if (equals == std::string::npos || equals == 0)
-                throw BadInput{"--set needs NAME=VALUE, not \"" + assignment + "\""};
-            o.sets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+            o.sets.push_back(SettingAssignment(value()));
         } else if (a == "--from") {
             o.from = value();
         } else if (a == "--to") {
