@@ -169,8 +169,14 @@ void TInstallation::InstallAddIns()
 
 bool TInstallation::Copy(std::string_view name, std::string_view destination)
 {
-    env_.Status(Translate("Kopiere") + std::string(name));
-    const CopyOutcome outcome = DateiKopieren(env_, name, options_.quellverzeichnis, destination, update_);
+    return CopyFrom(name, name, options_.quellverzeichnis, destination);
+}
+
+bool TInstallation::CopyFrom(std::string_view shown, std::string_view name, std::string_view source,
+                             std::string_view destination)
+{
+    env_.Status(Translate("Kopiere") + std::string(shown));
+    const CopyOutcome outcome = DateiKopieren(env_, name, source, destination, update_);
     failed_ = failed_ || outcome.failed;
     cancelled_ = outcome.cancelled;
     return !cancelled_;
@@ -188,13 +194,8 @@ bool TInstallation::CopyFolder(std::string_view relative)
     const std::string source = JoinPath(options_.quellverzeichnis, relative);
     const std::string destination = JoinPath(directory_, relative);
     files.CreateDirectories(destination);
-    for (const std::string& name : files.Files(source)) {
-        env_.Status(Translate("Kopiere") + JoinPath(relative, name));
-        const CopyOutcome outcome = DateiKopieren(env_, name, source, destination, update_);
-        failed_ = failed_ || outcome.failed;
-        cancelled_ = outcome.cancelled;
-        if (cancelled_) return false;
-    }
+    for (const std::string& name : files.Files(source))
+        if (!CopyFrom(JoinPath(relative, name), name, source, destination)) return false;
     for (const std::string& folder : files.Subdirectories(source))
         if (!CopyFolder(JoinPath(relative, folder))) return false;
     return true;

@@ -61,6 +61,8 @@ private:
     void InstallAddIns();
     // Copies one file into `destination`; false once the user cancelled.
     bool Copy(std::string_view name, std::string_view destination);
+    // One file from a source folder, shown in the progress line as `shown`; false when cancelled.
+    bool CopyFrom(std::string_view shown, std::string_view name, std::string_view source, std::string_view destination);
     // A file the distribution may lack: skipped without an error when it does.
     bool CopyIfShipped(std::string_view name, bool& copied);
     bool CopyFolder(std::string_view relative);
