@@ -197,15 +197,19 @@ std::optional<InstallationsErgebnis> TSetupForm::Weiter()
         env_.Message(Translate("AktuellesVerzeichnisNichtErlaubt"), MbOk | MbIconInformation);
         return std::nullopt;
     }
-    const auto previous_status = env_.status;
-    env_.status = [this, previous_status](std::string_view line) {
+    // The progress line shows here while the installation runs, and only then.
+    struct StatusLine {
+        SetupEnvironment& env;
+        std::function<void(std::string_view)> previous;
+        ~StatusLine() { env.status = std::move(previous); }
+    } status_line{env_, env_.status};
+    env_.status = [this, previous = status_line.previous](std::string_view line) {
         StatusLabel.SetCaption(line);
-        if (previous_status) previous_status(line);
+        if (previous) previous(line);
         if (HasApplication()) Application().ProcessMessages();
     };
     TInstallation installation(env_, Optionen(directory));
     const InstallationsErgebnis result = installation.Run();
-    env_.status = previous_status;
     Close();
     return result;
 }
