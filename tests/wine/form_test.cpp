@@ -8,7 +8,9 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "config/currency_list.h"
 #include "core/currency.h"
@@ -350,6 +352,121 @@ TEST_F(FormTest, PopupMenuPickReachesTheItem)
     KillTimer(nullptr, guard);
     EXPECT_EQ(picked, "&Rechner");
     EXPECT_EQ(popup.LastPopupPoint(), (TPoint{100, 100}));
+}
+
+// The open popup menu, or null.
+HMENU OpenMenu()
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"#32768", nullptr)) != nullptr) {
+        if (IsWindowVisible(window)) return reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    }
+    return nullptr;
+}
+
+// What the open popup menu shows; empty when none is open.
+std::vector<std::wstring> OpenMenuRows()
+{
+    std::vector<std::wstring> rows;
+    HMENU menu = OpenMenu();
+    for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        rows.emplace_back(text);
+    }
+    return rows;
+}
+
+// A change of the menu's items that arrives while the popup is open (as the profile
+// list may change under the tray menu): what the open popup showed afterwards.
+struct ChangeWhileOpen {
+    std::function<void()> change;
+    std::vector<std::wstring> shown;
+    bool screenshot = false;
+};
+ChangeWhileOpen g_while_open;
+
+void CALLBACK ChangeThenPickSecond(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    g_while_open.change();
+    wine_test::PumpUntil([] { return false; }, 300);
+    g_while_open.shown = OpenMenuRows();
+    g_while_open.screenshot = wine_test::SaveScreenshot(L"popup-changed-while-open.png");
+    // A click of the X mouse on the second row.
+    RECT row{};
+    if (GetMenuItemRect(nullptr, OpenMenu(), 1, &row)) {
+        wine_test::XDoTool(L"mousemove " + std::to_wstring((row.left + row.right) / 2) + L" " +
+                           std::to_wstring((row.top + row.bottom) / 2) + L" sleep 0.2 click 1");
+    }
+}
+
+void CALLBACK ReadRowsThenClose(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    g_while_open.shown = OpenMenuRows();
+    EndMenu();
+}
+
+class PopupChangeTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        popup_ = &form_.AddComponent<TPopupMenu>("TrayMenu");
+        for (const char* caption : {"&Einstellungen...", "&Rechner", "-", "&Beenden"}) {
+            TMenuItem& item = popup_->Items().Add(std::string("Item") + caption, caption);
+            item.OnClick = [this](TComponent& sender) { picked_ = static_cast<TMenuItem&>(sender).Caption(); };
+        }
+        g_while_open = {};
+    }
+
+    // Opens the popup; the change comes from a timer while it is open, then the X
+    // mouse picks the second row.
+    void PopupChangingItsItems(std::function<void()> change)
+    {
+        g_while_open.change = std::move(change);
+        SetTimer(nullptr, 0, 400, &ChangeThenPickSecond);
+        UINT_PTR guard = SetTimer(nullptr, 0, 15000, &EndTheMenu);
+        popup_->Popup(120, 120);
+        KillTimer(nullptr, guard);
+    }
+
+    // The rows of the popup opened once more.
+    std::vector<std::wstring> RowsWhenOpenedAgain()
+    {
+        SetTimer(nullptr, 0, 400, &ReadRowsThenClose);
+        UINT_PTR guard = SetTimer(nullptr, 0, 5000, &EndTheMenu);
+        popup_->Popup(120, 120);
+        KillTimer(nullptr, guard);
+        return g_while_open.shown;
+    }
+
+    TPopupMenu* popup_ = nullptr;
+    std::string picked_;
+};
+
+TEST_F(PopupChangeTest, ChangeArrivingWhileOpenAppliesAfterItCloses)
+{
+    PopupChangingItsItems([this] {
+        popup_->Items().Items(1).SetCaption("&Taschenrechner");
+        popup_->Items().Add("ItemHilfe", "&Hilfe");
+    });
+    EXPECT_TRUE(g_while_open.screenshot);
+    // The open popup kept the rows the user was looking at.
+    EXPECT_EQ(g_while_open.shown, (std::vector<std::wstring>{L"&Einstellungen...", L"&Rechner", L"", L"&Beenden"}));
+    // The pick reached the item of that row, as it is now.
+    EXPECT_EQ(picked_, "&Taschenrechner");
+    EXPECT_EQ(RowsWhenOpenedAgain(),
+              (std::vector<std::wstring>{L"&Einstellungen...", L"&Taschenrechner", L"", L"&Beenden", L"&Hilfe"}));
+}
+
+TEST_F(PopupChangeTest, RowWhoseItemWasRemovedWhileOpenPicksNothing)
+{
+    PopupChangingItsItems([this] { popup_->Items().Delete(1); });
+    EXPECT_EQ(g_while_open.shown, (std::vector<std::wstring>{L"&Einstellungen...", L"&Rechner", L"", L"&Beenden"}));
+    EXPECT_EQ(picked_, "");
+    EXPECT_EQ(RowsWhenOpenedAgain(), (std::vector<std::wstring>{L"&Einstellungen...", L"", L"&Beenden"}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class InstanceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(first_.started());
+        ASSERT_TRUE(first_.started()) << "Tarvoln.exe did not start, error " << first_.start_error();
         application_ = wine_test::WaitForWindow(L"TApplication", L"Tarvolino", 10000, first_.process_id());
         ASSERT_NE(application_, nullptr) << "Tarvoln showed no application window";
     }

@@ -195,9 +195,16 @@ Peer::Peer(const std::wstring& program, const std::wstring& arguments)
     std::wstring command_line = L"\"" + path + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process_)) {
+    // Under load Wine now and then refuses a start that succeeds a moment later.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &process_)) {
+            start_error_ = 0;
+            return;
+        }
+        start_error_ = GetLastError();
         process_ = {};
+        Sleep(500);
     }
 }
 

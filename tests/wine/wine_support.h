@@ -53,12 +53,15 @@ public:
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
     bool started() const { return process_.hProcess != nullptr; }
+    // The system's error code when the program could not be started.
+    DWORD start_error() const { return start_error_; }
     DWORD process_id() const { return process_.dwProcessId; }
     // Waits for the program to end by itself; its exit code, or -1 on time-out.
     int Wait(DWORD timeout_ms);
 
 private:
     PROCESS_INFORMATION process_{};
+    DWORD start_error_ = 0;
 };
 
 }  // namespace tarvolino::wine_test

@@ -1241,11 +1241,15 @@ private:
         }
     }
 
-    // Whether the item still belongs to this menu.
-    bool Contains(const TMenuItem* item) const
+    // Whether the item still belongs to this menu. The item may be gone, so it is looked
+    // for, never read.
+    bool Contains(const TMenuItem* item) const { return Holds(menu_.Items(), item); }
+    static bool Holds(const TMenuItem& parent, const TMenuItem* item)
     {
-        while (item != nullptr && item != &menu_.Items()) item = item->Parent();
-        return item != nullptr;
+        for (int i = 0; i < parent.Count(); ++i) {
+            if (&parent.Items(i) == item || Holds(parent.Items(i), item)) return true;
+        }
+        return false;
     }
 
     TMenu& menu_;
