@@ -18,9 +18,28 @@ echo "== native suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLINO_SANITIZE=ON \
       -DTARVOLINO_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE wine
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# An instrumented process takes long to start, so the unit tests run in one process per
+# core (a shard each) rather than one per test; the other tests through ctest.
+shard_failed=0
+for ((shard = 0; shard < jobs; ++shard)); do
+  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard build-asan/tests/tarvolino_tests \
+    >"build-asan/unit-shard-$shard.log" 2>&1 &
+done
+for ((shard = 0; shard < jobs; ++shard)); do
+  if ! wait -n; then shard_failed=1; fi
+done
+for ((shard = 0; shard < jobs; ++shard)); do
+  tail -n 3 "build-asan/unit-shard-$shard.log"
+done
+if [ "$shard_failed" = 1 ]; then
+  cat build-asan/unit-shard-*.log >&2
+  echo "unit tests failed under the sanitizers" >&2
+  exit 1
+fi
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'wine|unit'
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 for arch in x86_64 i686; do
   echo "== Windows build ($arch)"

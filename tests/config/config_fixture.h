@@ -9,6 +9,7 @@
 #include "platform/headless/headless_private_profile.h"
 #include "platform/headless/headless_registry.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     ConfigFixture() : regional_(GermanFakeRegional())
     {
         ReopenRegistry();
-        StartTranslationsFromFile(profiles_, std::string(TARVOLINO_SOURCE_DIR) + "/data/i18n.dat");
+        StartTranslationsFromFile(profiles_, test_paths::Source("data/i18n.dat"));
     }
     ~ConfigFixture() override
     {

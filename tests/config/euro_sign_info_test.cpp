@@ -4,6 +4,7 @@
 #include "i18n/translation.h"
 #include "platform/headless/headless_platform.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ class EuroSignInfoAtStart : public ::testing::Test {
 protected:
     EuroSignInfoAtStart() : platform(HeadlessOptions::InMemory(folder.Path()))
     {
-        StartTranslationsFromFile(platform.machine->profiles, std::string(TARVOLINO_SOURCE_DIR) + "/data/i18n.dat");
+        StartTranslationsFromFile(platform.machine->profiles, test_paths::Source("data/i18n.dat"));
     }
     ~EuroSignInfoAtStart() override { EndTranslations(); }
 

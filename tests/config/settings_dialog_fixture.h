@@ -11,6 +11,7 @@
 #include "support/headless_app.h"
 #include "support/temp_dir.h"
 #include "ui/string_input_form.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ class SettingsDialogFixture : public ::testing::Test {
 protected:
     SettingsDialogFixture() : platform(HeadlessOptions::InMemory(folder.Path())), regional(GermanFakeRegional())
     {
-        StartTranslationsFromFile(platform.machine->profiles, std::string(TARVOLINO_SOURCE_DIR) + "/data/i18n.dat");
+        StartTranslationsFromFile(platform.machine->profiles, test_paths::Source("data/i18n.dat"));
         store = std::make_unique<TTransferIniFile>(platform.registry, "Software\\Tarvolino");
         input = std::make_unique<TStringInputForm>();
         symbol_list = std::make_unique<TSymbolListForm>();

@@ -8,6 +8,7 @@
 #include "core/symbol_list_form.h"
 #include "settings_dialog_fixture.h"
 #include "ui/simulate.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -476,7 +477,7 @@ TEST_F(SettingsDialog, HilfeOpensTheTopicOfThePage)
         EXPECT_EQ(platform.help.requests.back().topic, topics[page]) << page;
         // The page the browser is asked for is one the distribution ships.
         const std::string& opened = platform.help.requests.back().page;
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TARVOLINO_SOURCE_DIR) / "help" /
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(test_paths::Source()) / "help" /
                                                      "Tarvoln.help" / opened.substr(opened.rfind('\\') + 1)))
             << opened;
     }

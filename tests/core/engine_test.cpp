@@ -8,6 +8,7 @@
 #include "core/test_settings.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_private_profile.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -54,7 +55,7 @@ class EngineTest : public ::testing::Test {
 protected:
     EngineTest()
     {
-        StartTranslationsFromFile(profile, TARVOLINO_SOURCE_DIR "/data/i18n.dat");
+        StartTranslationsFromFile(profile, test_paths::Source("data/i18n.dat"));
         handle = engine.InitEngine();
     }
     ~EngineTest() override { EndTranslations(); }

@@ -14,13 +14,14 @@
 #include "platform/headless/headless_private_profile.h"
 #include "support/headless_app.h"
 #include "ui/simulate.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
 
 class BestaetigungFormTest : public ::testing::Test {
 protected:
-    BestaetigungFormTest() { StartTranslationsFromFile(profile, TARVOLINO_SOURCE_DIR "/data/i18n.dat"); }
+    BestaetigungFormTest() { StartTranslationsFromFile(profile, test_paths::Source("data/i18n.dat")); }
     ~BestaetigungFormTest() override { EndTranslations(); }
 
     TGeplanteAenderung Change(double value, std::string found, bool symbol = true, TCurrencyId currency = currency::DEM)

@@ -9,6 +9,7 @@
 #include "i18n/ini_document.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -115,7 +116,7 @@ class I18nDatTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file = ReadFileBytes(TARVOLINO_SOURCE_DIR "/data/i18n.dat");
+        file = ReadFileBytes(test_paths::Source("data/i18n.dat"));
         ASSERT_EQ(file.status, FileReadStatus::Ok);
         document = IniDocument::Parse(file.bytes);
     }

@@ -6,6 +6,7 @@
 
 #include "platform/headless/headless_private_profile.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -137,7 +138,7 @@ TEST(ShippedTranslations, StartInGermanWithEveryFixedText)
 {
     // The build puts i18n.dat beside the executables, where the programs look for it.
     HeadlessPrivateProfile profile;
-    Translations translations(profile, TranslationFilePath(TARVOLINO_BINARY_DIR));
+    Translations translations(profile, TranslationFilePath(test_paths::Build()));
     EXPECT_EQ(translations.LanguageName(), "Deutsch");
     EXPECT_EQ(translations.MissingTranslationKeys(), "");
     EXPECT_EQ(translations.Fixed(FixedText::AnhaltenSC), "An&halten");

@@ -12,6 +12,7 @@
 #include "dialogs/bestaetigung_form.h"
 #include "dialogs/rechner_form.h"
 #include "platform/headless/headless_launchers.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -76,7 +77,7 @@ TEST(HelpPages, HeadlessViewerRecordsThePageAndRefusesWithoutOne)
 // Every topic the program opens has its page in the help that the distribution ships.
 TEST(HelpPages, EveryTopicOfTheProgramHasItsPage)
 {
-    const std::filesystem::path help = std::filesystem::path(TARVOLINO_SOURCE_DIR) / "help" / "Tarvoln.help";
+    const std::filesystem::path help = std::filesystem::path(test_paths::Source()) / "help" / "Tarvoln.help";
     const long topics[] = {TSymbolListForm::HelpTopic, TBestaetigungForm::HelpTopic, TRechnerForm::HelpTopic,
                            kEuroSignHelpTopic,
                            // the settings dialog and its pages

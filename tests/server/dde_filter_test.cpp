@@ -19,6 +19,7 @@
 #include "server/filter_commands.h"
 #include "support/headless_app.h"
 #include "ui/simulate.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -27,7 +28,7 @@ class DdeFilterTest : public ::testing::Test {
 protected:
     DdeFilterTest()
     {
-        StartTranslationsFromFile(profile, TARVOLINO_SOURCE_DIR "/data/i18n.dat");
+        StartTranslationsFromFile(profile, test_paths::Source("data/i18n.dat"));
         filter.EngineHandle = engine.InitEngine();
         service.Serve(&conv);
         std::string error;

@@ -22,6 +22,7 @@
 #include "support/temp_dir.h"
 #include "ui/application.h"
 #include "ui/simulate.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -40,7 +41,7 @@ protected:
     TTarvolnStart StartOf(HeadlessPlatform& on, std::vector<std::string> arguments = {})
     {
         TTarvolnStart start(on.platform());
-        start.programDirectory = TARVOLINO_SOURCE_DIR "/data";
+        start.programDirectory = test_paths::Source("data");
         start.arguments = std::move(arguments);
         return start;
     }

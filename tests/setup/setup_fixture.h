@@ -11,6 +11,7 @@
 #include "setup/setup_environment.h"
 #include "support/temp_dir.h"
 #include "ui/application.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class SetupFixture : public ::testing::Test {
 protected:
     SetupFixture()
     {
-        StartTranslationsFromFile(platform.platform().profiles, TARVOLINO_SOURCE_DIR "/data/i18n.dat");
+        StartTranslationsFromFile(platform.platform().profiles, test_paths::Source("data/i18n.dat"));
         for (std::string_view name :
              {"Tarvoln.EXE", "I18N.DAT", "SETUP.EXE", "Tarvolino-Word.bas", "Tarvolino-Excel.bas",
               "Tarvoln.help\\index.html", "Tarvoln.help\\1010.html", "Tarvoln.help\\bilder\\logo.png"})

@@ -5,6 +5,7 @@
 #include "setup/setup_program.h"
 #include "setup_fixture.h"
 #include "ui/simulate.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -238,7 +239,7 @@ TEST(SetupRolle, TheFirstArgumentChoosesTheRole)
 TEST_F(SetupFormTest, WhileTarvolnRunsSetupRefusesInEveryRole)
 {
     EndTranslations();
-    WriteFile(JoinPath(kQuelle, "i18n.dat"), ReadFile(TARVOLINO_SOURCE_DIR "/data/i18n.dat"));
+    WriteFile(JoinPath(kQuelle, "i18n.dat"), ReadFile(test_paths::Source("data/i18n.dat")));
     const WindowHandle running = platform.windows.Create("TApplication", "Tarvolino", {});
     for (const char* role : {"", "/u", "/ui"}) {
         TSetupStart start(platform.platform());
@@ -250,7 +251,7 @@ TEST_F(SetupFormTest, WhileTarvolnRunsSetupRefusesInEveryRole)
     }
     EXPECT_TRUE(platform.processes.started.empty());
     platform.windows.Destroy(running);
-    StartTranslationsFromFile(platform.platform().profiles, TARVOLINO_SOURCE_DIR "/data/i18n.dat");
+    StartTranslationsFromFile(platform.platform().profiles, test_paths::Source("data/i18n.dat"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/headless/headless_private_profile.h"
 #include "support/headless_app.h"
 #include "ui/simulate.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(StringInputForm, ButtonsTakeTheirCaptionsFromTheShippedTranslations)
 {
     testing::HeadlessApp app;
     HeadlessPrivateProfile profile;
-    StartTranslationsFromFile(profile, TARVOLINO_SOURCE_DIR "/data/i18n.dat");
+    StartTranslationsFromFile(profile, test_paths::Source("data/i18n.dat"));
     TStringInputForm dialog;
     EXPECT_EQ(dialog.OkButton.Caption(), "&OK");
     EXPECT_EQ(dialog.AbbrechenButton.Caption(), "&Abbrechen");

@@ -106,7 +106,7 @@ TEST_F(OwnedServicesTest, HotkeyOfAFormIsPressedThroughTheKeyboard)
 
 TEST_F(OwnedServicesTest, ClipboardTextIsOursAndReadOnTheXSide)
 {
-    const std::string out = std::string(TARVOLINO_BINARY_DIR) + "/wine-run/clipboard.txt";
+    const std::string out = wine_test::BuildDir() + "/wine-run/clipboard.txt";
     DeleteFileA(("Z:" + out).c_str());
     ASSERT_TRUE(p_.clipboard.SetText("100 \x80 = 195,58 DM \xE4"));
     // Written with an owner window of this program, as the system requires.
@@ -137,7 +137,7 @@ std::string ReadWhole(const std::string& path)
 TEST(InstallerServices, ExpandingCopyOfACompressedFile)
 {
     Win32FileSystem files;
-    const std::string folder = std::string(TARVOLINO_BINARY_DIR) + "/wine-run/lz";
+    const std::string folder = wine_test::BuildDir() + "/wine-run/lz";
     std::string wine_folder = "Z:" + folder;
     for (char& c : wine_folder) {
         if (c == '/') c = '\\';

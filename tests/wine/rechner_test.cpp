@@ -70,7 +70,7 @@ protected:
     {
         loop_.pre_translate = &Win32PeerFactory::PreTranslate;
         app_.SetClipboardService(&clipboard_);
-        StartTranslationsFromFile(profile_, "Z:" TARVOLINO_BINARY_DIR "/i18n.dat");
+        StartTranslationsFromFile(profile_, "Z:" + wine_test::BuildDir() + "/i18n.dat");
         registry_.DeleteTree(RegistryRoot::CurrentUser, std::string(kSettingsStorePath));
         configuration_.StartUp();
         TRechnerHooks hooks;
@@ -158,12 +158,12 @@ protected:
     {
         RECT r;
         GetWindowRect(hwnd_, &r);
-        std::wstring unix_path = std::wstring(TARVOLINO_BINARY_DIR L"/wine-artifacts/") + name;
+        std::wstring unix_path = wine_test::WideBuildDir() + L"/wine-artifacts/" + name;
         std::wstring shot = L"Z:" + unix_path;
         for (wchar_t& c : shot) {
             if (c == L'/') c = L'\\';
         }
-        CreateDirectoryW(L"Z:" TARVOLINO_BINARY_DIR L"\\wine-artifacts", nullptr);
+        CreateDirectoryW((L"Z:" + wine_test::WideBuildDir() + L"\\wine-artifacts").c_str(), nullptr);
         DeleteFileW(shot.c_str());
         // A margin around the window, for the frame the window manager would draw.
         const int x = r.left > 8 ? r.left - 8 : 0, y = r.top > 8 ? r.top - 8 : 0;

@@ -60,7 +60,7 @@ protected:
         PutSetting("Profile B\xFCro", "OutputDefaultCurrency", "0");
         PutSetting("Profile Privat", "EntriesValid", "1");
 
-        std::string dat = TARVOLINO_BINARY_DIR "/i18n.dat";
+        std::string dat = wine_test::BuildDir() + "/i18n.dat";
         for (char& c : dat) {
             if (c == '/') c = '\\';
         }

@@ -10,7 +10,7 @@
 namespace tarvolino::wine_test {
 namespace {
 
-const std::wstring kBuild = L"Z:" TARVOLINO_BINARY_DIR;
+const std::wstring kBuild = L"Z:" + WideBuildDir();
 
 std::wstring Windows(std::wstring path)
 {

@@ -7,6 +7,16 @@
 
 namespace tarvolino::wine_test {
 
+std::string BuildDir()
+{
+    return TARVOLINO_BINARY_DIR;
+}
+
+std::wstring WideBuildDir()
+{
+    return L"" TARVOLINO_BINARY_DIR;
+}
+
 std::wstring ProgramDir()
 {
     std::vector<wchar_t> path(MAX_PATH);

@@ -11,6 +11,10 @@ namespace tarvolino::wine_test {
 // The directory of the running test program, with a trailing backslash.
 std::wstring ProgramDir();
 
+// The build folder's Unix path; Wine reaches it as "Z:" followed by it.
+std::string BuildDir();
+std::wstring WideBuildDir();
+
 // Processes the thread's messages until done() holds or timeout_ms has passed; returns
 // done()'s last value.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms);

@@ -26,6 +26,7 @@
 #include "platform/posix/dde_socket_folder.h"
 #include "platform/posix/local_socket.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -476,7 +477,7 @@ protected:
     };
     Result RunTool(const std::string& arguments)
     {
-        const std::string tool = TARVOLINO_BINARY_DIR "/tarvoln-dde";
+        const std::string tool = test_paths::Build("tarvoln-dde");
         EXPECT_TRUE(std::filesystem::exists(tool)) << "build tarvoln-dde first";
         const std::string out = (dir_.Path() / "out").string(), err = (dir_.Path() / "err").string();
         const std::string command = "env -u XDG_CACHE_HOME XDG_RUNTIME_DIR='" + (dir_.Path() / "run").string() + "' '" +

@@ -23,6 +23,7 @@
 
 #include "platform/posix/dde_frame.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 namespace tarvolino {
 namespace {
@@ -87,7 +88,7 @@ protected:
     // Starts tarvoln with `arguments`; its standard error goes to Errors(pid).
     pid_t Start(std::vector<std::string> arguments = {})
     {
-        const std::string program = TARVOLINO_BINARY_DIR "/tarvoln";
+        const std::string program = test_paths::Build("tarvoln");
         EXPECT_TRUE(std::filesystem::exists(program)) << "build tarvoln first";
         arguments.insert(arguments.begin(), program);
         const std::vector<std::string> environment = Environment();
@@ -162,7 +163,7 @@ protected:
     // tarvoln-dde with `arguments` (shell words), in the test's environment.
     Run Tool(const std::string& arguments)
     {
-        const std::string tool = TARVOLINO_BINARY_DIR "/tarvoln-dde";
+        const std::string tool = test_paths::Build("tarvoln-dde");
         const std::string out = (dir_.Path() / "out").string(), err = (dir_.Path() / "err").string();
         std::string command = "env -i";
         for (const std::string& e : Environment()) command += " " + Quoted(e);
