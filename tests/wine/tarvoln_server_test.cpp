@@ -235,6 +235,18 @@ std::wstring At(int x, int y)
     return L"mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y) + L" ";
 }
 
+// A click of the X mouse on a menu row as a person makes it: onto the row, a moment's
+// pause, then the click; true once the menus have closed. A click that Wine loses under
+// load is made once more.
+bool ClickMenuRow(POINT at)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!wine_test::XDoTool(At(at.x, at.y) + L"sleep 0.3 click 1")) return false;
+        if (wine_test::PumpUntil([] { return OpenMenus().empty(); }, 4000)) return true;
+    }
+    return false;
+}
+
 // The tray menu's rows as Wine lays them out: a frame of 3 pixels, text rows of equal
 // height and separators of 9 pixels (11 entries, 3 of them separators).
 struct MenuRows {
@@ -266,8 +278,10 @@ TEST_F(TarvolnServerTest, TrayMenuByTheMouseAndBeenden)
 
     // "Beenden" is the last entry, at the bottom of the menu.
     const POINT beenden = MenuRows(menu).Middle(7, 3);
-    ASSERT_TRUE(wine_test::XDoTool(At(beenden.x, beenden.y) + L"click 1"));
-    EXPECT_EQ(program_.Wait(20000), 0);
+    ASSERT_TRUE(ClickMenuRow(beenden)) << "the menu stayed open";
+    const int exit_code = program_.Wait(20000);
+    if (exit_code != 0) wine_test::SaveScreenshot(L"tarvoln_tray_beenden_failed.png");
+    EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(Status("Runs"), "");
     EXPECT_EQ(Status("DDEStatus"), "");
     EXPECT_EQ(wine_test::CountWindows(L"TApplication", L"Tarvolino"), 0);
@@ -302,8 +316,7 @@ TEST_F(TarvolnServerTest, TrayMenuProfilesFollowThePick)
         // Alpha is the first entry, Beta the second.
         const int entry = std::string(picked) == "Beta" ? 1 : 0;
         const int y = sub.top + 3 + entry * rows.row + rows.row / 2;
-        ASSERT_TRUE(wine_test::XDoTool(At((sub.left + sub.right) / 2, y) + L"click 1"));
-        ASSERT_TRUE(wine_test::PumpUntil([] { return OpenMenus().empty(); }, 5000));
+        ASSERT_TRUE(ClickMenuRow({(sub.left + sub.right) / 2, y})) << "the menus stayed open";
         const ToolRun after = RunTool(read);
         EXPECT_EQ(after.out, std::string(picked) == "Beta" ? "[1]\r\n" : "[0]\r\n") << picked;
     }
