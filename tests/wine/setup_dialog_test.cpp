@@ -50,8 +50,10 @@ std::wstring TextOf(HWND window)
 }
 
 // The visible window of the process with that title whose width is below the screen's
-// (the dialog, not its background), waiting up to the time given.
-HWND WaitForDialog(DWORD process, const std::wstring& title, bool small, DWORD timeout_ms)
+// (the dialog, not its background), with a child of the class given if any, waiting up to
+// the time given.
+HWND WaitForDialog(DWORD process, const std::wstring& title, bool small, DWORD timeout_ms,
+                   const wchar_t* child_class = nullptr)
 {
     HWND result = nullptr;
     PumpUntil(
@@ -60,7 +62,8 @@ HWND WaitForDialog(DWORD process, const std::wstring& title, bool small, DWORD t
                 RECT r;
                 GetWindowRect(w, &r);
                 const bool is_small = r.right - r.left < GetSystemMetrics(SM_CXSCREEN);
-                if (TextOf(w) == title && is_small == small) result = w;
+                const bool has_child = child_class == nullptr || FindWindowExW(w, nullptr, child_class, nullptr);
+                if (TextOf(w) == title && is_small == small && has_child) result = w;
             }
             return result != nullptr;
         },
@@ -97,7 +100,9 @@ protected:
 
 TEST_F(SetupDialogTest, AnEmptyDirectoryIsRefusedAndEscEndsWithoutInstalling)
 {
-    HWND dialog = WaitForDialog(process_.dwProcessId, L"Tarvolino Setup", true, 15000);
+    // Found by its directory field: before it is maximised, the background has the same
+    // title and is no wider than the screen.
+    HWND dialog = WaitForDialog(process_.dwProcessId, L"Tarvolino Setup", true, 15000, L"Edit");
     ASSERT_NE(dialog, nullptr) << "the setup window did not appear";
     ASSERT_NE(WaitForDialog(process_.dwProcessId, L"Tarvolino Setup", false, 5000), nullptr)
         << "the background did not cover the screen";
