@@ -117,8 +117,7 @@ HWND WaitForSetupWindow(DWORD process_id, DWORD timeout_ms)
                 GetWindowThreadProcessId(w, &owner);
                 RECT r{};
                 GetWindowRect(w, &r);
-                // The dialog has the directory field; the background, before it is
-                // maximised, has the same title and is no wider than the screen.
+                // The dialog is the window with the directory field.
                 if (owner == process_id && IsWindowVisible(w) && !IsIconic(w) && r.right - r.left > 100 &&
                     r.right - r.left < GetSystemMetrics(SM_CXSCREEN) && FindWindowExW(w, nullptr, L"Edit", nullptr))
                     found = w;

@@ -100,8 +100,7 @@ protected:
 
 TEST_F(SetupDialogTest, AnEmptyDirectoryIsRefusedAndEscEndsWithoutInstalling)
 {
-    // Found by its directory field: before it is maximised, the background has the same
-    // title and is no wider than the screen.
+    // The dialog is the window with the directory field.
     HWND dialog = WaitForDialog(process_.dwProcessId, L"Tarvolino Setup", true, 15000, L"Edit");
     ASSERT_NE(dialog, nullptr) << "the setup window did not appear";
     ASSERT_NE(WaitForDialog(process_.dwProcessId, L"Tarvolino Setup", false, 5000), nullptr)

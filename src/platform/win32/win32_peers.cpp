@@ -799,10 +799,15 @@ void Win32ControlPeer::Apply(Property property)
                 int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
                 SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
+            // A caption-less form that covers the screen is sized while still hidden, so it
+            // is never seen at its normal size.
+            const bool covers_screen = form.WindowState() == TWindowState::Maximized &&
+                                       (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
+            if (covers_screen) Apply(Property::WindowState);
             // Shown without activation: the form becomes active after its OnShow, when the
             // toolkit activates it (Property::Active).
             ShowWindow(hwnd_, SW_SHOWNA);
-            Apply(Property::WindowState);
+            if (!covers_screen) Apply(Property::WindowState);
         } else {
             ShowWindow(hwnd_, ShownInParent() ? SW_SHOWNA : SW_HIDE);
         }
