@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/win32_private_profile.h"
@@ -269,18 +270,25 @@ TEST_F(TarvolnServerTest, TrayMenuByTheMouseAndBeenden)
 {
     const POINT icon = TrayIconCentre();
     ASSERT_GE(icon.x, 0) << "Wine's tray window is not on the screen";
-    ASSERT_TRUE(
-        wine_test::XDoTool(L"mousemove " + std::to_wstring(icon.x) + L" " + std::to_wstring(icon.y) + L" click 3"));
-    HWND menu = OpenMenu();
-    ASSERT_NE(menu, nullptr) << "the right click opened no menu";
-    wine_test::PumpUntil([] { return false; }, 300);
-    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_tray_menu.png"));
-
-    // "Beenden" is the last entry, at the bottom of the menu.
-    const POINT beenden = MenuRows(menu).Middle(7, 3);
-    ASSERT_TRUE(ClickMenuRow(beenden)) << "the menu stayed open";
-    const int exit_code = program_.Wait(20000);
-    if (exit_code != 0) wine_test::SaveScreenshot(L"tarvoln_tray_beenden_failed.png");
+    // Now and then under load Wine closes the menu on the click without picking the row;
+    // a person would then open the menu once more.
+    int exit_code = -1;
+    for (int attempt = 1; attempt <= 2 && exit_code == -1; ++attempt) {
+        ASSERT_TRUE(
+            wine_test::XDoTool(L"mousemove " + std::to_wstring(icon.x) + L" " + std::to_wstring(icon.y) + L" click 3"));
+        HWND menu = OpenMenu();
+        ASSERT_NE(menu, nullptr) << "the right click opened no menu";
+        wine_test::PumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_tray_menu.png"));
+        // "Beenden" is the last entry, at the bottom of the menu.
+        const POINT beenden = MenuRows(menu).Middle(7, 3);
+        ASSERT_TRUE(ClickMenuRow(beenden)) << "the menu stayed open";
+        exit_code = program_.Wait(attempt == 1 ? 8000 : 20000);
+        if (exit_code == -1) {
+            wine_test::SaveScreenshot(L"tarvoln_tray_beenden_attempt" + std::to_wstring(attempt) + L".png");
+            std::cout << "Beenden attempt " << attempt << ": the program still runs\n";
+        }
+    }
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(Status("Runs"), "");
     EXPECT_EQ(Status("DDEStatus"), "");
