@@ -283,6 +283,11 @@ void FormStyles(const TForm& form, DWORD& style, DWORD& ex_style)
     style |= WS_CLIPCHILDREN;
 }
 
+bool HasCaption(HWND hwnd)
+{
+    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+}
+
 std::wstring WindowText(HWND hwnd)
 {
     int length = GetWindowTextLengthW(hwnd);
@@ -801,8 +806,7 @@ void Win32ControlPeer::Apply(Property property)
             }
             // A caption-less form that covers the screen is sized while still hidden, so it
             // is never seen at its normal size.
-            const bool covers_screen = form.WindowState() == TWindowState::Maximized &&
-                                       (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
+            const bool covers_screen = form.WindowState() == TWindowState::Maximized && !HasCaption(hwnd_);
             if (covers_screen) Apply(Property::WindowState);
             // Shown without activation: the form becomes active after its OnShow, when the
             // toolkit activates it (Property::Active).
@@ -829,7 +833,7 @@ void Win32ControlPeer::Apply(Property property)
                 ShowWindow(hwnd_, SW_MINIMIZE);
                 break;
             case TWindowState::Maximized:
-                if ((GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
+                if (HasCaption(hwnd_)) {
                     ShowWindow(hwnd_, SW_MAXIMIZE);
                 } else {
                     // A window without caption covers the screen itself: zoomed, it would
