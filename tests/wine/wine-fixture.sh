@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop the Wine tests share: an Xvfb display, a private Wine prefix under the
 # build directory and a persistent wineserver.
-#   wine-fixture.sh setup   STATE_DIR
+#   wine-fixture.sh setup   STATE_DIR [HOLDER.exe]
 #   wine-fixture.sh run     STATE_DIR SECONDS PROGRAM.exe [ARGS...]
 #   wine-fixture.sh cleanup STATE_DIR
 # STATE_DIR keeps the display number, the Xvfb PID, a pristine prefix made once by
@@ -70,6 +70,11 @@ setup)
   # hands its streams to services that outlive it.
   quiet wineserver -p
   quiet timeout 120 "$wine64" wineboot || { echo "wineboot failed" >&2; exit 1; }
+  # Wine closes the desktop (tray, X clipboard) a second after its last program ends;
+  # a program that stays keeps it for every test.
+  if [ -n "${3:-}" ]; then
+    "$wine64" "$3" </dev/null >/dev/null 2>&1 &
+  fi
   echo "Wine desktop ready on DISPLAY $display, prefix $WINEPREFIX"
   ;;
 run)
