@@ -357,11 +357,8 @@ TEST_F(FormTest, PopupMenuPickReachesTheItem)
 // The open popup menu, or null.
 HMENU OpenMenu()
 {
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"#32768", nullptr)) != nullptr) {
-        if (IsWindowVisible(window)) return reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
-    }
-    return nullptr;
+    const std::vector<HWND> menus = wine_test::OpenMenus();
+    return menus.empty() ? nullptr : reinterpret_cast<HMENU>(SendMessageW(menus.front(), MN_GETHMENU, 0, 0));
 }
 
 // What the open popup menu shows; empty when none is open.

@@ -138,10 +138,7 @@ TEST(InstallerServices, ExpandingCopyOfACompressedFile)
 {
     Win32FileSystem files;
     const std::string folder = wine_test::BuildDir() + "/wine-run/lz";
-    std::string wine_folder = "Z:" + folder;
-    for (char& c : wine_folder) {
-        if (c == '/') c = '\\';
-    }
+    const std::string wine_folder = wine_test::WindowsBuildPath("wine-run/lz");
     ASSERT_TRUE(files.CreateDirectories(wine_folder + "\\Ziel\\Tief"));
     std::string content;
     for (int i = 0; i < 600; ++i) content += "Tarvolino \x80 M\xE4rz " + std::to_string(i % 13) + "\r\n";

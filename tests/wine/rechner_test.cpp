@@ -40,20 +40,6 @@ std::wstring WindowText(HWND hwnd)
     return buffer;
 }
 
-// Starts a Linux program (Wine runs it); its end cannot be awaited through the handle.
-bool StartLinux(std::wstring command)
-{
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        return false;
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
-
 CapturedRegionalValues German()
 {
     CapturedRegionalValues values;
@@ -70,7 +56,7 @@ protected:
     {
         loop_.pre_translate = &Win32PeerFactory::PreTranslate;
         app_.SetClipboardService(&clipboard_);
-        StartTranslationsFromFile(profile_, "Z:" + wine_test::BuildDir() + "/i18n.dat");
+        StartTranslationsFromFile(profile_, wine_test::WindowsBuildPath("i18n.dat"));
         registry_.DeleteTree(RegistryRoot::CurrentUser, std::string(kSettingsStorePath));
         configuration_.StartUp();
         TRechnerHooks hooks;
@@ -115,10 +101,10 @@ protected:
     {
         RECT r;
         GetWindowRect(Field(c), &r);
-        std::wstring command = L"/usr/bin/xdotool mousemove " + std::to_wstring((r.left + r.right) / 2) + L" " +
-                               std::to_wstring((r.top + r.bottom) / 2) +
-                               L" click 1 sleep 0.3 key ctrl+a type --delay 60 " + keys;
-        ASSERT_TRUE(StartLinux(command)) << "xdotool did not start";
+        ASSERT_TRUE(wine_test::XDoTool(L"mousemove " + std::to_wstring((r.left + r.right) / 2) + L" " +
+                                       std::to_wstring((r.top + r.bottom) / 2) +
+                                       L" click 1 sleep 0.3 key ctrl+a type --delay 60 " + keys))
+            << "xdotool did not start";
     }
 
     // Every label of a shown row shows its whole text in its font at this resolution.
@@ -154,35 +140,6 @@ protected:
         ReleaseDC(hwnd_, dc);
     }
 
-    void Screenshot(const wchar_t* name)
-    {
-        RECT r;
-        GetWindowRect(hwnd_, &r);
-        std::wstring unix_path = wine_test::WideBuildDir() + L"/wine-artifacts/" + name;
-        std::wstring shot = L"Z:" + unix_path;
-        for (wchar_t& c : shot) {
-            if (c == L'/') c = L'\\';
-        }
-        CreateDirectoryW((L"Z:" + wine_test::WideBuildDir() + L"\\wine-artifacts").c_str(), nullptr);
-        DeleteFileW(shot.c_str());
-        // A margin around the window, for the frame the window manager would draw.
-        const int x = r.left > 8 ? r.left - 8 : 0, y = r.top > 8 ? r.top - 8 : 0;
-        ASSERT_TRUE(StartLinux(L"/usr/bin/import -window root -crop " + std::to_wstring(r.right - r.left + 16) + L"x" +
-                               std::to_wstring(r.bottom - r.top + 16) + L"+" + std::to_wstring(x) + L"+" +
-                               std::to_wstring(y) + L" +repage " + unix_path));
-        LONGLONG last_size = -1;
-        int stable = 0;
-        auto written = [&] {
-            WIN32_FILE_ATTRIBUTE_DATA data{};
-            if (!GetFileAttributesExW(shot.c_str(), GetFileExInfoStandard, &data)) return false;
-            LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-            stable = size > 0 && size == last_size ? stable + 1 : 0;
-            last_size = size;
-            return stable >= 5;
-        };
-        EXPECT_TRUE(Pump(written, 20000)) << "no screenshot was taken";
-    }
-
     ScopedRegionalValues regional_{German()};
     Win32MessageLoop loop_;
     Win32PeerFactory peers_;
@@ -214,7 +171,7 @@ TEST_F(RechnerTest, AnAmountTypedWithTheKeyboardConvertsEveryRow)
     EXPECT_FALSE(DrawsBold(Field(currency::EUR)));
     EXPECT_FALSE(DrawsBold(PeerWindow(*form_->Codes[eur])));
     ExpectLabelsFit();
-    Screenshot(L"rechner-1.png");
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"rechner-1.png", hwnd_)) << "no screenshot was taken";
 }
 
 TEST_F(RechnerTest, EveryColumnACustomCurrencyAndAnAmountSet)
@@ -237,7 +194,7 @@ TEST_F(RechnerTest, EveryColumnACustomCurrencyAndAnAmountSet)
     MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&last), 2);
     EXPECT_LE(last.bottom, client.bottom) << "the last row lies inside the window";
     ExpectLabelsFit();
-    Screenshot(L"rechner-2.png");
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"rechner-2.png", hwnd_)) << "no screenshot was taken";
 }
 
 }  // namespace

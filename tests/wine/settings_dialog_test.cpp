@@ -60,11 +60,7 @@ protected:
         PutSetting("Profile B\xFCro", "OutputDefaultCurrency", "0");
         PutSetting("Profile Privat", "EntriesValid", "1");
 
-        std::string dat = wine_test::BuildDir() + "/i18n.dat";
-        for (char& c : dat) {
-            if (c == '/') c = '\\';
-        }
-        StartTranslationsFromFile(win32_.platform().profiles, "Z:" + dat);
+        StartTranslationsFromFile(win32_.platform().profiles, wine_test::WindowsBuildPath("i18n.dat"));
         store_ = std::make_unique<TTransferIniFile>(win32_.platform().registry, std::string(kSettingsStorePath));
         form_ = std::make_unique<TEinstellungen2Form>(*store_, win32_.platform(), input_);
         symbol_list_ = std::make_unique<TSymbolListForm>();

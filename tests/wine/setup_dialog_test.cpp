@@ -10,15 +10,6 @@
 namespace tarvolino::wine_test {
 namespace {
 
-const std::wstring kBuild = L"Z:" + WideBuildDir();
-
-std::wstring Windows(std::wstring path)
-{
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
-
 struct Found {
     DWORD process;
     std::vector<HWND> windows;
@@ -75,10 +66,10 @@ class SetupDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dist_ = Windows(ProgramDir() + L"setup-dist");
+        dist_ = ProgramDir() + L"setup-dist";
         CreateDirectoryW(dist_.c_str(), nullptr);
-        ASSERT_TRUE(CopyFileW(Windows(kBuild + L"/setup.exe").c_str(), (dist_ + L"\\SETUP.EXE").c_str(), FALSE));
-        ASSERT_TRUE(CopyFileW(Windows(kBuild + L"/i18n.dat").c_str(), (dist_ + L"\\I18N.DAT").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(WideWindowsBuildPath(L"setup.exe").c_str(), (dist_ + L"\\SETUP.EXE").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(WideWindowsBuildPath(L"i18n.dat").c_str(), (dist_ + L"\\I18N.DAT").c_str(), FALSE));
         const std::wstring program = dist_ + L"\\SETUP.EXE";
         std::wstring command = L"\"" + program + L"\"";
         STARTUPINFOW startup{};

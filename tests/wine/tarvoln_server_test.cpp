@@ -21,6 +21,7 @@
 namespace tarvolino {
 namespace {
 
+using wine_test::OpenMenus;
 using wine_test::Peer;
 using wine_test::RunTool;
 using wine_test::ToolRun;
@@ -202,16 +203,6 @@ POINT TrayIconCentre()
     POINT centre{size / 2, size / 2};
     ClientToScreen(tray, &centre);
     return centre;
-}
-
-// The visible popup menu windows, the first opened first.
-std::vector<HWND> OpenMenus()
-{
-    std::vector<HWND> menus;
-    HWND after = nullptr;
-    while ((after = FindWindowExW(nullptr, after, L"#32768", nullptr)) != nullptr)
-        if (IsWindowVisible(after)) menus.insert(menus.begin(), after);
-    return menus;
 }
 
 HWND WaitForMenus(std::size_t count)

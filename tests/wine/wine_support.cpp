@@ -1,5 +1,6 @@
 #include "wine_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,28 @@ std::string BuildDir()
 std::wstring WideBuildDir()
 {
     return L"" TARVOLINO_BINARY_DIR;
+}
+
+namespace {
+
+template <typename Char>
+std::basic_string<Char> ForWindows(std::basic_string<Char> path, std::basic_string_view<Char> relative)
+{
+    if (!relative.empty()) path.append(1, Char('/')).append(relative);
+    std::replace(path.begin(), path.end(), Char('/'), Char('\\'));
+    return path;
+}
+
+}  // namespace
+
+std::string WindowsBuildPath(std::string_view relative)
+{
+    return ForWindows("Z:" + BuildDir(), relative);
+}
+
+std::wstring WideWindowsBuildPath(std::wstring_view relative)
+{
+    return ForWindows(L"Z:" + WideBuildDir(), relative);
 }
 
 std::wstring ProgramDir()
@@ -47,9 +70,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms)
     }
 }
 
-namespace {
-
-// Starts a Linux program; Wine gives no handle that tells when it ends.
 bool StartLinuxProgram(std::wstring command)
 {
     STARTUPINFOW startup{};
@@ -62,22 +82,21 @@ bool StartLinuxProgram(std::wstring command)
     return true;
 }
 
-}  // namespace
-
-bool SaveScreenshot(const std::wstring& file_name)
+bool SaveScreenshot(const std::wstring& file_name, HWND window)
 {
-    const std::wstring folder = L"Z:" TARVOLINO_BINARY_DIR L"/wine-artifacts";
-    std::wstring shot = folder + L"/" + file_name;
-    for (wchar_t& c : shot) {
-        if (c == L'/') c = L'\\';
-    }
-    std::wstring windows_folder = folder;
-    for (wchar_t& c : windows_folder) {
-        if (c == L'/') c = L'\\';
-    }
-    CreateDirectoryW(windows_folder.c_str(), nullptr);
+    const std::wstring shot = WideWindowsBuildPath(L"wine-artifacts/" + file_name);
+    CreateDirectoryW(WideWindowsBuildPath(L"wine-artifacts").c_str(), nullptr);
     DeleteFileW(shot.c_str());
-    if (!StartLinuxProgram(L"/usr/bin/import -window root " TARVOLINO_BINARY_DIR L"/wine-artifacts/" + file_name))
+    std::wstring crop;
+    if (window != nullptr) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        // A margin around the window, for the frame a window manager would draw.
+        const int x = r.left > 8 ? r.left - 8 : 0, y = r.top > 8 ? r.top - 8 : 0;
+        crop = L"-crop " + std::to_wstring(r.right - r.left + 16) + L"x" + std::to_wstring(r.bottom - r.top + 16) +
+               L"+" + std::to_wstring(x) + L"+" + std::to_wstring(y) + L" +repage ";
+    }
+    if (!StartLinuxProgram(L"/usr/bin/import -window root " + crop + WideBuildDir() + L"/wine-artifacts/" + file_name))
         return false;
     // Written completely once its size stays the same for a while.
     LONGLONG last_size = -1;
@@ -120,6 +139,15 @@ HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD time
     HWND found = nullptr;
     PumpUntil([&] { return (found = FindWindowOf(window_class, title, process_id)) != nullptr; }, timeout_ms);
     return found;
+}
+
+std::vector<HWND> OpenMenus()
+{
+    std::vector<HWND> menus;
+    HWND after = nullptr;
+    while ((after = FindWindowExW(nullptr, after, L"#32768", nullptr)) != nullptr)
+        if (IsWindowVisible(after)) menus.insert(menus.begin(), after);
+    return menus;
 }
 
 int CountWindows(const wchar_t* window_class, const wchar_t* title)
@@ -168,7 +196,7 @@ ToolRun RunTool(const std::wstring& arguments)
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE out = CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     HANDLE err = CreateFileW(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    const std::wstring program = L"Z:" TARVOLINO_BINARY_DIR L"/tarvoln-dde.exe";
+    const std::wstring program = WideWindowsBuildPath(L"tarvoln-dde.exe");
     std::wstring command_line = L"\"" + program + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tarvolino::wine_test {
 
@@ -14,6 +16,13 @@ std::wstring ProgramDir();
 // The build folder's Unix path; Wine reaches it as "Z:" followed by it.
 std::string BuildDir();
 std::wstring WideBuildDir();
+// A path below the build folder as Windows programs name it under Wine
+// ("Z:\...\wine-run\lz" for "wine-run/lz").
+std::string WindowsBuildPath(std::string_view relative);
+std::wstring WideWindowsBuildPath(std::wstring_view relative);
+
+// Starts a Linux program (Wine runs it); its end cannot be awaited through the handle.
+bool StartLinuxProgram(std::wstring command);
 
 // Processes the thread's messages until done() holds or timeout_ms has passed; returns
 // done()'s last value.
@@ -26,9 +35,12 @@ HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD time
 // The top-level windows of a class and title.
 int CountWindows(const wchar_t* window_class, const wchar_t* title);
 
-// A picture of the whole screen in the build's wine-artifacts folder, for a person to
-// look at; true when it was written.
-bool SaveScreenshot(const std::wstring& file_name);
+// A picture of the whole screen, or of one window and a margin around it, in the build's
+// wine-artifacts folder, for a person to look at; true when it was written.
+bool SaveScreenshot(const std::wstring& file_name, HWND window = nullptr);
+
+// The visible popup menu windows, the first opened first.
+std::vector<HWND> OpenMenus();
 
 // A click of the X mouse at a point of the screen (as a user's, through xdotool).
 bool ClickWithMouse(POINT screen);
