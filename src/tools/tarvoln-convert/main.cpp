@@ -33,10 +33,6 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitFailure = 1;
 constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
 
-struct BadInput {
-    std::string message;
-};
-
 void PrintUsage(std::ostream& out)
 {
     out << "Usage: tarvoln-convert [OPTIONS] [FILE]\n"
@@ -75,7 +71,7 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw BadInput{"option " + std::string(a) + " needs a value"};
+            if (i + 1 >= args.size()) throw BadToolInput{"option " + std::string(a) + " needs a value"};
             return std::string(args[++i]);
         };
         if (a == "--in-place") {
@@ -101,19 +97,19 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             else if (encoding == "cp1252" || encoding == "CP1252" || encoding == "windows-1252")
                 o.utf8 = false;
             else
-                throw BadInput{"unknown encoding \"" + encoding + "\" (utf-8 or cp1252)"};
+                throw BadToolInput{"unknown encoding \"" + encoding + "\" (utf-8 or cp1252)"};
         } else if (a == "-") {
-            if (o.file) throw BadInput{"only one FILE may be given"};
+            if (o.file) throw BadToolInput{"only one FILE may be given"};
             o.file.reset();
         } else if (a.size() > 1 && a[0] == '-') {
-            throw BadInput{"unknown option \"" + std::string(a) + "\""};
+            throw BadToolInput{"unknown option \"" + std::string(a) + "\""};
         } else {
-            if (o.file) throw BadInput{"only one FILE may be given"};
+            if (o.file) throw BadToolInput{"only one FILE may be given"};
             o.file = std::string(a);
         }
     }
-    if (o.in_place && !o.file) throw BadInput{"--in-place needs a FILE"};
-    if (o.in_place && o.list) throw BadInput{"--in-place and --list exclude each other"};
+    if (o.in_place && !o.file) throw BadToolInput{"--in-place needs a FILE"};
+    if (o.in_place && o.list) throw BadToolInput{"--in-place and --list exclude each other"};
     return o;
 }
 
@@ -122,11 +118,11 @@ std::string ReadAll(const Options& o)
     if (!o.file) {
         std::ostringstream s;
         s << std::cin.rdbuf();
-        if (std::cin.bad()) throw BadInput{"cannot read standard input"};
+        if (std::cin.bad()) throw BadToolInput{"cannot read standard input"};
         return s.str();
     }
     std::ifstream in(*o.file, std::ios::binary);
-    if (!in) throw BadInput{"cannot read \"" + *o.file + "\""};
+    if (!in) throw BadToolInput{"cannot read \"" + *o.file + "\""};
     // In blocks: a character at a time costs more than the whole conversion.
     std::string bytes;
     std::error_code unknown_size;
@@ -139,7 +135,7 @@ std::string ReadAll(const Options& o)
     }
     char block[1 << 16];
     while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw BadInput{"cannot read \"" + *o.file + "\""};
+    if (in.bad()) throw BadToolInput{"cannot read \"" + *o.file + "\""};
     return bytes;
 }
 
@@ -166,7 +162,7 @@ void ApplyOptions(const Options& o, TToolSettings& tool)
     TSettings& s = tool.Configuration().Settings;
     auto currency_of = [&](const std::string& code) {
         const TCurrencyId id = CurrencyIdOfCode(s, ProgramText(code, o.utf8));
-        if (id >= currency::Count) throw BadInput{"unknown currency code \"" + code + "\""};
+        if (id >= currency::Count) throw BadToolInput{"unknown currency code \"" + code + "\""};
         return static_cast<std::int32_t>(id);
     };
     if (o.from) s.InputDefaultCurrency = currency_of(*o.from);
@@ -325,8 +321,8 @@ int Run(const std::vector<std::string_view>& args)
         TDecodeError error{};
         std::optional<TDecodedText> d = DecodeUtf8InPlace(std::move(bytes), &error);
         if (!d)
-            throw BadInput{"the input is no valid UTF-8 (byte " + std::to_string(error.ByteOffset + (bom ? 3 : 0)) +
-                           "); use --encoding cp1252 for Windows-1252 text"};
+            throw BadToolInput{"the input is no valid UTF-8 (byte " + std::to_string(error.ByteOffset + (bom ? 3 : 0)) +
+                               "); use --encoding cp1252 for Windows-1252 text"};
         decoded = std::move(*d);
     } else {
         decoded.Text = std::move(bytes);
@@ -335,7 +331,7 @@ int Run(const std::vector<std::string_view>& args)
     std::optional<TerminalAsker> asker;
     if (o.interactive && !o.list) {
         asker.emplace(settings, o.utf8);
-        if (!asker->Usable()) throw BadInput{"--interactive needs a terminal"};
+        if (!asker->Usable()) throw BadToolInput{"--interactive needs a terminal"};
     }
     THeadlessConfirmation dialog([&]() -> const TSettings& { return settings; },
                                  asker ? THeadlessConfirmation::TAsker(std::ref(*asker)) : nullptr);
@@ -436,9 +432,6 @@ int main(int argc, char** argv)
     try {
         return tarvolino::Run(args);
     } catch (const tarvolino::BadToolInput& bad) {
-        std::cerr << "tarvoln-convert: " << bad.message << "\n";
-        return tarvolino::kExitBadInput;
-    } catch (const tarvolino::BadInput& bad) {
         std::cerr << "tarvoln-convert: " << bad.message << "\n";
         if (bad.message.rfind("unknown option", 0) == 0) tarvolino::PrintUsage(std::cerr);
         return tarvolino::kExitBadInput;
