@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/fraction.h"
 #include "core/regional.h"
 #include "core/regional_number.h"
 
@@ -10,9 +11,9 @@ namespace {
 
 struct CurrencyRow {
     std::string_view code;
-    double rate;  // units per euro; custom rows read theirs from the settings
-    double coin;
-    double transferUnit;
+    std::string_view rate;  // units per euro, exact; custom rows read theirs from the settings
+    std::string_view coin;
+    std::string_view transferUnit;
     int decimals;
     std::string_view german;
     std::string_view dutch;
@@ -20,21 +21,21 @@ struct CurrencyRow {
 };
 
 constexpr std::array<CurrencyRow, currency::Count + 1> kCurrencies{{
-    {"EUR", 1, 0.01, 0.01, 2, "Euro", "Euro", "Euro"},
-    {"ATS", 13.7603, 0.1, 0.01, 2, "österreichische Schilling", "Oostenrijkse schilling", "Austrian Shillings"},
-    {"BEF", 40.3399, 0.5, 1, 0, "belgische Franc", "Belgische franc", "Belgian Francs"},
-    {"DEM", 1.95583, 0.01, 0.01, 2, "deutsche Mark", "Duitse mark", "German Marks"},
-    {"ESP", 166.386, 1, 1, 0, "spanische Peseten", "Spaanse pesetas", "Spanish Pesetas"},
-    {"FIM", 5.94573, 0.1, 0.01, 2, "finnische Mark", "Finse mark", "Finnish Marks"},
-    {"FRF", 6.55957, 0.05, 0.01, 2, "französische Franc", "Franse franc", "French Francs"},
-    {"IEP", 0.787564, 0.01, 0.01, 2, "irische Pfund", "Ierse pond", "Irish Pounds"},
-    {"ITL", 1936.27, 50, 1, 0, "italienische Lire", "Italiaanse lire", "Italian Lire"},
-    {"NLG", 2.20371, 0.05, 0.01, 2, "niederländische Gulden", "Nederlandse guldens", "Dutch Guilders"},
-    {"PTE", 200.482, 1, 0.1, 2, "portugiesische Escudos", "Portugese escudos", "Portuguese Escudos"},
-    {"CUS1", 0, 0.01, 0.01, 2, "", "", ""},
-    {"CUS2", 0, 0.01, 0.01, 2, "", "", ""},
-    {"CUS3", 0, 0.01, 0.01, 2, "", "", ""},
-    {"UNDEF", 0, 0.01, 0.01, 2, "", "", ""},
+    {"EUR", "1", "0.01", "0.01", 2, "Euro", "Euro", "Euro"},
+    {"ATS", "13.7603", "0.1", "0.01", 2, "österreichische Schilling", "Oostenrijkse schilling", "Austrian Shillings"},
+    {"BEF", "40.3399", "0.5", "1", 0, "belgische Franc", "Belgische franc", "Belgian Francs"},
+    {"DEM", "1.95583", "0.01", "0.01", 2, "deutsche Mark", "Duitse mark", "German Marks"},
+    {"ESP", "166.386", "1", "1", 0, "spanische Peseten", "Spaanse pesetas", "Spanish Pesetas"},
+    {"FIM", "5.94573", "0.1", "0.01", 2, "finnische Mark", "Finse mark", "Finnish Marks"},
+    {"FRF", "6.55957", "0.05", "0.01", 2, "französische Franc", "Franse franc", "French Francs"},
+    {"IEP", "0.787564", "0.01", "0.01", 2, "irische Pfund", "Ierse pond", "Irish Pounds"},
+    {"ITL", "1936.27", "50", "1", 0, "italienische Lire", "Italiaanse lire", "Italian Lire"},
+    {"NLG", "2.20371", "0.05", "0.01", 2, "niederländische Gulden", "Nederlandse guldens", "Dutch Guilders"},
+    {"PTE", "200.482", "1", "0.1", 2, "portugiesische Escudos", "Portugese escudos", "Portuguese Escudos"},
+    {"CUS1", "0", "0.01", "0.01", 2, "", "", ""},
+    {"CUS2", "0", "0.01", "0.01", 2, "", "", ""},
+    {"CUS3", "0", "0.01", "0.01", 2, "", "", ""},
+    {"UNDEF", "0", "0.01", "0.01", 2, "", "", ""},
 }};
 
 const CurrencyRow& Row(TCurrencyId id) noexcept
@@ -69,20 +70,42 @@ std::string_view CurrencyCode(TCurrencyId id) noexcept
 
 double EuroRate(TCurrencyId id)
 {
-    if (!IsCustom(id)) return Row(id).rate;
+    if (!IsCustom(id)) return Decimal::Parse(Row(id).rate)->ToDouble();
     const CustomCurrencySource* source = InstalledSource();
     if (source == nullptr) return 0;
     return ParseFloatDef(source->CustomCurrencyRateText(id - currency::CUS1 + 1), 0);
 }
 
+std::optional<Decimal> ExactEuroRate(TCurrencyId id)
+{
+    std::optional<Decimal> rate;
+    if (!IsCustom(id)) {
+        rate = Decimal::Parse(Row(id).rate);
+    } else if (const CustomCurrencySource* source = InstalledSource()) {
+        rate = ParseDecimal(source->CustomCurrencyRateText(id - currency::CUS1 + 1));
+    }
+    if (!rate || rate->IsZero() || rate->IsNegative()) return std::nullopt;
+    return rate;
+}
+
 double SmallestCoin(TCurrencyId id) noexcept
 {
-    return Row(id).coin;
+    return ExactSmallestCoin(id).ToDouble();
 }
 
 double SmallestTransferUnit(TCurrencyId id) noexcept
 {
-    return Row(id).transferUnit;
+    return ExactSmallestTransferUnit(id).ToDouble();
+}
+
+Decimal ExactSmallestCoin(TCurrencyId id)
+{
+    return *Decimal::Parse(Row(id).coin);
+}
+
+Decimal ExactSmallestTransferUnit(TCurrencyId id)
+{
+    return *Decimal::Parse(Row(id).transferUnit);
 }
 
 int StandardDecimals(TCurrencyId id) noexcept
@@ -100,12 +123,13 @@ int CurrencyToItem(TCurrencyId id) noexcept
     return id < currency::Count ? id : -1;
 }
 
-Conversion ConvertThroughEuro(double amount, TCurrencyId source, TCurrencyId target)
+std::optional<Conversion> ConvertThroughEuro(const Decimal& amount, TCurrencyId source, TCurrencyId target)
 {
-    const double sourceRate = EuroRate(source);
-    if (sourceRate == 0) return {0, 0};
-    const double euro = amount / sourceRate;
-    return {euro, euro * EuroRate(target)};
+    const std::optional<Decimal> sourceRate = ExactEuroRate(source);
+    const std::optional<Decimal> targetRate = ExactEuroRate(target);
+    if (!sourceRate || !targetRate) return std::nullopt;
+    const Fraction euro = Divide(amount, *sourceRate);
+    return Conversion{euro, Multiply(euro, *targetRate)};
 }
 
 TCurrencyId NationalCurrency(std::uint8_t country) noexcept

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/decimal.h"
+#include "core/fraction.h"
 
 namespace tarvolino {
 
@@ -44,10 +48,16 @@ const CustomCurrencySource* SetCustomCurrencySource(const CustomCurrencySource* 
 
 std::string_view CurrencyCode(TCurrencyId id) noexcept;
 // Units per euro; custom currencies parse their rate text afresh on every call (0 when
-// it is no number); 0 for ids above 13.
+// it is no number); 0 for ids above 13. For interfaces that carry a double.
 double EuroRate(TCurrencyId id);
+// Units per euro exactly as the table gives them or the user typed them; none when the
+// currency has no usable rate: an id above 13, a custom rate that is empty, no number,
+// zero or negative. Custom rates are read afresh on every call.
+std::optional<Decimal> ExactEuroRate(TCurrencyId id);
 double SmallestCoin(TCurrencyId id) noexcept;
 double SmallestTransferUnit(TCurrencyId id) noexcept;
+Decimal ExactSmallestCoin(TCurrencyId id);
+Decimal ExactSmallestTransferUnit(TCurrencyId id);
 int StandardDecimals(TCurrencyId id) noexcept;
 
 // Item index of a gapless currency list <-> id: 0..13 stay, anything else is 14 / -1.
@@ -55,12 +65,12 @@ TCurrencyId ItemToCurrency(int item) noexcept;
 int CurrencyToItem(TCurrencyId id) noexcept;
 
 struct Conversion {
-    double Euro;    // unrounded intermediate value
-    double Result;  // in the target currency, unrounded
+    Fraction Euro;    // unrounded intermediate value
+    Fraction Result;  // in the target currency, unrounded
 };
-// amount / rate(source) * rate(target). A source whose rate is 0 (no usable rate)
-// gives 0 for both values instead of a division by zero.
-Conversion ConvertThroughEuro(double amount, TCurrencyId source, TCurrencyId target);
+// amount / rate(source) x rate(target), exactly. None when either currency has no usable
+// rate: such a conversion is never made.
+std::optional<Conversion> ConvertThroughEuro(const Decimal& amount, TCurrencyId source, TCurrencyId target);
 
 // National currency of a country index (see regional.h); 14 for other countries.
 TCurrencyId NationalCurrency(std::uint8_t country) noexcept;

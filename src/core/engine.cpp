@@ -101,7 +101,7 @@ bool TConversionEngine::ExamineToken(TSession& session, std::size_t index)
     change.StartPos = 0;
     change.EndPos = 0;
     change.Currency = currency::UNDEF;
-    change.Value = 0;
+    change.Value = Decimal();
     const std::string_view word = session.Words.GetWord(index);
     if (word.empty() || word.size() > MaxExaminedWordLength) return false;
     // Every amount has a digit; most words have none and need no further look.

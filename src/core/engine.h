@@ -46,7 +46,7 @@ struct TFoundChange {
     std::uint16_t Start = 0;
     std::uint16_t End = 0;
     TCurrencyId Currency = currency::UNDEF;
-    double Value = 0;
+    Decimal Value;
     std::uint16_t Word = 0;  // index of the number's word in the session's word table
 };
 

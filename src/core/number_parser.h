@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/char_set.h"
+#include "core/decimal.h"
 
 namespace tarvolino {
 
@@ -18,10 +19,10 @@ struct TNumberSettings {
 
 struct TParsedNumber {
     bool Ok = false;
-    double Value = 0;
+    Decimal Value;  // exactly as written
     int Decimals = 0;
 };
 
-TParsedNumber ParseNumber(std::string_view text, const TNumberSettings& settings) noexcept;
+TParsedNumber ParseNumber(std::string_view text, const TNumberSettings& settings);
 
 }  // namespace tarvolino

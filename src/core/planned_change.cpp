@@ -1,20 +1,47 @@
 #include "core/planned_change.h"
 
 #include "config/settings.h"
+#include "core/regional.h"
 #include "core/rounding.h"
 
 namespace tarvolino {
 
-TNewAmount FormatNewAmount(const TSettings& settings, double value, TCurrencyId source, TCurrencyId target)
+AmountFormat OutputAmountFormat(const TSettings& settings, TCurrencyId target)
 {
-    const Conversion conversion = ConvertThroughEuro(value, source, target);
     const TWaehrungsAusgabeFormat& f = settings.Output.at(target);
+    return {.UseThousandSymbol = f.UseThousandSymbol,
+            .ThousandSymbol = f.ThousandSymbol,
+            .DecimalSymbol = f.DecimalSymbol,
+            .Decimals = f.Decimals,
+            .MinusFirst = f.MinusFirst,
+            .Strategy = f.RoundingStrategy,
+            .Step = UnitOfDouble(f.RoundToMultipleOf),
+            .Coin = ExactSmallestCoin(target),
+            .TransferUnit = ExactSmallestTransferUnit(target),
+            .Direction = f.RoundingDirection,
+            .SignificantDigits = f.RoundToSignificantDigits};
+}
+
+AmountFormat EuroLineFormat()
+{
+    return {.UseThousandSymbol = false,
+            .ThousandSymbol = SystemThousandSymbol(),
+            .DecimalSymbol = SystemDecimalSymbol(),
+            .Decimals = 4,
+            .MinusFirst = true,
+            .Strategy = rounding_strategy::MultipleOfStep,
+            .Step = *Decimal::Parse("0.0001")};
+}
+
+std::optional<TNewAmount> FormatNewAmount(const TSettings& settings, const Decimal& value, TCurrencyId source,
+                                          TCurrencyId target)
+{
+    const std::optional<Conversion> conversion = ConvertThroughEuro(value, source, target);
+    if (!conversion) return std::nullopt;
     TNewAmount result;
-    result.Euro = conversion.Euro;
-    result.Amount = conversion.Result;
-    result.Text = RoundAndFormat(f.UseThousandSymbol, f.ThousandSymbol, f.DecimalSymbol, conversion.Result, f.Decimals,
-                                 f.MinusFirst, f.RoundingStrategy, f.RoundToMultipleOf, SmallestCoin(target),
-                                 SmallestTransferUnit(target), f.RoundingDirection, f.RoundToSignificantDigits);
+    result.Euro = conversion->Euro;
+    result.Amount = conversion->Result;
+    result.Text = RoundAndFormat(OutputAmountFormat(settings, target), conversion->Result);
     return result;
 }
 
@@ -58,19 +85,19 @@ TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_
 
 bool CanConvert(TCurrencyId source, TCurrencyId target)
 {
-    return source < currency::Count && target < currency::Count && EuroRate(source) != 0;
+    return ExactEuroRate(source).has_value() && ExactEuroRate(target).has_value();
 }
 
 TReplacement DefaultReplacement(const TSettings& settings, const TGeplanteAenderung& change)
 {
     const TCurrencyId target = ItemToCurrency(settings.OutputDefaultCurrency);
-    if (!CanConvert(change.Currency, target)) {
+    const std::optional<TNewAmount> amount = FormatNewAmount(settings, change.Value, change.Currency, target);
+    if (!amount) {
         TReplacement unchanged;
         unchanged.AusgabeBetrag = change.FoundText;
         return unchanged;
     }
-    const TNewAmount amount = FormatNewAmount(settings, change.Value, change.Currency, target);
-    return ComposeReplacement(settings, amount.Text, change.FoundText, change.SymbolFound, change.Currency, target);
+    return ComposeReplacement(settings, amount->Text, change.FoundText, change.SymbolFound, change.Currency, target);
 }
 
 }  // namespace tarvolino

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/currency.h"
+#include "core/decimal.h"
+#include "core/fraction.h"
+#include "core/rounding.h"
 
 namespace tarvolino {
 
@@ -14,7 +18,7 @@ struct TSettings;
 
 struct TGeplanteAenderung {
     TCurrencyId Currency = currency::UNDEF;
-    double Value = 0;
+    Decimal Value;  // as written
     bool SymbolFound = false;
     std::string FoundText;
     std::int32_t Decimals = 0;
@@ -23,14 +27,22 @@ struct TGeplanteAenderung {
 };
 
 struct TNewAmount {
-    double Euro = 0;    // unrounded
-    double Amount = 0;  // unrounded, in the target currency
-    std::string Text;   // rounded and written by the target's output format
+    Fraction Euro;     // unrounded
+    Fraction Amount;   // unrounded, in the target currency
+    std::string Text;  // rounded and written by the target's output format
 };
 
+// The rounding and writing of a currency's output format.
+AmountFormat OutputAmountFormat(const TSettings& settings, TCurrencyId target);
+
+// The intermediate euro amount as shown beside a conversion between two other currencies:
+// four decimals, never grouped, the system separators.
+AmountFormat EuroLineFormat();
+
 // Converts through the unrounded euro and writes the result by the target's output
-// format. Callers pass sources and targets 0..13 whose rate is not 0.
-TNewAmount FormatNewAmount(const TSettings& settings, double value, TCurrencyId source, TCurrencyId target);
+// format; none when either currency has no usable rate.
+std::optional<TNewAmount> FormatNewAmount(const TSettings& settings, const Decimal& value, TCurrencyId source,
+                                          TCurrencyId target);
 
 // The three pieces that replace the found text: before the new amount, the new amount
 // (in add mode the old text), after it.
@@ -46,7 +58,7 @@ struct TReplacement {
 TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_amount_text,
                                 std::string_view found_text, bool symbol_found, TCurrencyId source, TCurrencyId target);
 
-// Whether a change can be converted from source to target at all.
+// Whether a change can be converted from source to target at all: both have a usable rate.
 bool CanConvert(TCurrencyId source, TCurrencyId target);
 
 // The replacement of a change converted into the configured default target currency, as

@@ -106,7 +106,7 @@ TSymbolCandidateMatch MatchSymbolCandidates(std::span<const std::string_view> ca
 
 struct TRecognition {
     bool Recognised = false;
-    double Value = 0;
+    Decimal Value;
     TCurrencyId Currency = 14;
     bool SymbolFound = false;
     int Decimals = 0;

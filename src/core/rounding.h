@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/decimal.h"
+#include "core/fraction.h"
+
 namespace tarvolino {
 
 namespace rounding_strategy {
@@ -19,28 +22,46 @@ inline constexpr std::uint8_t Up = 1;
 inline constexpr std::uint8_t Down = 2;
 }  // namespace rounding_direction
 
-// Rounds |Value| by the strategy and direction, then writes it with `Decimals` decimals,
-// optionally grouped in threes, and the minus sign of a negative `Value` in front of or
-// behind the number.
+// How an amount is rounded and written: the output format of one currency, or a fixed
+// set of a caller's own.
+struct AmountFormat {
+    bool UseThousandSymbol = false;
+    char ThousandSymbol = '.';
+    char DecimalSymbol = ',';
+    int Decimals = 2;
+    bool MinusFirst = true;
+    std::uint8_t Strategy = rounding_strategy::SmallestTransferUnit;
+    Decimal Step{};        // MultipleOfStep; zero stands for 10 to the power of -Decimals
+    Decimal Coin{};        // SmallestCoin
+    Decimal TransferUnit{};  // SmallestTransferUnit
+    std::uint8_t Direction = rounding_direction::Commercial;
+    std::int32_t SignificantDigits = 0;
+};
+
+// Rounds |value| exactly by the strategy and direction, then writes it with `Decimals`
+// decimals, optionally grouped in threes, and the minus sign of a negative value in front
+// of or behind the number.
 //
-// - A unit given as a double stands for the decimal it was written as (0.01, not the
-//   double nearest to it). Commercial rounding judges the half on the exact value of the
-//   amount: exact halves go away from zero, a double below the half stays below.
-//   Rounding up or down ignores a fraction within a few units in the last place of the
-//   amount (the error of its conversion) and counts every larger one.
-// - The text is the rounded amount's decimal form of at most 15 significant digits,
-//   rounded half away from zero at the last shown digit; further digits are shown as 0.
+// - The rounded amount is an exact multiple of the unit; the text shows it rounded half
+//   away from zero at the last shown digit, with every integer digit.
 // - Negative Decimals round to tens, hundreds ... (10 to the power of -Decimals), with
 //   no decimal symbol; Decimals are limited to -400..255.
-// - Amounts of 1e15 and more are written with all their integer digits, the digits
-//   after the fifteenth significant one being 0.
 // - A ThousandSymbol of code 0 groups nothing.
-// - A unit that is not a positive finite number, or a power of ten beyond the range of a
-//   double, leaves the amount unrounded before it is written.
-// - Infinite values are written "INF" (with the minus sign when negative), NaN "NAN".
+// - A unit that is not positive, or a power of ten beyond 10^+-400, leaves the amount
+//   unrounded before it is written.
+std::string RoundAndFormat(const AmountFormat& format, const Fraction& value);
+std::string RoundAndFormat(const AmountFormat& format, const Decimal& value);
+
+// The same for a value and units known only as doubles: each enters as the shortest
+// decimal that reads back as it (2.675 is 2.675). Infinite values are written "INF" (with
+// the minus sign when negative), NaN "NAN"; a unit that is no finite number rounds nothing.
 std::string RoundAndFormat(bool UseThousandSymbol, char ThousandSymbol, char DecimalSymbol, double Value, int Decimals,
                            bool MinusFirst, std::uint8_t Strategy, double Step, double Coin, double TransferUnit,
                            std::uint8_t Direction, std::int32_t SignificantDigits);
+
+// A unit known only as a double (a stored step): its shortest decimal; zero stays zero,
+// anything that is no positive finite number becomes a unit that rounds nothing.
+Decimal UnitOfDouble(double unit);
 
 // x to the power y as e^(y ln x), for x > 0 (NaN otherwise). Integral powers of ten up to
 // 22 are the exact (nearest) doubles, so that 10 to the power -2 equals the literal 0.01.

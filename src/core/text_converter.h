@@ -42,7 +42,7 @@ struct TConvertedAmount {
     std::size_t Offset = 0;  // in the whole text
     std::size_t Length = 0;
     TCurrencyId Currency = currency::UNDEF;
-    double Value = 0;
+    Decimal Value;
     TReplacement Pieces;
     bool Applied = false;  // accepted, and not overlapping an amount replaced before it
 };

@@ -162,7 +162,7 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
         if (hooks_.ShowHelp) hooks_.ShowHelp(HelpTopic);
     };
     Button2.OnClick = [this](TComponent&) {
-        const double value = FormelModus ? ParseFloatDef(AltBetragLabel.Caption(), 0) : AltBetrag;
+        const Decimal value = FormelModus ? ParseDecimal(AltBetragLabel.Caption()).value_or(Decimal()) : AltBetrag;
         if (hooks_.ShowCalculator) hooks_.ShowCalculator(value, SelectedCurrency(QuellWaehrungComboBox));
     };
     FormelZurueckButton.OnClick = [this](TComponent&) {
@@ -287,8 +287,12 @@ bool TBestaetigungForm::AenderungAnzeigen(const TGeplanteAenderung& aenderung, b
 
     const TCurrencyId source = aenderung.Currency;
     const int decimals = std::max(StandardDecimals(source), static_cast<int>(aenderung.Decimals));
-    AltBetragLabel.SetCaption(RoundAndFormat(true, SystemThousandSymbol(), SystemDecimalSymbol(), AltBetrag, decimals,
-                                             true, 2, 0, SmallestCoin(source), SmallestTransferUnit(source), 0, 0));
+    AltBetragLabel.SetCaption(RoundAndFormat({.UseThousandSymbol = true,
+                                              .ThousandSymbol = SystemThousandSymbol(),
+                                              .DecimalSymbol = SystemDecimalSymbol(),
+                                              .Decimals = decimals,
+                                              .Strategy = rounding_strategy::MultipleOfStep},
+                                             AltBetrag));
     SelectCurrency(QuellWaehrungComboBox, source);
     SelectCurrency(ZielWaehrungComboBox, ItemToCurrency(Settings().OutputDefaultCurrency));
     UmrechnungAnzeigen();
@@ -308,47 +312,44 @@ void TBestaetigungForm::UmrechnungAnzeigen()
     const TCurrencyId target = SelectedCurrency(ZielWaehrungComboBox);
     if (CanConvert(source, target)) {
         if (FormelModus)
-            AltBetrag = ParseFloatDef(AltBetragLabel.Caption(), 0);
+            AltBetrag = ParseDecimal(AltBetragLabel.Caption()).value_or(Decimal());
         else if (Aenderung)
             AltBetrag = Aenderung->Value;
-        const TNewAmount amount = FormatNewAmount(settings, AltBetrag, source, target);
+        const TNewAmount amount = *FormatNewAmount(settings, AltBetrag, source, target);
 
         const bool euro_shown = source != currency::EUR && target != currency::EUR;
         EuroPanel.SetVisible(euro_shown);
         if (euro_shown)
-            EuroBetragLabel.SetCaption(RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), amount.Euro,
-                                                      4, true, 2, 0.0001, 0.01, 0.01, 0, 0) +
-                                       "…");
+            EuroBetragLabel.SetCaption(RoundAndFormat(EuroLineFormat(), amount.Euro) + "…");
 
         if (FormelModus) {
-            const TWaehrungsAusgabeFormat& f = settings.Output.at(target);
-            const int standard = StandardDecimals(target);
-            int decimals = standard;
-            std::uint8_t strategy = 1, direction = 0;
-            double step = 0;
-            std::int32_t significant = 6;
+            AmountFormat format{.ThousandSymbol = '\0',
+                                .DecimalSymbol = SystemDecimalSymbol(),
+                                .Decimals = StandardDecimals(target),
+                                .Coin = ExactSmallestCoin(target),
+                                .TransferUnit = ExactSmallestTransferUnit(target),
+                                .SignificantDigits = 6};
             switch (settings.ExcelPrecision_ConstantInFormula) {
             case 0:
-                decimals = standard + 4;
-                strategy = 2;
-                step = Power(10, -decimals);
+                format.Decimals += 4;
+                format.Strategy = rounding_strategy::MultipleOfStep;
                 break;
             case 2:
-                strategy = 0;
+                format.Strategy = rounding_strategy::SmallestCoin;
                 break;
-            case 3:
-                decimals = f.Decimals;
-                strategy = f.RoundingStrategy;
-                step = f.RoundToMultipleOf;
-                direction = f.RoundingDirection;
-                significant = f.RoundToSignificantDigits;
+            case 3: {
+                const AmountFormat output = OutputAmountFormat(settings, target);
+                format.Decimals = output.Decimals;
+                format.Strategy = output.Strategy;
+                format.Step = output.Step;
+                format.Direction = output.Direction;
+                format.SignificantDigits = output.SignificantDigits;
                 break;
+            }
             default:
                 break;
             }
-            NeuBetragLabel.SetCaption(RoundAndFormat(false, '\0', SystemDecimalSymbol(), amount.Amount, decimals, true,
-                                                     strategy, step, SmallestCoin(target), SmallestTransferUnit(target),
-                                                     direction, significant));
+            NeuBetragLabel.SetCaption(RoundAndFormat(format, amount.Amount));
             if (FormelKonstanten && AktuelleKonstante >= 0 &&
                 AktuelleKonstante < static_cast<int>(FormelKonstanten->size())) {
                 const TFormelKonstante& k = (*FormelKonstanten)[static_cast<std::size_t>(AktuelleKonstante)];

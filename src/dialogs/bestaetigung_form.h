@@ -27,7 +27,7 @@ class TBestaetigungForm;
 struct TBestaetigungHooks {
     std::function<const TSettings&()> Settings;  // required: the active configuration
     std::function<void()> ShowSettings;
-    std::function<void(double value, TCurrencyId currency)> ShowCalculator;
+    std::function<void(const Decimal& value, TCurrencyId currency)> ShowCalculator;
     std::function<void(int topic)> ShowHelp;
     // Fills (or, with empty functions, clears) the first and third settings-applied slots.
     std::function<void(std::function<void()> first, std::function<void()> third)> SetSettingsHandlers;
@@ -98,7 +98,7 @@ public:
     // A copy of the change shown last: the settings may recompute it after the answer,
     // when the session's record may be gone.
     std::optional<TGeplanteAenderung> Aenderung;
-    double AltBetrag = 0;
+    Decimal AltBetrag;
     bool FormelModus = false;
     std::optional<std::vector<TFormelKonstante>> FormelKonstanten;
     int AktuelleKonstante = 0;

@@ -285,7 +285,7 @@ void TRechnerForm::RechnerEinrichten()
         Codes[zeile]->SetCaption(CurrencyDisplayCode(settings, c));
         Flaggen[zeile]->SetPicture(FlagOfRow(c));
         Namen[zeile]->SetCaption(CurrencyName(c, SystemLanguage()));
-        Kurse[zeile]->SetCaption(RechnerZahlText(EuroRate(c)));
+        Kurse[zeile]->SetCaption(RechnerKursText(c));
         SetRowFont(zeile, c == AktuelleWaehrung);
         if (c == AktuelleWaehrung) Felder[zeile]->SelectAll();
         ZeileEinrichten(zeile, true);
@@ -330,7 +330,7 @@ void TRechnerForm::ZeileHervorheben()
     VorherigeWaehrung = AktuelleWaehrung;
 }
 
-void TRechnerForm::WertSetzen(TCurrencyId Waehrung, bool EingabeZeigen, double Betrag)
+void TRechnerForm::WertSetzen(TCurrencyId Waehrung, bool EingabeZeigen, const Decimal& Betrag)
 {
     AktuelleWaehrung = Waehrung;
     Werte = RechnerUmrechnen(Waehrung, Betrag);
@@ -378,7 +378,7 @@ void TRechnerForm::FeldGeaendert(TNumericEdit& feld)
 
 void TRechnerForm::FeldUmrechnen(TNumericEdit& feld)
 {
-    WertSetzen(static_cast<TCurrencyId>(feld.Tag()), false, ParseFloatDef(feld.Text(), 0));
+    WertSetzen(static_cast<TCurrencyId>(feld.Tag()), false, ParseDecimal(feld.Text()).value_or(Decimal()));
 }
 
 void TRechnerForm::FormKeyDown(TKey& key, TShiftState shift)

@@ -46,7 +46,7 @@ public:
     explicit TRechnerForm(TRechnerHooks hooks);
     ~TRechnerForm() override;
 
-    void WertSetzen(TCurrencyId Waehrung, bool EingabeZeigen, double Betrag);
+    void WertSetzen(TCurrencyId Waehrung, bool EingabeZeigen, const Decimal& Betrag);
     void RechnerEinrichten();
     void EingabeAnzeigen();
     void WerteAnzeigen(bool Leeren);

@@ -3,85 +3,120 @@
 #include <algorithm>
 #include <cmath>
 
-#include "config/setting_values.h"
 #include "config/settings.h"
+#include "core/planned_change.h"
 #include "core/regional.h"
+#include "core/regional_number.h"
 #include "core/rounding.h"
 #include "i18n/translation.h"
 
 namespace tarvolino {
 namespace {
 
-constexpr double kKleinsterKurs = 0.00001;
-constexpr double kUeberlaufGrenze = 1e15;
+// Rates below this make the typed row unusable.
+const Decimal& KleinsterKurs()
+{
+    static const Decimal kurs = *Decimal::Parse("0.00001");
+    return kurs;
+}
+constexpr std::int64_t kUeberlaufStelle = 15;  // 1e15 and more overflow
 constexpr int kHoechstensZiffern = 15;
 
-struct TRundung {
-    int Decimals;
-    std::uint8_t Strategy;
-    double Step;
-    std::uint8_t Direction;
-    std::int32_t SignificantDigits;
-};
-
-TRundung RundungFuer(const TSettings& settings, TCurrencyId c, double betrag, int genauigkeit)
+Decimal ZehnHoch(int exponent)
 {
+    return Decimal::FromDigits(false, "1", -exponent);
+}
+
+AmountFormat RundungFuer(const TSettings& settings, TCurrencyId c, const Fraction& betrag, int genauigkeit)
+{
+    AmountFormat f{.UseThousandSymbol = false,
+                   .ThousandSymbol = SystemThousandSymbol(),
+                   .DecimalSymbol = SystemDecimalSymbol(),
+                   .MinusFirst = true,
+                   .Coin = ExactSmallestCoin(c),
+                   .TransferUnit = ExactSmallestTransferUnit(c)};
     switch (genauigkeit) {
     case 0: {
         // Fifteen significant digits, at most fourteen of them decimals.
-        const int decimals = betrag < 10 ? 14 : 14 - static_cast<int>(std::log10(betrag));
-        return {decimals, rounding_strategy::SignificantDigits, Power(10, -decimals), rounding_direction::Commercial,
-                15};
+        const std::int64_t leading = betrag.IsZero() ? 0 : LeadingPosition(betrag);
+        f.Decimals = leading < 1 ? 14 : 14 - static_cast<int>(leading);
+        f.Strategy = rounding_strategy::SignificantDigits;
+        f.Step = ZehnHoch(-f.Decimals);
+        f.SignificantDigits = 15;
+        return f;
     }
     case 2:
-        return {StandardDecimals(c), rounding_strategy::SmallestCoin, Power(10, -StandardDecimals(c)),
-                rounding_direction::Commercial, 6};
+        f.Decimals = StandardDecimals(c);
+        f.Strategy = rounding_strategy::SmallestCoin;
+        f.Step = ZehnHoch(-f.Decimals);
+        f.SignificantDigits = 6;
+        return f;
     case 3: {
-        const TWaehrungsAusgabeFormat& format = settings.Output[c];
-        return {format.Decimals, format.RoundingStrategy, format.RoundToMultipleOf, format.RoundingDirection,
-                format.RoundToSignificantDigits};
+        const AmountFormat ausgabe = OutputAmountFormat(settings, c);
+        f.Decimals = ausgabe.Decimals;
+        f.Strategy = ausgabe.Strategy;
+        f.Step = ausgabe.Step;
+        f.Direction = ausgabe.Direction;
+        f.SignificantDigits = ausgabe.SignificantDigits;
+        return f;
     }
     default:
-        return {StandardDecimals(c), rounding_strategy::SmallestTransferUnit, Power(10, -StandardDecimals(c)),
-                rounding_direction::Commercial, 6};
+        f.Decimals = StandardDecimals(c);
+        f.Strategy = rounding_strategy::SmallestTransferUnit;
+        f.Step = ZehnHoch(-f.Decimals);
+        f.SignificantDigits = 6;
+        return f;
     }
 }
 
 }  // namespace
 
-TRechnerWerte RechnerUmrechnen(TCurrencyId waehrung, double betrag)
+TRechnerWerte RechnerUmrechnen(TCurrencyId waehrung, const Decimal& betrag)
 {
     TRechnerWerte werte{};
-    const double kurs = EuroRate(waehrung);
-    if (!(kurs >= kKleinsterKurs)) {
-        werte.fill(-1);
+    const std::optional<Decimal> kurs = ExactEuroRate(waehrung);
+    if (!kurs || *kurs < KleinsterKurs()) {
+        werte.fill(Fraction::Of(Decimal::FromInteger(-1)));
         return werte;
     }
-    const double euro = betrag / kurs;
+    const Fraction euro = Divide(betrag, *kurs);
     werte[currency::EUR] = euro;
-    for (TCurrencyId c = 1; c < currency::Count; ++c) werte[c] = EuroRate(c) * euro;
-    werte[waehrung] = betrag;
+    for (TCurrencyId c = 1; c < currency::Count; ++c) {
+        const std::optional<Decimal> zielkurs = ExactEuroRate(c);
+        werte[c] = zielkurs ? Multiply(euro, *zielkurs) : Fraction{};
+    }
+    werte[waehrung] = Fraction::Of(betrag);
     return werte;
 }
 
-std::string RechnerBetragText(const TSettings& settings, TCurrencyId c, double wert, int genauigkeit)
+std::string RechnerBetragText(const TSettings& settings, TCurrencyId c, const Fraction& wert, int genauigkeit)
 {
-    const double betrag = std::fabs(wert);
-    // Not finite counts as too large: no text of digits can show it.
-    if (!(betrag < kUeberlaufGrenze)) return FixedTranslation(FixedText::Overflow);
-    const TRundung r = RundungFuer(settings, c, betrag, genauigkeit);
-    std::string text =
-        RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), wert, r.Decimals, true, r.Strategy, r.Step,
-                       SmallestCoin(c), SmallestTransferUnit(c), r.Direction, r.SignificantDigits);
+    const Fraction betrag{wert.Numerator.Abs(), wert.Denominator};
+    if (!betrag.IsZero() && LeadingPosition(betrag) >= kUeberlaufStelle)
+        return FixedTranslation(FixedText::Overflow);
+    std::string text = RoundAndFormat(RundungFuer(settings, c, betrag, genauigkeit), wert);
     if (genauigkeit != 0 &&
         std::count_if(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) >= kHoechstensZiffern)
         return FixedTranslation(FixedText::Overflow);
     return text;
 }
 
-std::string RechnerZahlText(double wert)
+std::string RechnerZahlText(const Decimal& wert)
 {
-    return FloatToGeneralText(wert, SystemDecimalSymbol());
+    return DecimalToStr(wert, SystemDecimalSymbol());
+}
+
+std::string RechnerZahlText(const Fraction& wert)
+{
+    // A typed amount is its own numerator; anything else has at most fifteen digits shown.
+    if (wert.Denominator == Decimal::FromInteger(1)) return RechnerZahlText(wert.Numerator);
+    return FloatToStr(ToDouble(wert), SystemDecimalSymbol());
+}
+
+std::string RechnerKursText(TCurrencyId c)
+{
+    const std::optional<Decimal> kurs = ExactEuroRate(c);
+    return kurs ? RechnerZahlText(*kurs) : std::string("0");
 }
 
 }  // namespace tarvolino

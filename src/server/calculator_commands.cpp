@@ -57,7 +57,7 @@ void TCalculatorCommands::DispatchCalculatorCommand(std::string_view name, const
     DispatchDdeCommand(kCalculatorCommands, kCalculatorItemName, *this, name, args, reply);
 }
 
-void TCalculatorCommands::SetValue(TCurrencyId currency, double value)
+void TCalculatorCommands::SetValue(TCurrencyId currency, const Decimal& value)
 {
     if (calculator_.WertSetzen) calculator_.WertSetzen(currency, true, value);
     if (calculator_.Show) calculator_.Show();
@@ -70,12 +70,12 @@ void TCalculatorCommands::SetValueCommand(const TDdeArguments& args, std::string
         reply = std::string(kDdeInvalidArgument) + "setvalue: " + args[0];
         return;
     }
-    const double value = ParseFloatDef(args[1], NAN);
-    if (std::isnan(value)) {
+    const std::optional<Decimal> value = ParseDecimal(args[1]);
+    if (!value) {
         reply = std::string(kDdeInvalidArgument) + "setvalue: " + args[1];
         return;
     }
-    SetValue(currency, value);
+    SetValue(currency, *value);
     reply = "OK";
 }
 

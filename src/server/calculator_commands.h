@@ -21,7 +21,7 @@ inline constexpr std::string_view kCalculatorItemName = "Calculator";
 struct TCalculatorAccess {
     std::function<void()> Show;  // shows it if hidden
     std::function<void()> Hide;
-    std::function<void(TCurrencyId currency, bool show_input, double value)> WertSetzen;
+    std::function<void(TCurrencyId currency, bool show_input, const Decimal& value)> WertSetzen;
 };
 
 class TCalculatorCommands {
@@ -40,7 +40,7 @@ public:
     std::int32_t EngineHandle = 0;
 
 private:
-    void SetValue(TCurrencyId currency, double value);
+    void SetValue(TCurrencyId currency, const Decimal& value);
 
     TConversionEngine& engine_;
     std::function<const TSettings&()> settings_;

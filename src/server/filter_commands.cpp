@@ -130,14 +130,14 @@ void TFilterCommands::TestConnectionCommand(const TDdeArguments&, std::string& r
     reply = "OK";
 }
 
-void FormatChangeReply(int start, int end, TCurrencyId currency, double value, std::string& reply)
+void FormatChangeReply(int start, int end, TCurrencyId currency, const Decimal& value, std::string& reply)
 {
     if (start >= end) {
         reply = "OK";
         return;
     }
     reply = IntToStr(start) + ';' + IntToStr(end) + ';' + std::string(ReplyCurrencyCode(currency)) + ';' +
-            FloatToStr(value);
+            DecimalToStr(value);
 }
 
 std::string_view ReplyCurrencyCode(TCurrencyId id) noexcept

@@ -52,7 +52,7 @@ private:
 };
 
 // "start;end;code;value" for a found amount (start < end), else "OK".
-void FormatChangeReply(int start, int end, TCurrencyId currency, double value, std::string& reply);
+void FormatChangeReply(int start, int end, TCurrencyId currency, const Decimal& value, std::string& reply);
 
 // The currency code of an id as replies write it: "EUR" to "CUS3", else "UNDEF".
 std::string_view ReplyCurrencyCode(TCurrencyId id) noexcept;

@@ -139,7 +139,7 @@ void TTarvolnProgram::CreateWindows()
     confirmation_ = std::make_unique<TBestaetigungForm>(TBestaetigungHooks{
         [&config]() -> const TSettings& { return config.Settings; },
         show_settings,
-        [this](double value, TCurrencyId currency) { PutIntoCalculator(currency, value); },
+        [this](const Decimal& value, TCurrencyId currency) { PutIntoCalculator(currency, value); },
         [this, &platform](int topic) { platform.help.ShowTopic(application_->HelpFile(), topic); },
         [&config](std::function<void()> first, std::function<void()> third) {
             config.SettingsAppliedHandlers[0] = std::move(first);
@@ -185,7 +185,7 @@ void TTarvolnProgram::CreateWindows()
                     if (!calculator_->Visible()) calculator_->Show();
                 },
                 [this] { calculator_->Hide(); },
-                [this](TCurrencyId currency, bool show_input, double value) {
+                [this](TCurrencyId currency, bool show_input, const Decimal& value) {
                     calculator_->WertSetzen(currency, show_input, value);
                 },
             },
@@ -236,7 +236,7 @@ void TTarvolnProgram::CreateCalculator()
     calculator_ = std::make_unique<TRechnerForm>(std::move(hooks));
 }
 
-void TTarvolnProgram::PutIntoCalculator(TCurrencyId currency, double value)
+void TTarvolnProgram::PutIntoCalculator(TCurrencyId currency, const Decimal& value)
 {
     calculator_->WertSetzen(currency, true, value);
     if (!calculator_->Visible()) calculator_->Show();

@@ -92,7 +92,7 @@ private:
     void CreateCalculator();
     // Shows the calculator when hidden and puts an amount into it, as every outside
     // caller does.
-    void PutIntoCalculator(TCurrencyId currency, double value);
+    void PutIntoCalculator(TCurrencyId currency, const Decimal& value);
 
     TTarvolnStart start_;
     std::unique_ptr<TDdeService> service_;

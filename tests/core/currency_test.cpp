@@ -1,5 +1,7 @@
 #include "core/currency.h"
 
+#include "core/decimal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -101,17 +103,23 @@ TEST(CurrencyTable, NamesByLanguage)
     EXPECT_EQ(CurrencyName(currency::UNDEF, language_index::German), "");
 }
 
-TEST(Conversion, ThroughTheUnroundedEuro)
+TEST(Conversion, ThroughTheUnroundedEuroExactly)
 {
-    const Conversion dem = ConvertThroughEuro(100, currency::DEM, currency::EUR);
-    EXPECT_NEAR(dem.Euro, 51.1291881, 1e-7);
-    EXPECT_EQ(dem.Result, dem.Euro);
+    const Conversion dem = *ConvertThroughEuro(D("100"), currency::DEM, currency::EUR);
+    EXPECT_NEAR(ToDouble(dem.Euro), 51.1291881, 1e-7);
+    EXPECT_EQ(Compare(dem.Result, D("51.12918811962")), std::strong_ordering::greater);
+    EXPECT_EQ(Compare(dem.Result, D("51.12918811963")), std::strong_ordering::less);
 
-    const Conversion frf = ConvertThroughEuro(1000, currency::FRF, currency::DEM);
-    EXPECT_NEAR(frf.Euro, 152.4490172, 1e-7);
-    EXPECT_NEAR(frf.Result, 298.1643613, 1e-7);
+    const Conversion frf = *ConvertThroughEuro(D("1000"), currency::FRF, currency::DEM);
+    EXPECT_NEAR(ToDouble(frf.Euro), 152.4490172, 1e-7);
+    EXPECT_NEAR(ToDouble(frf.Result), 298.1643613, 1e-7);
 
-    EXPECT_DOUBLE_EQ(ConvertThroughEuro(1234.56, currency::ITL, currency::ITL).Result, 1234.56);
+    // No rounding error anywhere: a conversion into the same currency is the amount.
+    EXPECT_EQ(Compare(ConvertThroughEuro(D("1234.56"), currency::ITL, currency::ITL)->Result, D("1234.56")),
+              std::strong_ordering::equal);
+    // 500 x 1.95583 is 977.915 exactly, not the double just below it.
+    EXPECT_EQ(Compare(ConvertThroughEuro(D("500.00"), currency::EUR, currency::DEM)->Result, D("977.915")),
+              std::strong_ordering::equal);
 }
 
 TEST(Conversion, CustomRatesAreReadOnEveryCall)
@@ -121,24 +129,32 @@ TEST(Conversion, CustomRatesAreReadOnEveryCall)
     EXPECT_EQ(EuroRate(currency::CUS1), 1.5);
     EXPECT_EQ(EuroRate(currency::CUS2), 0);  // a point is no decimal symbol here
     EXPECT_EQ(EuroRate(currency::CUS3), 0);
+    EXPECT_EQ(ExactEuroRate(currency::CUS1), D("1.5"));
 
-    EXPECT_EQ(ConvertThroughEuro(10, currency::EUR, currency::CUS1).Result, 15);
-    EXPECT_EQ(ConvertThroughEuro(10, currency::EUR, currency::CUS3).Result, 0);
+    EXPECT_EQ(Compare(ConvertThroughEuro(D("10"), currency::EUR, currency::CUS1)->Result, D("15")),
+              std::strong_ordering::equal);
     {
         FakeCustomCurrencies edited({"2", "", ""}, {"", "", ""});
-        EXPECT_EQ(ConvertThroughEuro(10, currency::EUR, currency::CUS1).Result, 20);
+        EXPECT_EQ(Compare(ConvertThroughEuro(D("10"), currency::EUR, currency::CUS1)->Result, D("20")),
+                  std::strong_ordering::equal);
     }
     EXPECT_EQ(EuroRate(currency::CUS1), 1.5);
 }
 
-TEST(Conversion, FromACurrencyWithoutRateGivesZeroNotInfinity)
+TEST(Conversion, ACurrencyWithoutUsableRateIsNeitherSourceNorTarget)
 {
-    FakeCustomCurrencies custom({"", "abc", ""}, {"", "", ""});
-    for (const TCurrencyId source : {currency::CUS1, currency::CUS2, currency::UNDEF}) {
-        SCOPED_TRACE(int(source));
-        const Conversion c = ConvertThroughEuro(100, source, currency::DEM);
-        EXPECT_EQ(c.Euro, 0);
-        EXPECT_EQ(c.Result, 0);
+    ScopedRegionalValues comma(CommaSystem());
+    for (const char* rate : {"", "abc", "0", "-2", "0,0", " "}) {
+        FakeCustomCurrencies one({rate, "", ""}, {"", "", ""});
+        SCOPED_TRACE(rate);
+        EXPECT_FALSE(ExactEuroRate(currency::CUS1));
+        EXPECT_FALSE(ConvertThroughEuro(D("100"), currency::CUS1, currency::DEM));
+        EXPECT_FALSE(ConvertThroughEuro(D("100"), currency::DEM, currency::CUS1));
+    }
+    for (const int id : {14, 15, 200, 255}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(ConvertThroughEuro(D("100"), static_cast<TCurrencyId>(id), currency::DEM));
+        EXPECT_FALSE(ConvertThroughEuro(D("100"), currency::DEM, static_cast<TCurrencyId>(id)));
     }
 }
 

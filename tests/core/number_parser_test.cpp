@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decimal_text.h"
+
 #include <cmath>
 #include <string>
 
@@ -53,7 +55,7 @@ TEST(ParseNumber, BothSymbolsInBothSetsGroupingSometimes)
         const TParsedNumber n = ParseNumber(c.text, Settings());
         EXPECT_EQ(n.Ok, c.ok) << c.text;
         if (!c.ok) continue;
-        EXPECT_EQ(n.Value, c.value) << c.text;
+        EXPECT_EQ(n.Value.ToDouble(), c.value) << c.text;
         EXPECT_EQ(n.Decimals, c.decimals) << c.text;
     }
 }
@@ -83,7 +85,7 @@ TEST(ParseNumber, MalformedGroupsAreNoNumbers)
         const TParsedNumber n = ParseNumber(c.text, Settings());
         EXPECT_EQ(n.Ok, c.ok) << c.text;
         if (!c.ok) continue;
-        EXPECT_EQ(n.Value, c.value) << c.text;
+        EXPECT_EQ(n.Value.ToDouble(), c.value) << c.text;
         EXPECT_EQ(n.Decimals, c.decimals) << c.text;
     }
 }
@@ -92,12 +94,12 @@ TEST(ParseNumber, GroupingChoicesAndSets)
 {
     const TNumberSettings always = Settings(TThousandsGrouping::Always);
     EXPECT_FALSE(ParseNumber("1000", always).Ok);
-    EXPECT_EQ(ParseNumber("1.000", always).Value, 1000);
-    EXPECT_EQ(ParseNumber("999", always).Value, 999);
+    EXPECT_EQ(ParseNumber("1.000", always).Value.ToDouble(), 1000);
+    EXPECT_EQ(ParseNumber("999", always).Value.ToDouble(), 999);
 
     const TParsedNumber never = ParseNumber("1.000", Settings(TThousandsGrouping::Never));
     ASSERT_TRUE(never.Ok);
-    EXPECT_EQ(never.Value, 1);
+    EXPECT_EQ(never.Value.ToDouble(), 1);
     EXPECT_EQ(never.Decimals, 3);
     // The full stop only a thousands symbol, grouping never: no number.
     EXPECT_FALSE(ParseNumber("1.000", Settings(TThousandsGrouping::Never, ",", ".")).Ok);
@@ -114,22 +116,62 @@ TEST(ParseNumber, ValuesAreTheNearestDoubles)
     const std::pair<const char*, double> cases[] = {
         {"0,07", 0.07}, {"1.234,56", 1234.56},           {"19,99", 19.99}, {"0,1", 0.1}, {"1.234,675", 1234.675},
         {"2,67", 2.67}, {"123.456.789,01", 123456789.01}};
-    for (const auto& [text, value] : cases) EXPECT_EQ(ParseNumber(text, Settings()).Value, value) << text;
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseNumber(text, Settings()).Value.ToDouble(), value) << text;
 }
 
-// Regression (found by fuzzing): digits beyond the range of a double gave an infinite
-// or, with as many decimals, a NaN value that passed as a number.
-TEST(ParseNumber, DigitsBeyondTheRangeOfADoubleAreNoNumber)
+TEST(ParseNumber, ValuesAreExactlyTheDigitsAndScaleAsWritten)
+{
+    const struct {
+        const char* text;
+        const char* digits;
+        int scale;
+        bool negative;
+    } cases[] = {
+        {"45,00", "4500", 2, false},         {"1.234,675", "1234675", 3, false},
+        {"-0,07", "7", 2, true},             {"12,5", "125", 1, false},
+        {"123.456.789.012.345.678,91", "12345678901234567891", 2, false},
+        {"10,-", "10", 0, false},
+    };
+    for (const auto& c : cases) {
+        const TParsedNumber n = ParseNumber(c.text, Settings());
+        ASSERT_TRUE(n.Ok) << c.text;
+        EXPECT_EQ(n.Value.Digits(), c.digits) << c.text;
+        EXPECT_EQ(n.Value.Scale(), c.scale) << c.text;
+        EXPECT_EQ(n.Value.IsNegative(), c.negative) << c.text;
+    }
+}
+
+// Regression: "0,125 €" was read as 125 and "-0,875" as -875, the comma taken for a
+// thousands separator after the group "0".
+TEST(ParseNumber, AFirstGroupZeroTakesNoThousandsSeparator)
+{
+    for (const char* text : {"0,125", "0.125"}) {
+        const TParsedNumber n = ParseNumber(text, Settings());
+        ASSERT_TRUE(n.Ok) << text;
+        EXPECT_EQ(n.Value, D("0.125")) << text;
+        EXPECT_EQ(n.Decimals, 3) << text;
+    }
+    EXPECT_EQ(ParseNumber("-0,875", Settings()).Value, D("-0.875"));
+    EXPECT_EQ(ParseNumber("0.125,5", Settings()).Ok, false);
+    EXPECT_EQ(ParseNumber("1.125", Settings()).Value, D("1125"));
+}
+
+// Regression (found by fuzzing): digits beyond the range of a double gave an infinite or
+// NaN value. Such digits are now read exactly.
+TEST(ParseNumber, DigitsBeyondTheRangeOfADoubleAreReadExactly)
 {
     const std::string many(400, '4');
     for (const std::string& text : {many, many + "," + many, "1," + many, many + ",5", "-" + many}) {
         const TParsedNumber parsed = ParseNumber(text, Settings());
-        EXPECT_TRUE(!parsed.Ok || std::isfinite(parsed.Value)) << text.size() << " characters";
-        EXPECT_FALSE(parsed.Ok && std::fabs(parsed.Value) > 1e300) << text.size() << " characters";
+        ASSERT_TRUE(parsed.Ok) << text.size() << " characters";
+        std::string digits;
+        for (char c : text)
+            if (c >= '0' && c <= '9') digits += c;
+        EXPECT_EQ(parsed.Value.Digits(), digits.substr(digits.find_first_not_of('0')));
     }
-    // Long but within range still reads.
     const TParsedNumber near = ParseNumber("0," + std::string(300, '0') + "1", Settings());
-    EXPECT_TRUE(near.Ok);
+    ASSERT_TRUE(near.Ok);
+    EXPECT_EQ(near.Value.LeadingPosition(), -301);
 }
 
 }  // namespace

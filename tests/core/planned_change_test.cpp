@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/decimal_text.h"
 #include "core/test_settings.h"
 
 namespace tarvolino {
@@ -14,14 +15,42 @@ using testing::GermanSettings;
 TEST(FormatNewAmount, ConvertsThroughTheUnroundedEuro)
 {
     const TSettings s = GermanSettings();
-    const TNewAmount dem = FormatNewAmount(s, 100, currency::DEM, currency::EUR);
+    const TNewAmount dem = *FormatNewAmount(s, D("100"), currency::DEM, currency::EUR);
     EXPECT_EQ(dem.Text, "51,13");
-    EXPECT_NEAR(dem.Amount, 51.129188, 1e-6);
+    EXPECT_NEAR(ToDouble(dem.Amount), 51.129188, 1e-6);
 
-    const TNewAmount frf = FormatNewAmount(s, 1000, currency::FRF, currency::DEM);
-    EXPECT_NEAR(frf.Euro, 152.4490172, 1e-7);
-    EXPECT_NEAR(frf.Amount, 298.1643613, 1e-7);
+    const TNewAmount frf = *FormatNewAmount(s, D("1000"), currency::FRF, currency::DEM);
+    EXPECT_NEAR(ToDouble(frf.Euro), 152.4490172, 1e-7);
+    EXPECT_NEAR(ToDouble(frf.Amount), 298.1643613, 1e-7);
     EXPECT_EQ(frf.Text, "298,16");
+}
+
+// Round euro amounts whose exact result lies on the half: a double product falls just
+// below it and used to come out one unit low.
+TEST(FormatNewAmount, RoundEuroAmountsOnTheHalfRoundUp)
+{
+    const TSettings s = GermanSettings();
+    const struct {
+        const char* euro;
+        TCurrencyId target;
+        const char* expected;
+    } cases[] = {
+        {"500.00", currency::DEM, "977,92"},   {"1500.00", currency::DEM, "2.933,75"},
+        {"500.00", currency::FRF, "3.279,79"}, {"650.00", currency::ATS, "8.944,20"},
+        {"75.00", currency::PTE, "15.036,20"}, {"5", currency::DEM, "9,78"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.euro);
+        EXPECT_EQ(FormatNewAmount(s, D(c.euro), currency::EUR, c.target)->Text, c.expected);
+    }
+}
+
+TEST(FormatNewAmount, NothingIsWrittenForACurrencyWithoutRate)
+{
+    const TSettings s = GermanSettings();  // no custom rates
+    EXPECT_FALSE(FormatNewAmount(s, D("100"), currency::DEM, currency::CUS2));
+    EXPECT_FALSE(FormatNewAmount(s, D("100"), currency::CUS2, currency::DEM));
+    EXPECT_FALSE(FormatNewAmount(s, D("100"), currency::DEM, currency::UNDEF));
 }
 
 struct Case {
@@ -93,7 +122,7 @@ TEST(ComposeReplacement, ModesFormsBracketsAndSymbols)
     for (const Case& c : cases) {
         TSettings s = GermanSettings();
         c.adjust(s);
-        const TNewAmount amount = FormatNewAmount(s, 100, currency::DEM, currency::EUR);
+        const TNewAmount amount = *FormatNewAmount(s, D("100"), currency::DEM, currency::EUR);
         const TReplacement r =
             ComposeReplacement(s, amount.Text, c.found, c.symbol_found, currency::DEM, currency::EUR);
         EXPECT_EQ(r, c.expected) << c.name << ": " << r.Joined();
@@ -105,17 +134,22 @@ TEST(DefaultReplacement, KeepsTheFoundTextWhenItCannotConvert)
     TSettings s = GermanSettings();
     TGeplanteAenderung change;
     change.Currency = currency::CUS1;  // no rate given
-    change.Value = 10;
+    change.Value = D("10");
     change.FoundText = "10 XYZ";
     EXPECT_EQ(DefaultReplacement(s, change).Joined(), "10 XYZ");
 
     change.Currency = currency::DEM;
     change.FoundText = "DM 100";
-    change.Value = 100;
+    change.Value = D("100");
     change.SymbolFound = true;
     EXPECT_EQ(DefaultReplacement(s, change).Joined(), "€ 51,13 (DM 100)");
     s.OutputDefaultCurrency = currency::FRF;
     EXPECT_EQ(DefaultReplacement(s, change).Joined(), "FRF 335,39 (DM 100)");
+    // A target without rate: the amount stays as found, never "0,00 (DM 100)".
+    s.OutputDefaultCurrency = currency::CUS2;
+    EXPECT_EQ(DefaultReplacement(s, change).Joined(), "DM 100");
+    s.OutputReplace = true;
+    EXPECT_EQ(DefaultReplacement(s, change).Joined(), "DM 100");
 }
 
 }  // namespace

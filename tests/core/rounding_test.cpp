@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/currency.h"
+#include "core/decimal_text.h"
 #include "core/regional_number.h"
 
 namespace tarvolino {
@@ -53,61 +54,6 @@ constexpr auto kDown = rounding_direction::Down;
 const double kItlCoin = SmallestCoin(currency::ITL);
 const double kPteTransfer = SmallestTransferUnit(currency::PTE);
 
-// Every digit of v >= 0 in fixed notation, slow and obvious: all[i] stands for
-// 10^(units - i); enough leading zeros take every carry and every coarse position.
-struct FixedDigits {
-    std::string all;
-    int units = 0;
-
-    explicit FixedDigits(double v)
-    {
-        static char buffer[1500];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1100);
-        const char* point = std::find(buffer, result.ptr, '.');
-        const int integerDigits = static_cast<int>(point - buffer);
-        all = std::string(static_cast<std::size_t>(420 - integerDigits), '0') +
-              std::string(buffer, static_cast<std::size_t>(point - buffer)) +
-              std::string(point + 1, static_cast<std::size_t>(result.ptr - point - 1));
-        units = 420 - 1;
-    }
-    std::size_t Index(int position) const { return static_cast<std::size_t>(units - position); }
-    // Position of the leading digit; 0 for zero.
-    int Leading() const
-    {
-        const std::size_t first = all.find_first_not_of('0');
-        return first == std::string::npos ? 0 : units - static_cast<int>(first);
-    }
-    // Zeros every digit below 10^position, rounding half up.
-    void RoundHalfUp(int position)
-    {
-        const std::size_t last = Index(position);
-        const bool up = last + 1 < all.size() && all[last + 1] >= '5';
-        for (std::size_t i = last + 1; i < all.size(); ++i) all[i] = '0';
-        if (up) {
-            std::size_t i = last;
-            while (all[i] == '9') all[i--] = '0';
-            ++all[i];
-        }
-    }
-    std::string Text(int decimals) const
-    {
-        std::string out = all.substr(0, Index(0) + 1);
-        out.erase(0, std::min(out.find_first_not_of('0'), out.size() - 1));
-        if (decimals > 0) out += "." + all.substr(Index(-1), static_cast<std::size_t>(decimals));
-        return out;
-    }
-};
-
-// The text rule: the decimal form of at most fifteen significant digits, rounded half
-// up (on the magnitude) at the last shown digit.
-std::string ReferenceText(double v, int decimals)
-{
-    FixedDigits digits(v);
-    digits.RoundHalfUp(digits.Leading() - 14);
-    digits.RoundHalfUp(-decimals);
-    return digits.Text(decimals);
-}
-
 TEST(RoundAndFormat, StrategiesAndDirections)
 {
     ExpectAll({
@@ -129,7 +75,7 @@ TEST(RoundAndFormat, StrategiesAndDirections)
         {.value = 12.34, .strategy = 255, .step = 1, .transfer = kPteTransfer, .expected = "12,30"},
         {.value = 7.324, .step = 0.05, .expected = "7,30"},
         {.value = 7.38, .step = 0.05, .expected = "7,40"},
-        {.value = 2.675, .expected = "2,67"},  // the double lies below 2.675
+        {.value = 2.675, .expected = "2,68"},  // the number written, not the double below it
         {.value = 0.5, .decimals = 0, .step = 0, .expected = "1"},
         {.value = 0.4999, .decimals = 0, .step = 0, .expected = "0"},
         {.value = 51.129188, .direction = 9, .expected = "51,13"},  // unknown: commercial
@@ -151,9 +97,10 @@ TEST(RoundAndFormat, SignificantDigits)
     });
 }
 
-// Regression: halves were judged on a quotient by the binary unit (0.125 / 0.01 lies
-// below 12.5 in binary), so exact halves went down.
-TEST(RoundAndFormat, CommercialJudgesTheExactDoubleAgainstTheDecimalUnit)
+// Regression: halves were judged on binary values (0.125 / 0.01 lies below 12.5 in
+// binary, the double 2.675 below 2.675), so halves went down. A value known only as a
+// double is the number it was written as.
+TEST(RoundAndFormat, CommercialTakesTheHalvesOfTheWrittenNumberAwayFromZero)
 {
     const double coin50 = kItlCoin;
     ExpectAll({
@@ -169,76 +116,21 @@ TEST(RoundAndFormat, CommercialJudgesTheExactDoubleAgainstTheDecimalUnit)
         {.value = 25, .decimals = 0, .strategy = 0, .coin = coin50, .expected = "50"},
         {.value = 5e20, .decimals = 0, .step = 1e21, .expected = "1.000.000.000.000.000.000.000"},
         {.value = 1250, .decimals = -2, .step = 0, .expected = "1.300"},
-        // Doubles below the half stay below, those above go up.
-        {.value = 2.675, .expected = "2,67"},
-        {.value = -2.675, .expected = "-2,67"},
-        {.value = 1.005, .expected = "1,00"},
+        {.value = 2.675, .expected = "2,68"},
+        {.value = -2.675, .expected = "-2,68"},
+        {.value = 1.005, .expected = "1,01"},
         {.value = std::nextafter(0.125, 0.0), .expected = "0,12"},
         {.value = std::nextafter(0.125, 1.0), .expected = "0,13"},
         {.value = 0.0, .expected = "0,00"},
         {.value = 0.004999, .expected = "0,00"},
-        {.value = 0.005, .expected = "0,01"},  // the double lies above 0.005
+        {.value = 0.005, .expected = "0,01"},
     });
 }
 
-// Regression: a fraction of a few units in the last place moved an amount rounded down
-// or up by a whole unit (0.29 is 0.28999... in binary), while a tolerance relative to
-// the amount swallowed real fractions of large amounts.
-TEST(RoundAndFormat, UpAndDownCountRealFractionsOnly)
-{
-    const double transfer = SmallestTransferUnit(currency::ITL);
-    const double itlDown = ConvertThroughEuro(5164571.85, currency::EUR, currency::ITL).Result;
-    const double itlUp = ConvertThroughEuro(5164573.78, currency::EUR, currency::ITL).Result;
-    ExpectAll({
-        {.value = 0.29, .direction = kDown, .expected = "0,29"},
-        {.value = 0.29, .direction = kUp, .expected = "0,29"},
-        {.value = -0.29, .direction = kDown, .expected = "-0,29"},
-        {.value = 0.57, .direction = kDown, .expected = "0,57"},
-        {.value = 1.1 * 3, .direction = kUp, .expected = "3,30"},
-        {.value = itlDown,
-         .decimals = 0,
-         .strategy = 1,
-         .transfer = transfer,
-         .direction = kDown,
-         .expected = "10.000.005.535"},
-        {.value = itlUp,
-         .decimals = 0,
-         .strategy = 1,
-         .transfer = transfer,
-         .direction = kUp,
-         .expected = "10.000.009.274"},
-        {.value = -itlUp,
-         .decimals = 0,
-         .strategy = 1,
-         .transfer = transfer,
-         .direction = kUp,
-         .expected = "-10.000.009.274"},
-        {.value = 1e15 + 0.5,
-         .decimals = 0,
-         .step = 0,
-         .direction = kDown,
-         .group = false,
-         .expected = "1000000000000000"},
-        {.value = 1e15 + 0.5,
-         .decimals = 0,
-         .step = 0,
-         .direction = kUp,
-         .group = false,
-         .expected = "1000000000000000"},  // 1000000000000001: its sixteenth digit is not shown
-        {.value = 1e15 + 2,
-         .decimals = 0,
-         .step = 0.5,
-         .direction = kUp,
-         .group = false,
-         .expected = "1000000000000000"},
-        {.value = 0.0, .direction = kUp, .expected = "0,00"},
-        {.value = 0.0, .direction = kDown, .expected = "0,00"},
-    });
-}
 
 // Regression: the text rounded the exact binary value, so 0.15 (0.1499... in binary)
 // showed "0,1".
-TEST(RoundAndFormat, TextRoundsTheFifteenDigitFormHalfAway)
+TEST(RoundAndFormat, TextRoundsTheWrittenNumberHalfAway)
 {
     const double none = std::numeric_limits<double>::quiet_NaN();
     ExpectAll({
@@ -247,115 +139,9 @@ TEST(RoundAndFormat, TextRoundsTheFifteenDigitFormHalfAway)
         {.value = -1.45, .decimals = 1, .strategy = 1, .transfer = none, .expected = "-1,5"},
         {.value = 2.675, .decimals = 2, .strategy = 1, .transfer = none, .expected = "2,68"},
         {.value = 0.15, .decimals = 1, .expected = "0,2"},  // rounded to 0.15 first
-        {.value = 1000000000000005.0, .decimals = 0, .step = 0, .group = false, .expected = "1000000000000010"},
+        {.value = 1000000000000005.0, .decimals = 0, .step = 0, .group = false, .expected = "1000000000000005"},
         {.value = 0.1 + 0.2, .decimals = 16, .strategy = 1, .transfer = none, .expected = "0,3000000000000000"},
     });
-}
-
-// n x 10^exponent with `decimals` decimals (at least -exponent), no grouping.
-std::string DecimalText(std::uint64_t n, int exponent, int decimals)
-{
-    std::string digits = std::to_string(n);
-    if (n == 0) exponent = 0;
-    if (exponent >= 0) {
-        digits.append(static_cast<std::size_t>(exponent), '0');
-        exponent = 0;
-    }
-    const auto fraction = static_cast<std::size_t>(-exponent);
-    if (digits.size() <= fraction) digits.insert(0, fraction - digits.size() + 1, '0');
-    std::string text = digits.substr(0, digits.size() - fraction);
-    if (decimals > 0)
-        text += "." + digits.substr(digits.size() - fraction) +
-                std::string(static_cast<std::size_t>(decimals) - fraction, '0');
-    return text;
-}
-
-// Commercial rounding to units of 1, 5 and 25 times a power of ten agrees with the exact
-// digits of v, 2v and 4v: v / 0.05 is 2v / 0.1, whose exact digits the double 2v holds.
-TEST(RoundAndFormat, CommercialAgreesWithExactDigitsReference)
-{
-    std::mt19937_64 random(99);
-    std::vector<double> values;
-    for (int i = 0; i < 2000; ++i) {
-        values.push_back(static_cast<double>(random() % 10000000) / 1000.0);
-        values.push_back((static_cast<double>(random() % 100000) + 0.5) / 100.0);  // halves
-        values.push_back(static_cast<double>(random() % 1000000) / 64.0);          // exact
-        values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80)));
-    }
-    struct Unit {
-        double unit;
-        int factor;  // v / unit = factor x v / 10^position
-        int position;
-        std::uint64_t digits;  // unit = digits x 10^exponent
-        int exponent;
-    };
-    const Unit units[] = {{0.01, 1, -2, 1, -2}, {1, 1, 0, 1, 0},      {1000, 1, 3, 1, 3},
-                          {1e-6, 1, -6, 1, -6}, {0.05, 2, -1, 5, -2}, {0.5, 2, 0, 5, -1},
-                          {50, 2, 2, 5, 1},     {0.25, 4, 0, 25, -2}, {25, 4, 2, 25, 0}};
-    int failures = 0;
-    for (double v : values) {
-        for (const Unit& u : units) {
-            if (v / u.unit >= 1e13) continue;  // multiples within the fifteen shown digits
-            FixedDigits scaled(v * u.factor);
-            scaled.RoundHalfUp(u.position);
-            const std::uint64_t n = std::stoull(scaled.all.substr(0, scaled.Index(u.position) + 1));
-            const int decimals = std::max(0, -u.exponent);
-            const std::string expected = DecimalText(n * u.digits, u.exponent, decimals);
-            const std::string text = RoundAndFormat(false, '~', '.', v, decimals, true, 2, u.unit, 0, 0, 0, 6);
-            if (text != expected && ++failures <= 10) {
-                ADD_FAILURE() << std::hexfloat << v << std::defaultfloat << " (" << v << ") to " << u.unit << ": \""
-                              << text << "\", expected \"" << expected << "\"";
-            }
-        }
-    }
-    EXPECT_EQ(failures, 0);
-}
-
-// Every euro amount in cents converted into every national currency and rounded up and
-// down to its transfer unit agrees with the exact product of cents and rate, wherever
-// that product lies clear of the double's own error.
-TEST(RoundAndFormat, UpAndDownAgreeWithExactConversions)
-{
-    std::mt19937_64 random(1999);
-    int failures = 0, checked = 0;
-    for (TCurrencyId target = currency::ATS; target <= currency::PTE; ++target) {
-        const double rate = EuroRate(target);
-        const auto rateMillionths = static_cast<unsigned __int128>(std::llround(rate * 1e6));
-        const double unit = SmallestTransferUnit(target);
-        const int decimals = StandardDecimals(target);
-        // The unit in 10^-8 of a currency unit: the product of cents and millionths.
-        const auto unitScaled = static_cast<unsigned __int128>(std::llround(unit * 1e8));
-        for (int i = 0; i < 4000; ++i) {
-            const std::uint64_t cents = random() % (i % 2 ? 100000000000ull : 100000ull);
-            const unsigned __int128 exact = cents * rateMillionths;  // in 10^-8
-            const unsigned __int128 below = exact / unitScaled;
-            const unsigned __int128 rest = exact % unitScaled;
-            const double amount = static_cast<double>(cents) / 100;
-            const double converted = ConvertThroughEuro(amount, currency::EUR, target).Result;
-            // Skip amounts whose fraction lies within 16 ulps of a unit but not on it.
-            const double slack = 16 * (std::nextafter(converted, HUGE_VAL) - converted);
-            const double restValue = static_cast<double>(rest) / 1e8;
-            const bool clear = rest == 0 || (restValue > slack && unit - restValue > slack);
-            if (!clear) continue;
-            ++checked;
-            for (const std::uint8_t direction : {kDown, kUp}) {
-                const unsigned __int128 units = below + (direction == kUp && rest != 0 ? 1 : 0);
-                const unsigned __int128 value = units * unitScaled;  // in 10^-8
-                std::uint64_t scale = 1;                             // 10^(8 - decimals)
-                for (int k = decimals; k < 8; ++k) scale *= 10;
-                const std::string expected =
-                    DecimalText(static_cast<std::uint64_t>(value / scale), -decimals, decimals);
-                const std::string text =
-                    RoundAndFormat(false, '~', '.', converted, decimals, true, 1, 0, 0, unit, direction, 6);
-                if (text != expected && ++failures <= 10) {
-                    ADD_FAILURE() << cents << " cents into " << CurrencyCode(target) << ", direction " << int(direction)
-                                  << ": \"" << text << "\", expected \"" << expected << "\"";
-                }
-            }
-        }
-    }
-    EXPECT_GT(checked, 30000);
-    EXPECT_EQ(failures, 0);
 }
 
 // Regression: amounts that lie on the unit in decimal but not in binary (0.70 / 0.01 is
@@ -365,13 +151,50 @@ TEST(RoundAndFormat, UpAndDownKeepAmountsThatLieOnTheUnit)
     ExpectAll({
         {.value = 0.7, .direction = kDown, .expected = "0,70"},
         {.value = 0.7, .step = 0.1, .direction = kDown, .expected = "0,70"},
-        {.value = 0.1 + 0.2, .direction = kUp, .expected = "0,30"},
+        {.value = 0.29, .direction = kDown, .expected = "0,29"},
+        {.value = 0.29, .direction = kUp, .expected = "0,29"},
+        {.value = -0.29, .direction = kDown, .expected = "-0,29"},
+        {.value = 0.57, .direction = kDown, .expected = "0,57"},
+        // A sum made in binary is the number its double reads back as: 0.30000000000000004.
+        {.value = 0.1 + 0.2, .direction = kUp, .expected = "0,31"},
         {.value = 1.15, .step = 0.05, .direction = kDown, .expected = "1,15"},
         {.value = -0.7, .direction = kDown, .expected = "-0,70"},
         {.value = 4.35, .direction = kUp, .expected = "4,35"},
         {.value = 0.7000001, .direction = kUp, .expected = "0,71"},
         {.value = 0.6999999, .direction = kDown, .expected = "0,69"},
     });
+}
+
+// Exact conversions rounded exactly: large amounts keep their real fractions, and the
+// halves of round amounts go up whatever a double would make of them.
+TEST(RoundAndFormat, ExactConversionsRoundOnTheirExactValue)
+{
+    const auto convert = [](const char* amount, TCurrencyId from, TCurrencyId to) {
+        return ConvertThroughEuro(D(amount), from, to)->Result;
+    };
+    AmountFormat itl{.UseThousandSymbol = true,
+                     .Decimals = 0,
+                     .Strategy = rounding_strategy::SmallestTransferUnit,
+                     .TransferUnit = ExactSmallestTransferUnit(currency::ITL)};
+    itl.Direction = kDown;
+    EXPECT_EQ(RoundAndFormat(itl, convert("5164571.85", currency::EUR, currency::ITL)), "10.000.005.535");
+    itl.Direction = kUp;
+    EXPECT_EQ(RoundAndFormat(itl, convert("5164573.78", currency::EUR, currency::ITL)), "10.000.009.274");
+    EXPECT_EQ(RoundAndFormat(itl, convert("-5164573.78", currency::EUR, currency::ITL)), "-10.000.009.274");
+    // An amount that is a multiple of the unit stays, up or down.
+    EXPECT_EQ(RoundAndFormat(itl, convert("1936", currency::ITL, currency::ITL)), "1.936");
+
+    const AmountFormat cents{.UseThousandSymbol = true,
+                             .Strategy = rounding_strategy::SmallestTransferUnit,
+                             .TransferUnit = D("0.01")};
+    EXPECT_EQ(RoundAndFormat(cents, convert("500.00", currency::EUR, currency::DEM)), "977,92");
+    EXPECT_EQ(RoundAndFormat(cents, D("2.675")), "2,68");
+    EXPECT_EQ(RoundAndFormat(cents, D("-2.675")), "-2,68");
+    // Every integer digit is shown: no fifteen-digit limit on an exact amount.
+    EXPECT_EQ(RoundAndFormat(cents, D("123456789012345678.915")), "123.456.789.012.345.678,92");
+    AmountFormat pte = cents;
+    pte.TransferUnit = ExactSmallestTransferUnit(currency::PTE);
+    EXPECT_EQ(RoundAndFormat(pte, convert("75.00", currency::EUR, currency::PTE)), "15.036,20");
 }
 
 TEST(RoundAndFormat, MinusSignAndZero)
@@ -402,7 +225,7 @@ TEST(RoundAndFormat, GroupingAndSymbols)
     });
 }
 
-TEST(RoundAndFormat, TextShowsFifteenSignificantDigitsRoundedHalfAway)
+TEST(RoundAndFormat, TextShowsEveryDigitOfTheRoundedAmount)
 {
     // A transfer unit that is no number leaves the value unrounded: only the text rounds.
     const double none = std::numeric_limits<double>::quiet_NaN();
@@ -412,12 +235,12 @@ TEST(RoundAndFormat, TextShowsFifteenSignificantDigitsRoundedHalfAway)
         {.value = 2.5, .decimals = 0, .strategy = 1, .transfer = none, .expected = "3"},
         {.value = 0.0625, .decimals = 3, .strategy = 1, .transfer = none, .expected = "0,063"},
         {.value = -0.125, .strategy = 1, .transfer = none, .expected = "-0,13"},
-        {.value = 123456789012.3456, .decimals = 4, .step = 1e-4, .expected = "123.456.789.012,3460"},
-        {.value = 0.1 + 0.2, .decimals = 20, .step = 1e-20, .group = false, .expected = "0,30000000000000000000"},
+        {.value = 123456789012.3456, .decimals = 4, .step = 1e-4, .expected = "123.456.789.012,3456"},
+        {.value = 0.1 + 0.2, .decimals = 20, .step = 1e-20, .group = false, .expected = "0,30000000000000004000"},
         {.value = 1e15, .expected = "1.000.000.000.000.000,00"},
         {.value = 1e20, .expected = "100.000.000.000.000.000.000,00"},
         {.value = 999999999999999.9, .decimals = 0, .step = 0, .expected = "1.000.000.000.000.000"},
-        {.value = 123456789012345678.0, .decimals = 1, .step = 0, .group = false, .expected = "123456789012346000,0"},
+        {.value = 123456789012345678.0, .decimals = 1, .step = 0, .group = false, .expected = "123456789012345680,0"},
         {.value = 1e-7, .decimals = 10, .strategy = 1, .transfer = none, .expected = "0,0000001000"},
         {.value = 5e-11, .decimals = 10, .strategy = 1, .transfer = none, .expected = "0,0000000001"},
         {.value = 4e-11, .decimals = 10, .strategy = 1, .transfer = none, .expected = "0,0000000000"},
@@ -503,42 +326,6 @@ TEST(RoundAndFormat, HostileInputsGiveBoundedTexts)
     EXPECT_EQ(failures, 0);
 }
 
-TEST(RoundAndFormat, TextAgreesWithExactDigitsReference)
-{
-    std::mt19937_64 random(20260101);
-    std::vector<double> values;
-    for (int i = 0; i < 3000; ++i) {
-        std::uint64_t bits = random() & 0x7FFFFFFFFFFFFFFFull;
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        if (std::isfinite(v) && v < 1e30) values.push_back(v);
-        values.push_back(static_cast<double>(random() % 100000000) / 1000.0);
-        values.push_back((static_cast<double>(random() % 100000) + 0.5) / 100.0);  // ties
-    }
-    for (int k = -20; k <= 22; ++k) {
-        const double p = std::pow(10.0, k);
-        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * 0.5,
-                                     std::nextafter(p * 0.5, 0.0), p * 0.95});
-    }
-    // Doubles just below a power of ten whose seventeen-digit form reads as that power.
-    values.insert(values.end(), {1e-14, 1e-79, 1e-176, 1e98, 1e129, 1e220});
-    // Sixteen-digit integers ending in 5: halves at the fifteenth digit.
-    values.insert(values.end(), {1000000000000005.0, 1234567890123455.0, 9999999999999995.0});
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    int failures = 0;
-    for (double v : values) {
-        for (int decimals : {-3, -1, 0, 1, 2, 3, 4, 6, 10, 14, 19}) {
-            const std::string text = RoundAndFormat(false, '~', '.', v, decimals, true, 1, 0, 0, none, 0, 6);
-            const std::string expected = ReferenceText(v, decimals);
-            if (text != expected && ++failures <= 10) {
-                ADD_FAILURE() << std::hexfloat << v << std::defaultfloat << " (" << v << ") with " << decimals
-                              << " decimals: \"" << text << "\", expected \"" << expected << "\"";
-            }
-        }
-    }
-    EXPECT_EQ(failures, 0);
-}
-
 // What is written with a step of one unit of the last decimal reads back as the rounded
 // amount: within half a unit of the input, and formatting it again gives the same text.
 TEST(RoundAndFormat, WrittenAmountsReadBack)
@@ -555,7 +342,9 @@ TEST(RoundAndFormat, WrittenAmountsReadBack)
         const double read = ParseFloatDef(text, std::numeric_limits<double>::quiet_NaN(), ',');
         const std::string again = RoundAndFormat(false, '.', ',', read, decimals, true, 2, 0, 0, 0, 0, 6);
         const bool sameSign = text.front() == '-' ? value < 0 : value >= 0;
-        const bool ok = std::fabs(read - value) <= unit / 2 * (1 + 1e-9) &&
+        // The value is the number it reads back as: a half of it is a half, give or take
+        // the double's own error.
+        const bool ok = std::fabs(read - value) <= unit / 2 * (1 + 1e-9) + std::fabs(value) * 4e-16 &&
                         (again == text || (read == 0 && again == text.substr(1))) && sameSign;
         if (!ok && ++failures <= 10) {
             ADD_FAILURE() << value << " with " << decimals << " decimals: \"" << text << "\" reads " << read

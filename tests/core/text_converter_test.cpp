@@ -97,7 +97,7 @@ TEST_F(TextConverterTest, PiecesEndWithTheirParagraphOrBetweenWordsAtTheLimit)
 std::vector<std::tuple<std::size_t, std::size_t, double>> Found(const TTextConversion& c)
 {
     std::vector<std::tuple<std::size_t, std::size_t, double>> found;
-    for (const TConvertedAmount& a : c.Amounts) found.emplace_back(a.Offset, a.Length, a.Value);
+    for (const TConvertedAmount& a : c.Amounts) found.emplace_back(a.Offset, a.Length, a.Value.ToDouble());
     return found;
 }
 

@@ -28,7 +28,7 @@ protected:
     {
         TGeplanteAenderung c;
         c.Currency = currency;
-        c.Value = value;
+        c.Value = *Decimal::FromDouble(value);
         c.FoundText = std::move(found);
         c.SymbolFound = symbol;
         return c;

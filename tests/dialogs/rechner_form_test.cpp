@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/config_fixture.h"
+#include "core/decimal_text.h"
 #include "config/window_pos.h"
 #include "platform/headless/headless_clipboard.h"
 #include "platform/headless/headless_windows.h"
@@ -364,7 +365,7 @@ TEST_F(RechnerFormTest, ACurrencyWithoutRateMakesEveryAmountMinusOne)
 
 TEST_F(RechnerFormTest, AnAmountFromOutsideShowsAndSurvivesHiding)
 {
-    Form().WertSetzen(currency::ATS, true, 1000);
+    Form().WertSetzen(currency::ATS, true, D("1000"));
     EXPECT_FALSE(form->Visible());
     form->Show();
     EXPECT_EQ(Text(currency::ATS), "1000");
@@ -379,7 +380,7 @@ TEST_F(RechnerFormTest, AnAmountFromOutsideShowsAndSurvivesHiding)
     form->Show();
     EXPECT_EQ(form->Left(), 123) << "the position comes back";
     EXPECT_EQ(Text(currency::EUR), "72,67");
-    form->WertSetzen(currency::EUR, true, 0.5);
+    form->WertSetzen(currency::EUR, true, D("0.5"));
     EXPECT_EQ(Text(currency::EUR), "0,5");
     EXPECT_EQ(Text(currency::ATS), "6,88");
 }

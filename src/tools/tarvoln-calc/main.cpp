@@ -131,13 +131,13 @@ int Run(const std::vector<std::string_view>& args)
     const TSettings& settings = tool.Configuration().Settings;
 
     const TCurrencyId source = CurrencyOfCode(settings, ToolArgumentText(o.operands[1], true));
-    // NaN, which no text parses to, tells failure apart from every number.
-    const double amount = ParseFloatDef(o.operands[0], std::numeric_limits<double>::quiet_NaN());
-    if (std::isnan(amount))
+    const std::optional<Decimal> typed = ParseDecimal(o.operands[0]);
+    if (!typed)
         throw BadToolInput{"\"" + o.operands[0] + "\" is not a number (decimal separator \"" +
                            Cp1252ToUtf8(std::string(1, SystemDecimalSymbol())) + "\", no thousands separators)"};
     const int precision = o.precision.value_or(settings.CalculatorPrecision);
 
+    const Decimal& amount = *typed;
     const TRechnerWerte werte = RechnerUmrechnen(source, amount);
     struct Row {
         std::string code, amount, name, rate;
@@ -150,7 +150,7 @@ int Run(const std::vector<std::string_view>& args)
         const std::string text =
             c == source ? RechnerZahlText(amount) : RechnerBetragText(settings, c, werte[c], precision);
         rows.push_back({Cp1252ToUtf8(CurrencyDisplayCode(settings, c)), Cp1252ToUtf8(text),
-                        Cp1252ToUtf8(CurrencyName(c, SystemLanguage())), Cp1252ToUtf8(RechnerZahlText(EuroRate(c)))});
+                        Cp1252ToUtf8(CurrencyName(c, SystemLanguage())), Cp1252ToUtf8(RechnerKursText(c))});
     }
     if (EuroRate(source) < 0.00001)
         std::cerr << "tarvoln-calc: " << Cp1252ToUtf8(CurrencyDisplayCode(settings, source))

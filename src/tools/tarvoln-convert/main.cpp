@@ -214,12 +214,10 @@ public:
     {
         const TCurrencyId target = ItemToCurrency(settings_.OutputDefaultCurrency);
         std::string line = "\n" + change.FoundText + "  [" + CurrencyDisplayCode(settings_, change.Currency) + "]";
-        if (CanConvert(change.Currency, target)) {
-            const TNewAmount amount = FormatNewAmount(settings_, change.Value, change.Currency, target);
-            line += "  =  EUR " +
-                    RoundAndFormat(false, SystemThousandSymbol(), SystemDecimalSymbol(), amount.Euro, 4, true, 2,
-                                   0.0001, 0.01, 0.01, 0, 0) +
-                    "  =  " + CurrencyDisplayCode(settings_, target) + " " + amount.Text;
+        if (const std::optional<TNewAmount> amount =
+                FormatNewAmount(settings_, change.Value, change.Currency, target)) {
+            line += "  =  EUR " + RoundAndFormat(EuroLineFormat(), amount->Euro) + "  =  " +
+                    CurrencyDisplayCode(settings_, target) + " " + amount->Text;
         }
         line += "\n  -> " + pieces.Joined() + "\n";
         const std::string yes = FixedTranslation(FixedText::AnfangsbuchstabeJa);
@@ -393,7 +391,7 @@ int Run(const std::vector<std::string_view>& args)
             AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), out);
             // Appended piece by piece: "\t" + std::string trips a false gcc 12 restrict warning.
             out += '\t';
-            out += FloatToPlainText(a.Value, '.');
+            out += a.Value.Normalised().ToPlainText('.');
             out += '\t';
             field.clear();
             replacement(a, field);

@@ -1,0 +1,18 @@
+// Exact decimals in tests: written as plain text, printed as text in failure messages.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "core/decimal.h"
+#include "core/fraction.h"
+
+namespace tarvolino {
+
+// A C-locale number ("-12.50", "1e-3"); the test fails at once on a typo.
+Decimal D(std::string_view text);
+
+void PrintTo(const Decimal& value, std::ostream* out);
+void PrintTo(const Fraction& value, std::ostream* out);
+
+}  // namespace tarvolino
