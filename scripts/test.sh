@@ -20,6 +20,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLINO_SANITIZE=
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Instrumented code is slow: the reference conversions check a tenth of their number.
+export TARVOLINO_REFERENCE_CONVERSIONS=100000
 # An instrumented process takes long to start, so the unit tests run in one process per
 # core (a shard each) rather than one per test; the other tests through ctest.
 shard_failed=0
@@ -39,7 +41,7 @@ if [ "$shard_failed" = 1 ]; then
   exit 1
 fi
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'wine|unit'
-unset ASAN_OPTIONS UBSAN_OPTIONS
+unset ASAN_OPTIONS UBSAN_OPTIONS TARVOLINO_REFERENCE_CONVERSIONS
 
 for arch in x86_64 i686; do
   echo "== Windows build ($arch)"

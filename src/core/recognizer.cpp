@@ -232,7 +232,13 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
     }
 
     const bool symbol_before = found_before.Found && found_before.Currency != 14;
-    const bool symbol_after = found_after.Found && found_after.Currency != 14;
+    bool symbol_after = found_after.Found && found_after.Currency != 14;
+    if (symbol_after) {
+        const auto i = static_cast<std::size_t>(found_after.Index);
+        if (after_.Stripped(i) == 0 &&
+            SymbolGoesToTheNextNumber(words, index, static_cast<std::size_t>(after_.Words(i)), settings, finder))
+            symbol_after = false;
+    }
     result.SymbolFound = symbol_before || symbol_after;
     result.TrailingExcluded = static_cast<int>(tail);
     bool ok = number.Ok;
@@ -262,6 +268,74 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
     result.Decimals = number.Decimals;
     if (!ok) return {};
     return result;
+}
+
+namespace {
+
+// How far apart two neighbouring words stand: a tab or a line break separates more than
+// blanks, as between the columns or rows of a table.
+int GapWeight(const TTokenBuffer& words, std::size_t left)
+{
+    const std::size_t from = words.WordStart(left) + words.WordLength(left);
+    const std::string_view gap = words.Text().substr(from, words.WordStart(left + 1) - from);
+    for (char c : gap)
+        if (c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') return 2;
+    return gap.empty() ? 0 : 1;
+}
+
+bool IsNumberWord(const TTokenBuffer& words, std::size_t index, const TRecognizerSettings& settings)
+{
+    std::string_view word = words.GetWord(index);
+    while (word.size() > 1 && SentencePunctuationSet.Contains(word.back())) word.remove_suffix(1);
+    return !word.empty() && ParseNumber(word, settings.Options.Number).Ok;
+}
+
+}  // namespace
+
+TRecognizer::TSymbolAfter TRecognizer::SymbolAfter(const TTokenBuffer& words, std::size_t index,
+                                                   const TSymbolFinder& finder)
+{
+    run_.Clear();
+    const std::size_t following = words.WordCount() - index - 1;
+    for (std::size_t k = std::min<std::size_t>(3, following); k >= 1; --k)
+        run_.AddJoined(words, index + 1, k, AfterSheddingSet);
+    const TSymbolCandidateMatch match = MatchSymbolCandidates(run_, TSymbolPosition::After, finder);
+    if (!match.Found || match.Currency == 14) return {};
+    const auto i = static_cast<std::size_t>(match.Index);
+    return {static_cast<std::size_t>(run_.Words(i)), run_.Stripped(i) > 0};
+}
+
+bool TRecognizer::SymbolGoesToTheNextNumber(const TTokenBuffer& words, std::size_t index, std::size_t symbol_words,
+                                            const TRecognizerSettings& settings, const TSymbolFinder& finder)
+{
+    const std::size_t last_symbol_word = index + symbol_words;
+    const std::size_t next = last_symbol_word + 1;
+    if (next >= words.WordCount() || !IsNumberWord(words, next, settings)) return false;
+    // The symbol must be one that may stand before an amount, too.
+    std::string symbol(words.GetWord(index + 1));
+    for (std::size_t j = index + 2; j <= last_symbol_word; ++j) {
+        symbol += ' ';
+        symbol += words.GetWord(j);
+    }
+    const std::optional<TSymbolTraits> traits = finder.Find(symbol);
+    if (!traits || !traits->BeforeAmount) return false;
+
+    // The closer number takes it.
+    const int before = GapWeight(words, index);
+    const int after = GapWeight(words, last_symbol_word);
+    if (before != after) return after < before;
+
+    // Otherwise the direction of the run: one that ends with a symbol ("10 DM 20 DM")
+    // gives each symbol to the number before it; any other to the number after it.
+    std::size_t number = next;
+    for (std::size_t steps = 0; steps < TTokenBuffer::MaxWords; ++steps) {
+        const TSymbolAfter s = SymbolAfter(words, number, finder);
+        if (s.Words == 0) return true;  // the run ends with a number
+        const std::size_t following = number + s.Words + 1;
+        if (s.Closed || following >= words.WordCount() || !IsNumberWord(words, following, settings)) return false;
+        number = following;
+    }
+    return true;
 }
 
 TRecognition TRecognizer::JoinedSymbol(std::string_view w, std::string_view tail, const TRecognizerSettings& settings,

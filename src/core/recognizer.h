@@ -133,9 +133,21 @@ private:
                             const TSymbolFinder& finder);
     TRecognition JoinedSymbol(std::string_view word, std::string_view tail, const TRecognizerSettings& settings,
                               const TSymbolFinder& finder) const;
+    // A symbol of `symbol_words` words after the number at `index` that stands before
+    // another number belongs to exactly one of them: whether that is the next one.
+    bool SymbolGoesToTheNextNumber(const TTokenBuffer& words, std::size_t index, std::size_t symbol_words,
+                                   const TRecognizerSettings& settings, const TSymbolFinder& finder);
+    // The currency symbol right after word `index`: its words (0 for none) and whether
+    // punctuation closes it.
+    struct TSymbolAfter {
+        std::size_t Words = 0;
+        bool Closed = false;
+    };
+    TSymbolAfter SymbolAfter(const TTokenBuffer& words, std::size_t index, const TSymbolFinder& finder);
 
     TCandidateList before_;
     TCandidateList after_;
+    TCandidateList run_;
 };
 
 // The characters shed from the end of a candidate symbol that follows a number.

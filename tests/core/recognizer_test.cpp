@@ -118,8 +118,13 @@ TEST(RecognizeAmount, SymbolsBeforeAfterAndJoined)
         // The longest candidate is tried first: the two-word name wins over "Mark" alone.
         {"deutsche Mark 100", "100", {true, 100, 3, true, 2}},
         {"(10 DM)", "10", {true, 10, 3, true, 0, 1}},
-        {"10 DM 20", "10", {true, 10, 3, true, 0, 1}},
+        // Between two numbers a symbol goes to the number after it, unless the run ends
+        // with a symbol or the number before stands closer.
+        {"10 DM 20", "10", {false}},
         {"10 DM 20", "20", {true, 20, 3, true, 1, 0}},
+        {"10 DM 20 DM", "10", {true, 10, 3, true, 0, 1}},
+        {"10 DM\t20", "10", {true, 10, 3, true, 0, 1}},
+        {"10\tDM 20", "10", {false}},
         {"DM", "DM", {false}},
         {"bfr 1.000", "1.000", {true, 1000, 2, true, 1}},
         {"DM 1.2345", "1.2345", {true, 1.2345, 3, true, 1, 0, 0, 4}},
@@ -215,7 +220,7 @@ TEST(RecognizeAmount, WordsOfAnEarlierAmountAreNoCandidates)
 {
     // "10 DM 20 DM": the first DM belongs to 10, so 20 takes the DM after it.
     TTokenBuffer buffer;
-    ASSERT_TRUE(buffer.Assign("10 DM 20 DM 30"));
+    ASSERT_TRUE(buffer.Assign("10 DM 20 DM 30 DM"));
     const auto symbols = GermanTestSymbols();
     const TRecognizerSettings settings(GermanOptions());
     TRecognizer recognizer;
@@ -226,6 +231,7 @@ TEST(RecognizeAmount, WordsOfAnEarlierAmountAreNoCandidates)
     EXPECT_EQ(taken.WordsBefore, 0);
     EXPECT_EQ(taken.WordsAfter, 1);
     // Nothing left on either side: no amount without bare numbers.
+    ASSERT_TRUE(buffer.Assign("10 DM 20 DM 30"));
     EXPECT_FALSE(recognizer.RecognizeAmount(buffer, 4, settings, symbols, 4).Recognised);
 }
 

@@ -180,12 +180,40 @@ TEST_F(TextConverterTest, OneSymbolOneAmount)
     ASSERT_EQ(c.Amounts.size(), 3u);
     for (const TConvertedAmount& a : c.Amounts) EXPECT_TRUE(a.Applied);
     EXPECT_EQ(ApplyAmounts(text, c.Amounts), "Preise: € 5,11 € 10,23 € 15,34");
-    // A symbol between two numbers belongs to the first; the second has none.
-    const TTextConversion shared = Convert("10 DM 20");
-    ASSERT_EQ(shared.Amounts.size(), 1u);
-    EXPECT_EQ(ApplyAmounts("10 DM 20", shared.Amounts), "€ 5,11 20");
     // A symbol before the number wins: "DM 10 DM 20" is two amounts with a symbol before.
     EXPECT_EQ(ApplyAmounts("DM 10 DM 20", Convert("DM 10 DM 20").Amounts), "€ 5,11 € 10,23");
+}
+
+// Regression: in a table row the symbol of one column went to the number of the column
+// before it ("2 DM", "45,00 FRF" and a bare "150,93": three wrong amounts per row).
+TEST_F(TextConverterTest, ASymbolBetweenTwoNumbersPairsWithExactlyOne)
+{
+    const struct {
+        const char* text;
+        const char* converted;
+    } cases[] = {
+        // The closer one: a tab or a line break separates more than a blank.
+        {"Bettwäsche\t2\tDM 45,00\tFRF 150,93", "Bettwäsche\t2\t€ 23,01\t€ 23,01"},
+        {"Bettwäsche\t2\tDM 45,00\tFRF 150,93\nKissen\t4\tDM 9,80\tFRF 32,87",
+         "Bettwäsche\t2\t€ 23,01\t€ 23,01\nKissen\t4\t€ 5,01\t€ 5,01"},
+        {"45,00 DM\t150,93 FRF", "€ 23,01\t€ 23,01"},
+        // Equally close: a run ending with a symbol gives each to the number before it.
+        {"Preise: 10,00 DM 20,00 DM 30,00 DM", "Preise: € 5,11 € 10,23 € 15,34"},
+        // One beginning with a symbol, or neither: to the number after it.
+        {"DM 10,00 DM 20,00 DM 30,00", "€ 5,11 € 10,23 € 15,34"},
+        {"10,00 DM 20,00", "10,00 € 10,23"},
+        {"2 DM 20,00", "2 € 10,23"},
+        // Punctuation after the symbol ends the clause: it stays with the number before.
+        {"10,00 DM, 20,00", "€ 5,11, 20,00"},
+    };
+    for (const auto& c : cases) {
+        const TTextConversion conversion = Convert(c.text);
+        EXPECT_EQ(ApplyAmounts(c.text, conversion.Amounts), c.converted) << c.text;
+        for (std::size_t i = 1; i < conversion.Amounts.size(); ++i)
+            EXPECT_GE(conversion.Amounts[i].Offset,
+                      conversion.Amounts[i - 1].Offset + conversion.Amounts[i - 1].Length)
+                << c.text << ": overlapping ranges";
+    }
 }
 
 TEST_F(TextConverterTest, AnswersNoAndCancel)
