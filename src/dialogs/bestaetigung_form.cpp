@@ -302,7 +302,9 @@ bool TBestaetigungForm::AenderungAnzeigen(const TGeplanteAenderung& aenderung, b
         Modus = 0;
         AnpassenModus();
     }
-    return answer == 6;
+    // Without a conversion nothing is accepted: the client hears a declined change and
+    // the found text stays.
+    return answer == 6 && CanConvert(SelectedCurrency(QuellWaehrungComboBox), SelectedCurrency(ZielWaehrungComboBox));
 }
 
 void TBestaetigungForm::UmrechnungAnzeigen()

@@ -1,13 +1,18 @@
 #include "i18n/file_io.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <system_error>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,12 +43,54 @@ bool SyncToDisk(std::FILE* file) noexcept
 #endif
 }
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& path)
+// A name of its own in path's folder, short whatever the length of path's name.
+std::filesystem::path TemporaryName(const std::filesystem::path& path)
 {
     static std::mt19937_64 generator{std::random_device{}()};
-    std::filesystem::path temporary = path;
-    temporary += ".tmp" + std::to_string(generator() % 1000000000u);
-    return temporary;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = ".tarvolino-";
+    std::uint64_t bits = generator();
+    for (int i = 0; i < 12; ++i, bits >>= 4) name += kHex[bits & 15];
+    name += ".tmp";
+    return path.parent_path() / name;
+}
+
+// Creates the file, failing when it exists.
+std::FILE* CreateExclusively(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    const int fd = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) _close(fd);
+#else
+    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) close(fd);
+#endif
+    return file;
+}
+
+// The permissions, owner and group of the file being replaced, where it exists.
+void TakeOverAttributes(std::FILE* file, const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    (void)file;
+    (void)path;
+#else
+    struct stat old {};
+    if (stat(path.c_str(), &old) != 0) {
+        // A new file gets the usual permissions of a new file.
+        const mode_t mask = umask(0);
+        umask(mask);
+        (void)fchmod(fileno(file), 0666 & ~mask);
+        return;
+    }
+    // Owner and group first: changing them may clear set-id bits that the mode restores.
+    if (fchown(fileno(file), old.st_uid, old.st_gid) != 0) (void)fchown(fileno(file), static_cast<uid_t>(-1), old.st_gid);
+    (void)fchmod(fileno(file), old.st_mode & 07777);
+#endif
 }
 
 }  // namespace
@@ -65,23 +112,50 @@ FileBytes ReadFileBytes(const std::filesystem::path& path)
     return result;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : path_(path)
 {
-    const std::filesystem::path temporary = TemporaryBeside(path);
-    bool written = false;
-    if (FileHandle file = OpenFile(temporary, true)) {
-        written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && SyncToDisk(file.get());
-        written = std::fclose(file.release()) == 0 && written;
-    } else {
-        return false;
+    for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
+        temporary_ = TemporaryName(path_);
+        file_ = CreateExclusively(temporary_);
     }
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (!file_) return;
+    std::fclose(file_);
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes)
+{
+    if (!Ok()) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (!Ok()) return false;
+    TakeOverAttributes(file_, path_);
+    bool written = SyncToDisk(file_);
+    written = std::fclose(file_) == 0 && written;
+    file_ = nullptr;
     std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
+    if (written) std::filesystem::rename(temporary_, path_, error);
     if (!written || error) {
-        std::filesystem::remove(temporary, error);
+        std::filesystem::remove(temporary_, error);
+        failed_ = true;
         return false;
     }
     return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+{
+    AtomicFileWriter writer(path);
+    return writer.Write(bytes) && writer.Commit();
 }
 
 }  // namespace tarvolino

@@ -1,6 +1,7 @@
 // Whole-file reads and crash-safe whole-file writes, for the data files the programs keep.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,9 +18,33 @@ struct FileBytes {
 // Reads the file unchanged (no line-end or code page conversion).
 FileBytes ReadFileBytes(const std::filesystem::path& path);
 
-// Writes bytes to a temporary file beside path, flushes it to the disk and renames it over
-// path, so a crash leaves either the old or the new file, never a part of one. The
-// temporary file is removed when any step fails.
+// A new content for a file, written beside it and put in its place only when complete: a
+// crash leaves either the old or the new file, never a part of one. The temporary file
+// has a short name of its own (created exclusively, so no other file is ever overwritten)
+// and is removed when the writer is dropped uncommitted.
+class AtomicFileWriter {
+public:
+    // Creates the temporary file in path's folder; Ok() tells whether that worked.
+    explicit AtomicFileWriter(const std::filesystem::path& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool Ok() const noexcept { return file_ != nullptr && !failed_; }
+    bool Write(std::string_view bytes);
+    // Flushes the content to the disk, gives it the permissions, owner and group of the
+    // file it replaces (as far as this process may set them) and renames it over path.
+    [[nodiscard]] bool Commit();
+    const std::filesystem::path& TemporaryPath() const noexcept { return temporary_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path temporary_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+// Writes bytes through an AtomicFileWriter.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tarvolino

@@ -191,7 +191,7 @@ TEST_F(BestaetigungFormTest, WithoutARateTheFoundTextStaysInsteadOfTheLastAmount
     // Custom currency 1 has no rate: nothing converts, and the amount shown before must
     // not end up in the document.
     const TGeplanteAenderung custom = Change(7, "7 XAU", true, currency::CUS1);
-    EXPECT_TRUE(form->AenderungAnzeigen(custom, false, "Word"));
+    EXPECT_FALSE(form->AenderungAnzeigen(custom, false, "Word")) << "declined: nothing was converted";
     EXPECT_EQ(form->Ausgabe(), (TReplacement{"", "7 XAU", ""}));
     EXPECT_EQ(form->NeuBetragLabel.Caption(), "51,13");  // the labels keep their texts
 }
@@ -222,7 +222,7 @@ TEST_F(BestaetigungFormTest, CurrenciesOutsideTheListsLeaveTheFoundText)
             bool accepted = false;
             EXPECT_NO_THROW(accepted = form->AenderungAnzeigen(Change(7, "7 XY", true, c.source), false, "Word"))
                 << c.what;
-            EXPECT_TRUE(accepted) << c.what;
+            EXPECT_FALSE(accepted) << c.what << ": declined, nothing was converted";
             EXPECT_EQ(form->Ausgabe(), (TReplacement{"", "7 XY", ""})) << c.what;
             EXPECT_EQ(form->AusgabeBetragEdit.Text(), "7 XY") << c.what;
         }
@@ -240,7 +240,14 @@ TEST_F(BestaetigungFormTest, CurrenciesOutsideTheListsLeaveTheFoundText)
     ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
     TConfirmResult result;
     EXPECT_NO_THROW(result = engine.ConfirmChange(handle, s, false));
-    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Pieces.Joined(), "DM 100");
+    // A custom target without rate: no "0,00 (DM 100)", the change is declined.
+    settings.OutputDefaultCurrency = currency::CUS2;
+    engine.TransferText(handle, s, "Summe DM 100 heute");
+    ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
+    result = engine.ConfirmChange(handle, s, false);
+    EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Pieces.Joined(), "DM 100");
 }
 

@@ -21,6 +21,7 @@
 #include "core/regional.h"
 #include "core/rounding.h"
 #include "core/text_converter.h"
+#include "i18n/file_io.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"
 #include "platform/utf8_text.h"
@@ -167,6 +168,15 @@ void ApplyOptions(const Options& o, TToolSettings& tool)
     };
     if (o.from) s.InputDefaultCurrency = currency_of(*o.from);
     if (o.to) s.OutputDefaultCurrency = currency_of(*o.to);
+    // Nothing may be converted into a currency that has no rate: refused before any input.
+    const TCurrencyId target = ItemToCurrency(s.OutputDefaultCurrency);
+    if (target >= currency::Count)
+        throw BadToolInput{"OutputDefaultCurrency " + std::to_string(s.OutputDefaultCurrency) +
+                           " names no currency (0 to 13)"};
+    if (!ExactEuroRate(target))
+        throw BadToolInput{"the target currency \"" + OutputText(CurrencyDisplayCode(s, target), o.utf8) +
+                           "\" has no usable rate (CustomCurrency" + std::to_string(target - currency::CUS1 + 1) +
+                           "Rate)"};
 }
 
 // A field of a --list line: the characters that would break the line or the columns
@@ -268,32 +278,30 @@ private:
     std::size_t line_ = 1, column_ = 1;
 };
 
-void WriteAtomically(const std::string& path, const std::string& bytes)
+// The file --in-place rewrites: through a symbolic link the file it points to (the link
+// stays). A file of several hard links is refused: a new file in its place would part
+// this name from the others, and rewriting it where it lies could lose it half-way.
+std::filesystem::path InPlaceTarget(const std::string& path)
 {
-    // Through a symbolic link the file it points to is rewritten; the link stays.
     std::error_code unresolved;
     std::filesystem::path target = std::filesystem::canonical(path, unresolved);
     if (unresolved) target = path;
-    std::filesystem::path temp = target;
-    temp += ".tarvoln-convert.tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw std::runtime_error("cannot write \"" + temp.string() + "\"");
-        }
-    }
     std::error_code error;
-    std::filesystem::permissions(temp, std::filesystem::status(target).permissions(), error);
-    std::filesystem::rename(temp, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw std::runtime_error("cannot replace \"" + path + "\": " + error.message());
-    }
+    const std::uintmax_t links = std::filesystem::hard_link_count(target, error);
+    if (!error && links > 1)
+        throw BadToolInput{"\"" + path + "\" has " + std::to_string(links) +
+                           " hard links; --in-place would part it from the others (write to standard output "
+                           "instead)"};
+    return target;
+}
+
+void WriteAtomically(const std::filesystem::path& target, const std::string& bytes)
+{
+    AtomicFileWriter writer(target);
+    if (!writer.Ok())
+        throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
+    if (!writer.Write(bytes) || !writer.Commit())
+        throw std::runtime_error("cannot replace \"" + target.string() + "\"");
 }
 
 int Run(const std::vector<std::string_view>& args)
@@ -309,6 +317,8 @@ int Run(const std::vector<std::string_view>& args)
     ApplyOptions(o, tool);
     const TSettings& settings = tool.Configuration().Settings;
 
+    // Checked before anything is read: a refusal leaves the file untouched.
+    const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file) : std::filesystem::path();
     std::string bytes = ReadAll(o);
     // A byte order mark is no character of the text: it stays in front of it.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -408,7 +418,7 @@ int Run(const std::vector<std::string_view>& args)
     if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
 
     if (o.in_place) {
-        WriteAtomically(*o.file, out);
+        WriteAtomically(target, out);
     } else {
         flush();
         std::cout.flush();

@@ -115,5 +115,11 @@ refused "unknown option" --fast 100 DEM
 refused "unknown setting" --set Nichts=1 100 DEM
 refused "unknown profile" --profile Fremd 100 DEM
 
+# Exact to the last cent: 500 x 1.95583 is 977.915, which rounds up.
+"$tool" 500 EUR > "$work/out" 2> "$work/err"
+grep -q '^DEM *977,92$' "$work/out" || fail "500 EUR: DEM $(grep DEM "$work/out")"
+# The help ends with a line break.
+[ "$("$tool" --help | tail -c 1 | od -An -c | tr -d ' ')" = '\n' ] || fail "--help does not end with a line break"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all tarvoln-calc tests passed"

@@ -99,6 +99,37 @@ same "in place through a link" "$work/profile.expected" "$work/target.txt"
 [ -z "$(ls "$work" | grep tmp)" ] || fail "no temporary file may stay behind a link"
 rm -f "$work/link.txt" "$work/target.txt"
 
+# In place loses nothing: a file of the temporary name's kind stays, a name at the file
+# system's limit works, owner and group stay (when run as root), hard links are refused.
+cp "$work/replace.txt" "$work/own.txt"
+printf 'mine\n' > "$work/own.txt.tarvoln-convert.tmp"
+cp "$work/own.txt.tarvoln-convert.tmp" "$work/own.expected"
+"$tool" --in-place --profile Ersatz "$work/own.txt" || fail "in place beside a file of its own: status"
+same "in place keeps a user's file" "$work/own.expected" "$work/own.txt.tarvoln-convert.tmp"
+long=$(printf 'n%.0s' $(seq 1 250)).txt
+cp "$work/replace.txt" "$work/$long"
+"$tool" --in-place --profile Ersatz "$work/$long" || fail "in place with a 254-character name: status"
+same "in place with a 254-character name" "$work/profile.expected" "$work/$long"
+if [ "$(id -u)" -eq 0 ] && id nobody > /dev/null 2>&1; then
+    cp "$work/replace.txt" "$work/theirs.txt"
+    chown nobody:nogroup "$work/theirs.txt"
+    "$tool" --in-place --profile Ersatz "$work/theirs.txt" || fail "in place of another user's file: status"
+    [ "$(stat -c %U:%G "$work/theirs.txt")" = nobody:nogroup ] ||
+        fail "in place of another user's file: now $(stat -c %U:%G "$work/theirs.txt")"
+fi
+cp "$work/replace.txt" "$work/linked.txt"
+ln "$work/linked.txt" "$work/hardlink.txt"
+status "in place of a file with two hard links" 2 "$tool" --in-place --profile Ersatz "$work/linked.txt"
+grep -q "hard links" "$work/err" || fail "hard links: the refusal says why: $(cat "$work/err")"
+same "hard links: the file stays" "$work/replace.txt" "$work/linked.txt"
+[ -z "$(ls -a "$work" | grep tarvolino-)" ] || fail "no temporary file may stay behind: $(ls -a "$work")"
+
+# Nothing is converted into a currency without rate: refused before any input is read.
+status "target without rate" 2 "$tool" --set OutputDefaultCurrency=12 "$work/does-not-exist.txt"
+grep -q "no usable rate" "$work/err" || fail "target without rate: $(cat "$work/err")"
+status "target outside the currencies" 2 "$tool" --set OutputDefaultCurrency=99 "$work/replace.txt"
+status "target with a rate of its own" 0 "$tool" --set OutputDefaultCurrency=12 --set CustomCurrency2Rate=2 "$work/replace.txt"
+
 # A byte order mark stays in front and hides nothing.
 printf '\357\273\277DM 10 bar\n' > "$work/bom.txt"
 "$tool" --set OutputReplace=1 "$work/bom.txt" > "$work/bom.out"
