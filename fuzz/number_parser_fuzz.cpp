@@ -21,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TParsedNumber parsed = ParseNumber(text, settings);
     if (parsed.Ok) {
-        FUZZ_CHECK(!std::isnan(parsed.Value));
+        // Every digit of the value is a digit of the text.
+        FUZZ_CHECK(parsed.Value.Digits().size() < text.size() + 1);
         FUZZ_CHECK(parsed.Decimals >= 0 && static_cast<std::size_t>(parsed.Decimals) < text.size());
-        FUZZ_CHECK(settings.AcceptNegatives || !(parsed.Value < 0));
+        FUZZ_CHECK(parsed.Value.Scale() == parsed.Decimals);
+        FUZZ_CHECK(settings.AcceptNegatives || !parsed.Value.IsNegative());
     }
     return 0;
 }

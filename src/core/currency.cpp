@@ -43,6 +43,23 @@ const CurrencyRow& Row(TCurrencyId id) noexcept
     return kCurrencies[id < currency::UNDEF ? id : currency::UNDEF];
 }
 
+// The table's numbers as exact decimals, read once.
+struct ExactRow {
+    Decimal rate, coin, transferUnit;
+};
+
+const ExactRow& Exact(TCurrencyId id)
+{
+    static const std::array<ExactRow, currency::Count + 1> rows = [] {
+        std::array<ExactRow, currency::Count + 1> r;
+        for (std::size_t i = 0; i < r.size(); ++i)
+            r[i] = {*Decimal::Parse(kCurrencies[i].rate), *Decimal::Parse(kCurrencies[i].coin),
+                    *Decimal::Parse(kCurrencies[i].transferUnit)};
+        return r;
+    }();
+    return rows[id < currency::UNDEF ? id : currency::UNDEF];
+}
+
 bool IsCustom(TCurrencyId id) noexcept
 {
     return id >= currency::CUS1 && id <= currency::CUS3;
@@ -70,7 +87,7 @@ std::string_view CurrencyCode(TCurrencyId id) noexcept
 
 double EuroRate(TCurrencyId id)
 {
-    if (!IsCustom(id)) return Decimal::Parse(Row(id).rate)->ToDouble();
+    if (!IsCustom(id)) return Exact(id).rate.ToDouble();
     const CustomCurrencySource* source = InstalledSource();
     if (source == nullptr) return 0;
     return ParseFloatDef(source->CustomCurrencyRateText(id - currency::CUS1 + 1), 0);
@@ -80,12 +97,21 @@ std::optional<Decimal> ExactEuroRate(TCurrencyId id)
 {
     std::optional<Decimal> rate;
     if (!IsCustom(id)) {
-        rate = Decimal::Parse(Row(id).rate);
+        rate = Exact(id).rate;
     } else if (const CustomCurrencySource* source = InstalledSource()) {
         rate = ParseDecimal(source->CustomCurrencyRateText(id - currency::CUS1 + 1));
     }
     if (!rate || rate->IsZero() || rate->IsNegative()) return std::nullopt;
     return rate;
+}
+
+// The usable rate of the currency: a fixed one where it lies, a custom one parsed into
+// `custom`; none without a usable rate.
+const Decimal* UsableRate(TCurrencyId id, std::optional<Decimal>& custom)
+{
+    if (id < currency::CUS1) return &Exact(id).rate;
+    custom = ExactEuroRate(id);
+    return custom ? &*custom : nullptr;
 }
 
 double SmallestCoin(TCurrencyId id) noexcept
@@ -100,12 +126,12 @@ double SmallestTransferUnit(TCurrencyId id) noexcept
 
 Decimal ExactSmallestCoin(TCurrencyId id)
 {
-    return *Decimal::Parse(Row(id).coin);
+    return Exact(id).coin;
 }
 
 Decimal ExactSmallestTransferUnit(TCurrencyId id)
 {
-    return *Decimal::Parse(Row(id).transferUnit);
+    return Exact(id).transferUnit;
 }
 
 int StandardDecimals(TCurrencyId id) noexcept
@@ -125,11 +151,13 @@ int CurrencyToItem(TCurrencyId id) noexcept
 
 std::optional<Conversion> ConvertThroughEuro(const Decimal& amount, TCurrencyId source, TCurrencyId target)
 {
-    const std::optional<Decimal> sourceRate = ExactEuroRate(source);
-    const std::optional<Decimal> targetRate = ExactEuroRate(target);
+    std::optional<Decimal> customSource, customTarget;
+    const Decimal* sourceRate = UsableRate(source, customSource);
+    const Decimal* targetRate = UsableRate(target, customTarget);
     if (!sourceRate || !targetRate) return std::nullopt;
-    const Fraction euro = Divide(amount, *sourceRate);
-    return Conversion{euro, Multiply(euro, *targetRate)};
+    std::optional<Conversion> c(std::in_place, Divide(amount, *sourceRate), Fraction{});
+    c->Result = Multiply(c->Euro, *targetRate);
+    return c;
 }
 
 TCurrencyId NationalCurrency(std::uint8_t country) noexcept

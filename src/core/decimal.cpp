@@ -34,6 +34,21 @@ Decimal Decimal::FromDigits(bool negative, std::string_view digits, std::int32_t
     return d;
 }
 
+Decimal Decimal::FromDigitString(bool negative, std::string&& digits, std::int32_t scale)
+{
+    Decimal d;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        d.scale_ = scale;
+        return d;
+    }
+    digits.erase(0, first);
+    d.digits_ = std::move(digits);
+    d.negative_ = negative;
+    d.scale_ = scale;
+    return d;
+}
+
 Decimal Decimal::FromInteger(std::int64_t value)
 {
     const bool negative = value < 0;

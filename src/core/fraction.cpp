@@ -1,5 +1,7 @@
 #include "core/fraction.h"
 
+#include <array>
+
 #include <boost/multiprecision/cpp_int.hpp>
 
 namespace tarvolino {
@@ -45,10 +47,65 @@ std::size_t DigitCount(const BigInt& v)
     return v.is_zero() ? 0 : v.str().size();
 }
 
+#ifdef __SIZEOF_INT128__
+// Amounts and rates as people write them fit 128 bits: the common case needs no big
+// integer and no allocation.
+using Wide = unsigned __int128;
+constexpr std::size_t kWideDigits = 38;  // every number below 10^38 fits
+
+Wide WideOf(const std::string& digits)
+{
+    Wide v = 0;
+    for (char c : digits) v = v * 10 + static_cast<unsigned>(c - '0');
+    return v;
+}
+
+// 10^0 .. 10^38.
+const std::array<Wide, kWideDigits + 1>& WidePowers()
+{
+    static const std::array<Wide, kWideDigits + 1> powers = [] {
+        std::array<Wide, kWideDigits + 1> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    return powers;
+}
+
+Wide WidePowerOfTen(std::int64_t n)
+{
+    return WidePowers()[static_cast<std::size_t>(n)];
+}
+
+std::size_t WideDigitCount(Wide v)
+{
+    std::size_t n = 0;
+    while (n < kWideDigits && v >= WidePowers()[n]) ++n;
+    return n;
+}
+
+Decimal ToDecimal(bool negative, Wide magnitude, std::int64_t scale)
+{
+    char buffer[40];
+    char* p = buffer + sizeof buffer;
+    // Digits by 64-bit division where the value allows: a 128-bit one per digit is slow.
+    for (; (magnitude >> 64) != 0; magnitude /= 10) *--p = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+    for (auto small = static_cast<std::uint64_t>(magnitude); small != 0; small /= 10)
+        *--p = static_cast<char>('0' + static_cast<int>(small % 10));
+    return Decimal::FromDigits(negative, std::string_view(p, static_cast<std::size_t>(buffer + sizeof buffer - p)),
+                               static_cast<std::int32_t>(scale));
+}
+#endif
+
 }  // namespace
 
 Decimal Multiply(const Decimal& a, const Decimal& b)
 {
+#ifdef __SIZEOF_INT128__
+    if (a.Digits().size() + b.Digits().size() <= kWideDigits)
+        return ToDecimal(a.IsNegative() != b.IsNegative(), WideOf(a.Digits()) * WideOf(b.Digits()),
+                         std::int64_t{a.Scale()} + b.Scale());
+#endif
     return ToDecimal(a.IsNegative() != b.IsNegative(), Magnitude(a) * Magnitude(b),
                      std::int64_t{a.Scale()} + b.Scale());
 }
@@ -88,6 +145,36 @@ std::int64_t LeadingPosition(const Fraction& value)
 
 Decimal RoundToMultiple(const Fraction& value, const Decimal& unit, RoundingDirection direction)
 {
+#ifdef __SIZEOF_INT128__
+    {
+        const std::int64_t e = std::int64_t{value.Denominator.Scale()} + unit.Scale() - value.Numerator.Scale();
+        const std::size_t up = e > 0 ? static_cast<std::size_t>(e) : 0;
+        const std::size_t down = e < 0 ? static_cast<std::size_t>(-e) : 0;
+        if (value.Numerator.Digits().size() + up <= kWideDigits &&
+            value.Denominator.Digits().size() + unit.Digits().size() + down <= kWideDigits) {
+            const Wide u = WideOf(unit.Digits());
+            const Wide num = WideOf(value.Numerator.Digits()) * WidePowerOfTen(static_cast<std::int64_t>(up));
+            const Wide den = WideOf(value.Denominator.Digits()) * u * WidePowerOfTen(static_cast<std::int64_t>(down));
+            Wide whole, rest;
+            if ((num >> 64) == 0 && (den >> 64) == 0) {
+                // A 64-bit division is many times cheaper than a 128-bit one.
+                const auto n64 = static_cast<std::uint64_t>(num), d64 = static_cast<std::uint64_t>(den);
+                whole = n64 / d64;
+                rest = n64 % d64;
+            } else {
+                whole = num / den;
+                rest = num % den;
+            }
+            // rest < den < 10^38 < 2^127: doubling it cannot overflow.
+            const bool round_up = direction == RoundingDirection::Up           ? rest != 0
+                                  : direction == RoundingDirection::Commercial ? rest * 2 >= den
+                                                                               : false;
+            if (round_up) ++whole;
+            if (WideDigitCount(whole) + unit.Digits().size() <= kWideDigits)
+                return ToDecimal(false, whole * u, unit.Scale());
+        }
+    }
+#endif
     // |value| / unit = (N x 10^-sn) / (D x 10^-sd x U x 10^-su)
     const IntegerRatio q = Ratio(Magnitude(value.Numerator), value.Numerator.Scale(),
                                  Magnitude(value.Denominator) * Magnitude(unit),

@@ -36,18 +36,19 @@ TParsedNumber ParseNumber(std::string_view s, const TNumberSettings& settings)
     const std::size_t total = s.size();
     // Every digit read, in order; the scale places the decimal point.
     std::string digits;
+    digits.reserve(s.size());
     int digits_read = 0;
     char separator = 0;
     int group_digits = 0;  // digits since the last thousands separator
     int groups = 0;        // thousands separators read
 
     while (!s.empty() && IsDigit(s.front())) {
-        while (!s.empty() && IsDigit(s.front())) {
-            digits += s.front();
-            ++digits_read;
-            ++group_digits;
-            s.remove_prefix(1);
-        }
+        std::size_t run = 0;
+        while (run < s.size() && IsDigit(s[run])) ++run;
+        digits.append(s.data(), run);
+        digits_read += static_cast<int>(run);
+        group_digits += static_cast<int>(run);
+        s.remove_prefix(run);
         if (s.empty() || !grouping || !settings.ThousandSymbols.Contains(s.front())) break;
         // A first group "0" takes no thousands separator: "0,125" is a fraction.
         const bool position_ok = separator == 0 ? total - s.size() <= 3 && digits.front() != '0'
@@ -82,18 +83,16 @@ TParsedNumber ParseNumber(std::string_view s, const TNumberSettings& settings)
     if (!s.empty()) {
         if (!settings.DecimalSymbols.Contains(s.front())) return result;
         s.remove_prefix(1);
-        decimals = 0;
-        for (char c : s) {
+        for (char c : s)
             if (!IsDigit(c)) return result;
-            digits += c;
-            ++decimals;
-            ++digits_read;
-        }
+        digits.append(s);
+        decimals = static_cast<int>(s.size());
+        digits_read += decimals;
     }
     if (digits_read == 0) return result;
 
     result.Ok = true;
-    result.Value = Decimal::FromDigits(negate, digits, decimals);
+    result.Value = Decimal::FromDigitString(negate, std::move(digits), decimals);
     result.Decimals = decimals;
     return result;
 }

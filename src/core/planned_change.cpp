@@ -36,12 +36,12 @@ AmountFormat EuroLineFormat()
 std::optional<TNewAmount> FormatNewAmount(const TSettings& settings, const Decimal& value, TCurrencyId source,
                                           TCurrencyId target)
 {
-    const std::optional<Conversion> conversion = ConvertThroughEuro(value, source, target);
+    std::optional<Conversion> conversion = ConvertThroughEuro(value, source, target);
     if (!conversion) return std::nullopt;
     TNewAmount result;
-    result.Euro = conversion->Euro;
-    result.Amount = conversion->Result;
     result.Text = RoundAndFormat(OutputAmountFormat(settings, target), conversion->Result);
+    result.Euro = std::move(conversion->Euro);
+    result.Amount = std::move(conversion->Result);
     return result;
 }
 
@@ -50,12 +50,14 @@ TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_
 {
     TReplacement r;
     const TWaehrungsAusgabeFormat& to = settings.Output.at(target);
-    std::string new_text(new_amount_text);
-    if (to.UseCurrencySymbol && !to.CurrencySymbol.empty()) {
-        const std::string_view separator = to.UseSeparatingSpace ? " " : "";
-        new_text = to.AmountFirst ? new_text + std::string(separator) + to.CurrencySymbol
-                                  : to.CurrencySymbol + std::string(separator) + new_text;
-    }
+    // Built in one string: this runs for every amount of a document.
+    std::string new_text;
+    new_text.reserve(new_amount_text.size() + to.CurrencySymbol.size() + 1);
+    const bool with_symbol = to.UseCurrencySymbol && !to.CurrencySymbol.empty();
+    const std::string_view separator = with_symbol && to.UseSeparatingSpace ? " " : "";
+    if (with_symbol && !to.AmountFirst) new_text.append(to.CurrencySymbol).append(separator);
+    new_text.append(new_amount_text);
+    if (with_symbol && to.AmountFirst) new_text.append(separator).append(to.CurrencySymbol);
     if (settings.OutputReplace) {
         r.AusgabeBetrag = std::move(new_text);
         return r;
@@ -72,13 +74,14 @@ TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_
             r.AusgabeNachher = (from.UseSeparatingSpace ? " " : "") + from.CurrencySymbol;
     }
     const bool alternative = settings.OutputUseAlternativeBrackets;
-    const std::string open = alternative ? settings.OutputLeftBracket : "(";
-    const std::string close = alternative ? settings.OutputRightBracket : ")";
+    const std::string_view open = alternative ? std::string_view(settings.OutputLeftBracket) : "(";
+    const std::string_view close = alternative ? std::string_view(settings.OutputRightBracket) : ")";
     if (!settings.OutputNewAmountInBrackets) {
-        r.AusgabeVorher = new_text + " " + open + r.AusgabeVorher;
-        r.AusgabeNachher += close;
+        new_text.append(" ").append(open).append(r.AusgabeVorher);
+        r.AusgabeVorher = std::move(new_text);
+        r.AusgabeNachher.append(close);
     } else {
-        r.AusgabeNachher += " " + open + new_text + close;
+        r.AusgabeNachher.append(" ").append(open).append(new_text).append(close);
     }
     return r;
 }

@@ -105,6 +105,9 @@ Decimal UnitOfDouble(double unit)
 {
     if (unit == 0) return Decimal();
     if (!(unit > 0) || !std::isfinite(unit)) return Decimal::FromInteger(-1);
+    // The usual steps are powers of ten: no need to write them out.
+    for (std::size_t n = 0; n < kNegativePowersOfTen.size(); ++n)
+        if (unit == kNegativePowersOfTen[n]) return Decimal::FromDigits(false, "1", static_cast<std::int32_t>(n));
     return *Decimal::FromDouble(unit);
 }
 
