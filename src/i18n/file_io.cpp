@@ -112,7 +112,8 @@ FileBytes ReadFileBytes(const std::filesystem::path& path)
     return result;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : path_(path)
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path, NewFileAccess access)
+    : path_(path), access_(access)
 {
     for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
         temporary_ = TemporaryName(path_);
@@ -138,7 +139,8 @@ bool AtomicFileWriter::Write(std::string_view bytes)
 bool AtomicFileWriter::Commit()
 {
     if (!Ok()) return false;
-    TakeOverAttributes(file_, path_);
+    // Created readable by its owner only; a user's file gets its own access back.
+    if (access_ == NewFileAccess::AsReplacedFile) TakeOverAttributes(file_, path_);
     bool written = SyncToDisk(file_);
     written = std::fclose(file_) == 0 && written;
     file_ = nullptr;

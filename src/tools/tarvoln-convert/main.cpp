@@ -297,7 +297,7 @@ std::filesystem::path InPlaceTarget(const std::string& path)
 
 void WriteAtomically(const std::filesystem::path& target, const std::string& bytes)
 {
-    AtomicFileWriter writer(target);
+    AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
     if (!writer.Ok())
         throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
     if (!writer.Write(bytes) || !writer.Commit())
