@@ -34,7 +34,7 @@ char FirstChar(std::string_view text)
 
 std::string NumberText(double value)
 {
-    return FloatToGeneralText(value, SystemDecimalSymbol());
+    return FloatToStr(value, SystemDecimalSymbol());
 }
 
 // An up-down's value as the user sees it: the number in its edit, within the range.

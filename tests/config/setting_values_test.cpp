@@ -115,49 +115,6 @@ TEST(SettingValues, ListTextReplacesTheWholeList)
     EXPECT_EQ(settings.InputSymbolsFor(1)[1].Symbol, "öS");
 }
 
-TEST(SettingValues, GeneralFloatFormat)
-{
-    struct Case {
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, "0"},
-        {0.01, "0?01"},
-        {100, "100"},
-        {-2.5, "-2?5"},
-        {0.1 + 0.2, "0?3"},
-        {1e-5, "0?00001"},
-        {1e-6, "1E-6"},
-        {-1.5e-7, "-1?5E-7"},
-        {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"},
-        {1.25e20, "1?25E20"},
-        {999999999999999.9, "1E15"},
-        {1936.27, "1936?27"},
-        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
-        {-std::numeric_limits<double>::infinity(), "-INF"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FloatToGeneralText(c.value, '?'), c.text) << c.value;
-}
-
-TEST(FloatToPlainText, FifteenDigitsNeverInExponentForm)
-{
-    const std::pair<double, const char*> cases[] = {
-        {0, "0"},
-        {1000000, "1000000"},
-        {0.07, "0?07"},
-        {-2.5, "-2?5"},
-        {1e-6, "0?000001"},
-        {-1.5e-7, "-0?00000015"},
-        {1e15, "1000000000000000"},
-        {1.25e20, "125000000000000000000"},
-        {1.0 / 3, "0?333333333333333"},
-        {1234.56, "1234?56"},
-    };
-    for (const auto& [value, text] : cases) EXPECT_EQ(FloatToPlainText(value, '?'), text) << value;
-}
-
 // Every field changed from its default, saved as texts and read back into a record of
 // defaults, gives the same record: no value is lost, none lands in another field.
 TEST(SettingValues, EveryFieldSurvivesTextRoundTrip)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 
@@ -96,6 +98,15 @@ TEST(FloatToStr, GeneralFormatWithFifteenDigits)
     };
     const Case cases[] = {
         {0, ',', "0"},
+        {0.01, ',', "0,01"},
+        {-2.5, '?', "-2?5"},
+        {-1.5e-7, '?', "-1?5E-7"},
+        {123456789012345.0, ',', "123456789012345"},
+        {1.25e20, '?', "1?25E20"},
+        {999999999999999.9, ',', "1E15"},
+        {1936.27, ',', "1936,27"},
+        {std::numeric_limits<double>::quiet_NaN(), ',', "NAN"},
+        {-std::numeric_limits<double>::infinity(), ',', "-INF"},
         {100, ',', "100"},
         {1234.5, ',', "1234,5"},
         {1234.5, '.', "1234.5"},
