@@ -67,6 +67,12 @@ void ProgrammgruppeAnlegen(SetupEnvironment& env, const TProgrammgruppe& items)
     if (!folder.empty() && !env.platform.files.FileExists(folder)) env.platform.files.CreateDirectories(folder);
     for (const TGruppenEintrag& item : items) ProgmanBefehl(env, AddItemBefehl(item));
     ProgmanBefehl(env, GroupCommand("ShowGroup"));
+    // An item the Program Manager did not make (Wine's drops one whose command has text
+    // after the closing quote) is written directly, so both ways give the same group.
+    if (folder.empty()) return;
+    for (const TGruppenEintrag& item : items)
+        if (!env.platform.files.FileExists(LinkFile(folder, item.Bezeichnung)))
+            VerknuepfungAnlegen(env.platform.shellLinks, item.Bezeichnung, folder, item.Befehl, item.Argumente);
 }
 
 void ProgrammgruppeEntfernen(SetupEnvironment& env)
