@@ -63,10 +63,16 @@ void ProgrammgruppeAnlegen(SetupEnvironment& env, const TProgrammgruppe& items)
             VerknuepfungAnlegen(env.platform.shellLinks, item.Bezeichnung, folder, item.Befehl, item.Argumente);
         return;
     }
-    ProgmanBefehl(env, GroupCommand("CreateGroup"));
+    // The progress line before each command lets pending messages through, so the
+    // windows repaint while the Program Manager takes its time.
+    const auto send = [&env](const std::string& command) {
+        env.Status(Translate("ErstelleProgrammgruppe"));
+        ProgmanBefehl(env, command);
+    };
+    send(GroupCommand("CreateGroup"));
     if (!folder.empty() && !env.platform.files.FileExists(folder)) env.platform.files.CreateDirectories(folder);
-    for (const TGruppenEintrag& item : items) ProgmanBefehl(env, AddItemBefehl(item));
-    ProgmanBefehl(env, GroupCommand("ShowGroup"));
+    for (const TGruppenEintrag& item : items) send(AddItemBefehl(item));
+    send(GroupCommand("ShowGroup"));
     // An item the Program Manager did not make (Wine's drops one whose command has text
     // after the closing quote) is written directly, so both ways give the same group.
     if (folder.empty()) return;

@@ -221,7 +221,7 @@ TEST_F(SetupFormTest, WhileTheGroupIsBuiltTheLineSaysSoAndACloseIsIgnored)
     form.Show();
     bool closeTried = false;
     env.status = [&](std::string_view line) {
-        if (line != Translate("ErstelleProgrammgruppe")) return;
+        if (line != Translate("ErstelleProgrammgruppe") || closeTried) return;
         EXPECT_TRUE(programManager->Commands().empty()) << "the line comes before the group";
         background.Close();
         form.Close();

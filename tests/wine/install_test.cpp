@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,13 +109,13 @@ protected:
         EXPECT_NE(form, nullptr) << "setup showed no window";
         if (form == nullptr) return texts;
         wine_test::PumpUntil([] { return false; }, 800);  // the window paints over its background
+        wine_test::PumpUntil([] { return false; }, 300);  // the window repaints where the result was
         EXPECT_TRUE(wine_test::SaveScreenshot(screenshot));
         PressKeys(form, L"Return");
         HWND done = WaitForMessageBox(60000);
         if (done == nullptr) wine_test::SaveScreenshot(L"setup-failed.png");
         EXPECT_NE(done, nullptr) << "setup showed no result";
-        if (done != nullptr) texts.push_back(AnswerMessageBox(done, L"Return"));
-        if (done != nullptr) CloseDuringTheGroup(form);
+        if (done != nullptr) texts.push_back(AnswerAndCloseDuringTheGroup(done, form, expectPreviousVersion));
         EXPECT_EQ(setup.Wait(20000), 0) << "setup did not end";
         CloseGroupWindows(5000);
         if (!expectPreviousVersion) ShowTheGroup();
@@ -138,18 +139,15 @@ protected:
         CloseGroupWindows(5000);
     }
 
-    // After the result's OK the Program Manager builds the group for some seconds: the
-    // progress line says so, and Alt+F4 on the background, which once ended setup with
-    // exit code 1 and half a group, is ignored.
-    static void CloseDuringTheGroup(HWND form)
+    // The result's OK starts the group, which the Program Manager builds for a while; the
+    // progress line says so (wine-artifacts/setup-group-phase.png). With `close`, Alt+F4 on
+    // the background, which once ended setup with exit code 1 and half a group, is ignored:
+    // pressed while the result is shown (the installation still runs) and again right
+    // after the OK. Clicking the background raises it over the dialog, so the picture is
+    // taken only without. Returns the result's text.
+    static std::wstring AnswerAndCloseDuringTheGroup(HWND box, HWND form, bool close)
     {
-        HWND line = nullptr;
-        wine_test::PumpUntil(
-            [&] { return (line = wine_test::ChildWithText(form, L"Erstelle die Programmgruppe ...")) != nullptr; },
-            10000);
-        EXPECT_NE(line, nullptr) << "no progress line while the group is built";
-        if (line == nullptr) return;
-        EXPECT_TRUE(wine_test::SaveScreenshot(L"setup-group-phase.png"));
+        const std::wstring text = Text(GetDlgItem(box, kMessageTextId));
         HWND background = nullptr;
         for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"Tarvolino Setup")) != nullptr;) {
             RECT r{};
@@ -157,11 +155,48 @@ protected:
             if (w != form && r.right - r.left >= GetSystemMetrics(SM_CXSCREEN)) background = w;
         }
         EXPECT_NE(background, nullptr) << "no background window";
-        if (background == nullptr) return;
+        if (background == nullptr) return text;
         RECT r{};
         GetWindowRect(background, &r);
-        wine_test::XDoTool(wine_test::MoveTo(background, r.right - r.left - 12, r.bottom - r.top - 12) +
-                           L"click 1 sleep 0.3 key alt+F4");
+        const std::wstring on_background = wine_test::MoveTo(background, r.right - r.left - 12, r.bottom - r.top - 12);
+        std::wstring keys = wine_test::MoveTo(box, 4, 4) + L"click 1 sleep 0.5 key Return";
+        if (close) {
+            // Wine takes a moment to make the clicked background the active window.
+            wine_test::XDoTool(on_background + L"click 1 sleep 1 key alt+F4");
+            const bool hidden =
+                wine_test::PumpUntil([&] { return !IsWindowVisible(background) || !IsWindowVisible(form); }, 3000);
+            EXPECT_FALSE(hidden) << "a close request while setup installs was taken";
+            // The group takes about a second here, so these keys may come after it.
+            keys += L" sleep 0.1 " + on_background + L"click 1 sleep 0.3 key alt+F4";
+        }
+        wine_test::XDoTool(keys);
+        HWND line = nullptr;
+        wine_test::PumpUntil(
+            [&] { return (line = wine_test::ChildWithText(form, L"Erstelle die Programmgruppe ...")) != nullptr; },
+            10000);
+        EXPECT_NE(line, nullptr) << "no progress line while the group is built";
+        if (line == nullptr) return text;
+        if (!close) {
+            wine_test::PumpUntil([] { return false; }, 200);  // the dialog repaints where the result was
+            EXPECT_TRUE(wine_test::SaveScreenshot(L"setup-group-phase.png"));
+        }
+        // Both windows stay while the group is built; the line is read as it stands, shown
+        // or not, and empties when the group is done.
+        const DWORD start = GetTickCount();
+        bool hidden_while_building = false;
+        wine_test::PumpUntil(
+            [&] {
+                const bool building = IsWindow(line) && Text(line) == L"Erstelle die Programmgruppe ...";
+                const bool hidden = !IsWindowVisible(background) || !IsWindowVisible(form);
+                hidden_while_building = hidden_while_building || (hidden && building);
+                return hidden || !building;
+            },
+            15000);
+        std::printf("group phase: %s, %lu ms after the line appeared\n",
+                    hidden_while_building ? "a window hidden" : "both windows kept",
+                    static_cast<unsigned long>(GetTickCount() - start));
+        EXPECT_FALSE(hidden_while_building) << "a close request during the group phase was taken";
+        return text;
     }
 
     void ExpectInstalled()
