@@ -50,8 +50,6 @@ InstallationsErgebnis TInstallation::Run()
         env_.Message(Translate("UpdateOk"), MbOk | MbIconInformation);
     else
         env_.Message(Translate("InstallationOK") + "\r\r" + Translate("AddInHinweis"), MbOk | MbIconInformation);
-    // The Program Manager takes some seconds; the progress line says why nothing moves.
-    env_.Status(Translate("ErstelleProgrammgruppe"));
     ProgrammgruppeAnlegen(env_, gruppe_);
     env_.Status("");
     if (options_.starten) env_.platform.processes.Start(Installed(kProgramFile), "", directory_);
