@@ -12,6 +12,11 @@ Private mChannel As Long
 Private mScratch As Range      ' Excel pokes ranges, so commands travel through one text cell
 Private mScratchBook As Workbook
 
+' How one line of a cell went: on to the next, cancelled by the user, or failed.
+Private Const LineDone As Long = 0
+Private Const LineCancelled As Long = 1
+Private Const LineFailed As Long = 2
+
 ' Converts the selected cells, or the used range of the sheet when one cell is selected:
 ' constants amount by amount, formulas constant by constant.
 Public Sub TarvolinoZellenUmrechnen()
@@ -70,19 +75,60 @@ Cleanup:
     Application.DDETerminate mChannel
 End Sub
 
-' A cell constant as shown (with its number format), amount by amount.
+' A cell constant as shown (with its number format), line by line and amount by amount.
 ' Returns False when the run is to stop.
 Private Function ConvertConstant(ByVal cell As Range, ByVal session As Long) As Boolean
-    Dim original As String, text As String, reply As String, parts() As String, pieces() As String
-    Dim shift As Long, startPos As Long, endPos As Long, changed As Boolean, newPiece As String
+    Dim original As String, text As String, lineText As String
+    Dim pos As Long, lineEnd As Long, outcome As Long, changed As Boolean
 
     ConvertConstant = True
-    original = FirstLine(cell.Text)
+    original = cell.Text
     If Left$(original, 1) = "#" And VarType(cell.Value) <> vbString Then original = CStr(cell.Value)
     If Len(original) = 0 Then Exit Function
-    text = original
 
-    reply = Ask("Filter", "TransferText:" & original)
+    ' A poke carries one line only, so every line of the cell goes over on its own and
+    ' the line breaks are written back as they stood.
+    pos = 1
+    Do
+        lineEnd = LineBreakAt(original, pos)
+        lineText = Mid$(original, pos, lineEnd - pos)
+        outcome = ConvertLine(session, lineText, changed)
+        If outcome = LineFailed Then
+            ConvertConstant = False
+            Exit Function
+        End If
+        text = text & lineText
+        If outcome = LineCancelled Then
+            ' What was confirmed stays; the rest of the cell is kept as it was.
+            ConvertConstant = False
+            text = text & Mid$(original, lineEnd)
+            Exit Do
+        End If
+        If lineEnd > Len(original) Then Exit Do
+        text = text & Mid$(original, lineEnd, 1)
+        pos = lineEnd + 1
+    Loop
+    ' Numbers are entered like typed text, so "12,50 EUR" becomes a number again; texts stay texts.
+    If changed Then
+        If VarType(cell.Value) = vbString Then
+            cell.Value = "'" & text
+        Else
+            cell.FormulaLocal = text
+        End If
+    End If
+End Function
+
+' One line without line breaks: transfer, then find and confirm until "OK". lineText
+' receives the confirmed replacements, also those made before a cancel.
+Private Function ConvertLine(ByVal session As Long, lineText As String, changed As Boolean) As Long
+    Dim text As String, reply As String, parts() As String, pieces() As String
+    Dim shift As Long, startPos As Long, endPos As Long, newPiece As String
+
+    ConvertLine = LineDone
+    If Len(lineText) = 0 Then Exit Function
+    text = lineText
+
+    reply = Ask("Filter", "TransferText:" & text)
     If IsErrorReply(reply) Then GoTo Stopped
 
     Do
@@ -97,7 +143,7 @@ Private Function ConvertConstant(ByVal cell As Range, ByVal session As Long) As 
         reply = Ask("Filter", "confirmchange(" & session & ",1)")
         ' "OK" here means the session is gone (CheckSession); the engine has said why.
         If reply = "CANCEL" Or reply = "OK" Then
-            ConvertConstant = False
+            ConvertLine = LineCancelled
             Exit Do
         ElseIf Left$(reply, 4) = "YES;" Then
             If Not SplitPieces(Mid$(reply, 5), pieces) Then GoTo Stopped
@@ -110,37 +156,51 @@ Private Function ConvertConstant(ByVal cell As Range, ByVal session As Long) As 
             GoTo Stopped
         End If
     Loop
-    ' Numbers are entered like typed text, so "12,50 EUR" becomes a number again; texts stay texts.
-    If changed Then
-        If VarType(cell.Value) = vbString Then
-            cell.Value = "'" & text
-        Else
-            cell.FormulaLocal = text
-        End If
-    End If
+    lineText = text
     Exit Function
 
 Stopped:
     MsgBox reply, vbExclamation, "Tarvolino"
-    ConvertConstant = False
+    ConvertLine = LineFailed
 End Function
 
-' A formula in the local notation (the server reads the regional decimal symbol).
+' A formula in the local notation (the server reads the regional decimal symbol), line by
+' line like a constant. A cancel in any line leaves the whole formula as it was.
 Private Function ConvertFormula(ByVal cell As Range, ByVal source As String, ByVal target As String) As Boolean
-    Dim formula As String, reply As String
+    Dim formula As String, converted As String, lineText As String, sent As String, reply As String
+    Dim pos As Long, lineEnd As Long, inString As Boolean
 
     ConvertFormula = True
     formula = cell.FormulaLocal
-    reply = Ask("Filter", "TransferText:" & formula)
-    If IsErrorReply(reply) Then GoTo Stopped
-    reply = Ask("Filter", "convertexcelformula(0," & source & "," & target & ")")
-    If reply = "CANCEL" Then
-        ConvertFormula = False
-    ElseIf IsErrorReply(reply) Or reply = "<NIL>" Then
-        GoTo Stopped
-    ElseIf reply <> formula Then
-        cell.FormulaLocal = reply
-    End If
+    pos = 1
+    Do
+        lineEnd = LineBreakAt(formula, pos)
+        lineText = Mid$(formula, pos, lineEnd - pos)
+        If Len(lineText) > 0 Then
+            ' A line that begins inside a string literal goes over behind an opening quote,
+            ' so that its digits stay text; the quote is taken off the reply again.
+            sent = lineText
+            If inString Then sent = Chr$(34) & lineText
+            reply = Ask("Filter", "TransferText:" & sent)
+            If IsErrorReply(reply) Then GoTo Stopped
+            reply = Ask("Filter", "convertexcelformula(0," & source & "," & target & ")")
+            If reply = "CANCEL" Then
+                ConvertFormula = False
+                Exit Function
+            End If
+            If IsErrorReply(reply) Or reply = "<NIL>" Then GoTo Stopped
+            If inString Then
+                If Left$(reply, 1) <> Chr$(34) Then GoTo Stopped
+                reply = Mid$(reply, 2)
+            End If
+            If QuoteCount(lineText) Mod 2 = 1 Then inString = Not inString
+            converted = converted & reply
+        End If
+        If lineEnd > Len(formula) Then Exit Do
+        converted = converted & Mid$(formula, lineEnd, 1)
+        pos = lineEnd + 1
+    Loop
+    If converted <> formula Then cell.FormulaLocal = converted
     Exit Function
 
 Stopped:
@@ -213,17 +273,25 @@ Private Function IsErrorReply(ByVal reply As String) As Boolean
     IsErrorReply = (Left$(reply, 7) = "ERROR. ")
 End Function
 
-' Only the first line of a poke reaches the server.
-Private Function FirstLine(ByVal s As String) As String
+' Position of the next line break (CR, LF or NUL) at or after pos; Len + 1 when none.
+' Only the text before the first of them would reach the server.
+Private Function LineBreakAt(ByVal s As String, ByVal pos As Long) As Long
     Dim i As Long, c As String
-    For i = 1 To Len(s)
+    For i = pos To Len(s)
         c = Mid$(s, i, 1)
         If c = vbCr Or c = vbLf Or c = Chr$(0) Then
-            FirstLine = Left$(s, i - 1)
+            LineBreakAt = i
             Exit Function
         End If
     Next i
-    FirstLine = s
+    LineBreakAt = Len(s) + 1
+End Function
+
+Private Function QuoteCount(ByVal s As String) As Long
+    Dim i As Long
+    For i = 1 To Len(s)
+        If Mid$(s, i, 1) = Chr$(34) Then QuoteCount = QuoteCount + 1
+    Next i
 End Function
 
 Private Function IsWholeNumber(ByVal s As String) As Boolean

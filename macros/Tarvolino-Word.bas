@@ -62,19 +62,38 @@ Cleanup:
     DDETerminate ch
 End Sub
 
-' One paragraph: transfer, then find and confirm until "OK".
-' Returns False when the run is to stop (CANCEL or an error).
+' One paragraph, line by line: a poke carries one line only, so a paragraph that holds
+' line breaks goes over in pieces. Returns False when the run is to stop.
 Private Function ConvertParagraph(ByVal ch As Long, ByVal session As Long, ByVal doc As Document, ByVal para As Range, _
                                   ByVal confirmFlag As String, ByVal toCalculator As Boolean) As Boolean
-    Dim text As String, reply As String, parts() As String, pieces() As String
-    Dim base As Long, shift As Long, startPos As Long, endPos As Long
-    Dim target As Range, newText As String
+    Dim text As String, pos As Long, lineEnd As Long, shift As Long
 
     ConvertParagraph = True
-    text = FirstLine(para.Text)
-    If Len(text) = 0 Then Exit Function
-    base = para.Start
+    text = para.Text
+    pos = 1
+    Do While pos <= Len(text)
+        lineEnd = LineBreakAt(text, pos)
+        If lineEnd > pos Then
+            If Not ConvertLine(ch, session, doc, para.Start + pos - 1, Mid$(text, pos, lineEnd - pos), _
+                               confirmFlag, toCalculator, shift) Then
+                ConvertParagraph = False
+                Exit Function
+            End If
+        End If
+        pos = lineEnd + 1
+    Loop
+End Function
 
+' One line that stood at base in the document before the paragraph changed; shift is how
+' much the paragraph's earlier replacements moved it. Transfer, then find and confirm
+' until "OK". Returns False when the run is to stop (CANCEL or an error).
+Private Function ConvertLine(ByVal ch As Long, ByVal session As Long, ByVal doc As Document, ByVal base As Long, _
+                             ByVal text As String, ByVal confirmFlag As String, ByVal toCalculator As Boolean, _
+                             shift As Long) As Boolean
+    Dim reply As String, parts() As String, pieces() As String
+    Dim startPos As Long, endPos As Long, target As Range, newText As String
+
+    ConvertLine = True
     ' The transfer is not a call: its text goes over unescaped.
     reply = Ask(ch, "Filter", "TransferText:" & text)
     If IsErrorReply(reply) Then GoTo Stopped
@@ -95,7 +114,7 @@ Private Function ConvertParagraph(ByVal ch As Long, ByVal session As Long, ByVal
         reply = Ask(ch, "Filter", "confirmchange(" & session & "," & confirmFlag & ")")
         ' "OK" here means the session is gone (CheckSession); the engine has said why.
         If reply = "CANCEL" Or reply = "OK" Then
-            ConvertParagraph = False
+            ConvertLine = False
             Exit Function
         ElseIf Left$(reply, 4) = "YES;" Then
             If Not SplitPieces(Mid$(reply, 5), pieces) Then GoTo Stopped
@@ -111,7 +130,7 @@ Private Function ConvertParagraph(ByVal ch As Long, ByVal session As Long, ByVal
 
 Stopped:
     MsgBox reply, vbExclamation, "Tarvolino"
-    ConvertParagraph = False
+    ConvertLine = False
 End Function
 
 ' Pokes a command to an item and returns the reply without "[", "]" and CR LF.
@@ -139,17 +158,18 @@ Private Function IsErrorReply(ByVal reply As String) As Boolean
     IsErrorReply = (Left$(reply, 7) = "ERROR. ")
 End Function
 
-' Only the first line of a poke reaches the server.
-Private Function FirstLine(ByVal s As String) As String
+' Position of the next line break (CR, LF, NUL, or the cell mark BEL) at or after pos;
+' Len + 1 when none. Only the text before the first of them would reach the server.
+Private Function LineBreakAt(ByVal s As String, ByVal pos As Long) As Long
     Dim i As Long, c As String
-    For i = 1 To Len(s)
+    For i = pos To Len(s)
         c = Mid$(s, i, 1)
         If c = vbCr Or c = vbLf Or c = Chr$(0) Or c = Chr$(7) Then
-            FirstLine = Left$(s, i - 1)
+            LineBreakAt = i
             Exit Function
         End If
     Next i
-    FirstLine = s
+    LineBreakAt = Len(s) + 1
 End Function
 
 Private Function IsWholeNumber(ByVal s As String) As Boolean

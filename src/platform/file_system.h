@@ -13,6 +13,7 @@ namespace tarvolino {
 inline constexpr int DosFileNotFound = 2;
 inline constexpr int DosPathNotFound = 3;
 inline constexpr int DosAccessDenied = 5;
+inline constexpr int DosReadFault = 30;
 
 // A source opened through the system's expansion routines: a plain file, or a file the
 // Windows file compressor packed (SZDD), read as its expanded bytes.
@@ -36,10 +37,14 @@ public:
     // A file (not a folder) of that name exists.
     virtual bool FileExists(std::string_view path) const = 0;
     virtual bool DirectoryExists(std::string_view path) const = 0;
+    // Both name one existing folder, however each is spelt (case, short names, "." and "..").
+    virtual bool SameDirectory(std::string_view a, std::string_view b) const = 0;
     // Copies a file, replacing the destination when it exists.
     virtual bool Copy(std::string_view source, std::string_view destination) = 0;
     // False when the file is missing or cannot be deleted.
     virtual bool Delete(std::string_view path) = 0;
+    // Deletes the file when the system next starts: a running program cannot delete itself.
+    virtual bool DeleteAtRestart(std::string_view path) = 0;
     // Clears read-only, hidden and system, so the file can be deleted.
     virtual bool ClearAttributes(std::string_view path) = 0;
     // Creates the folder with every missing parent; true when it exists afterwards.

@@ -10,6 +10,9 @@ namespace tarvolino {
 
 namespace {
 
+// The project's version, given by the build.
+constexpr std::string_view kVersionText = TARVOLINO_VERSION;
+
 std::string HelpFilePath(std::string_view directory)
 {
     std::string path(directory);

@@ -11,7 +11,6 @@
 
 namespace tarvolino {
 
-inline constexpr std::string_view kVersionText = "1.2";
 inline constexpr unsigned kSplashMilliseconds = 2500;
 
 class TAboutForm : public TForm {

@@ -12,6 +12,7 @@ namespace tarvolino {
 namespace {
 
 constexpr std::string_view kMarkerKey = "Runs";
+constexpr std::string_view kProbeKey = "WriteProbe";
 constexpr std::size_t kValueLength = 255;
 
 std::string Joined(const std::string& folder, std::string_view name)
@@ -26,11 +27,20 @@ bool HasMarker(PrivateProfile& profiles, const std::string& file)
     return false;
 }
 
-// Rewrites "Runs" with the value it has: true when the file takes writes.
+// Whether the file takes writes, found with a key of the probe's own that is removed
+// again: the installer writes nothing but its two values.
 bool Writable(PrivateProfile& profiles, const std::string& file)
 {
+    if (!profiles.WriteString(kStatusSection, kProbeKey, "1", file)) return false;
+    profiles.DeleteKey(kStatusSection, kProbeKey, file);
+    return true;
+}
+
+// Readers find the per-user file by its "Runs"; it keeps the value it has.
+void Mark(PrivateProfile& profiles, const std::string& file)
+{
     const std::string runs = profiles.ReadString(kStatusSection, kMarkerKey, "", kValueLength, file);
-    return profiles.WriteString(kStatusSection, kMarkerKey, runs, file);
+    profiles.WriteString(kStatusSection, kMarkerKey, runs, file);
 }
 
 }  // namespace
@@ -60,7 +70,7 @@ std::string ChooseStatusFile(PrivateProfile& profiles, const SystemDirectories& 
     }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(per_user).parent_path(), ignored);
-    Writable(profiles, per_user);
+    Mark(profiles, per_user);
     profiles.Flush(per_user);
     return per_user;
 }

@@ -27,7 +27,8 @@ inline constexpr std::string_view kStatusFolderName = "Tarvolino";
 std::string WindowsStatusFile(const SystemDirectories& directories);
 std::string PerUserStatusFile(const SystemDirectories& directories);
 
-// The program's choice at start-up (the probe writes "Runs" with its present value).
+// The program's choice at start-up. The probe of the Windows directory's file leaves no
+// key; the per-user file gets its marker "Runs" (with its present value).
 std::string ChooseStatusFile(PrivateProfile& profiles, const SystemDirectories& directories);
 // A reader's choice.
 std::string FindStatusFile(PrivateProfile& profiles, const SystemDirectories& directories);

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kDosWriteProtect = 19;
 constexpr int kDosWriteFault = 29;
-constexpr int kDosReadFault = 30;
 
 }  // namespace
 
@@ -26,7 +25,7 @@ std::string FehlercodeText(int dosError)
         return Translate("Schreibschutzfehler");
     case kDosWriteFault:
         return Translate("FehlerBeimSchreiben");
-    case kDosReadFault:
+    case DosReadFault:
         return Translate("FehlerBeimLesen");
     default:
         return Translate("FehlerNr") + IntToStr(dosError);
@@ -56,7 +55,9 @@ CopyOutcome DateiKopieren(SetupEnvironment& env, std::string_view name, std::str
                         MbYesNo | MbIconQuestion | MbDefButton2);
         if (answer != IdYes) return outcome;
     }
-    if (!opened.source->CopyTo(destination)) {
+    // A copy that reports success but leaves no file of that name (a folder stands
+    // there, or the system wrote another name) has failed all the same.
+    if (!opened.source->CopyTo(destination) || !files.FileExists(destination)) {
         const int answer = env.Message(Translate("FehlerBeimKopierenNach") + destination, MbOkCancel | MbIconWarning);
         outcome.failed = true;
         outcome.cancelled = answer == IdCancel;

@@ -51,6 +51,7 @@ InstallationsErgebnis TInstallation::Run()
     else
         env_.Message(Translate("InstallationOK") + "\r\r" + Translate("AddInHinweis"), MbOk | MbIconInformation);
     ProgrammgruppeAnlegen(env_, gruppe_);
+    env_.Status("");
     if (options_.starten) env_.platform.processes.Start(Installed(kProgramFile), "", directory_);
     return update_ ? InstallationsErgebnis::Aktualisiert : InstallationsErgebnis::Installiert;
 }

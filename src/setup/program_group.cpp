@@ -52,10 +52,17 @@ bool ProgmanBefehl(SetupEnvironment& env, std::string_view command, bool warn)
 
 void ProgrammgruppeAnlegen(SetupEnvironment& env, const TProgrammgruppe& items)
 {
+    // The Program Manager takes some seconds: the progress line says why nothing moves,
+    // and, shown again before each command, lets pending messages through so that the
+    // windows repaint.
+    const auto send = [&env](const std::string& command, bool warn = true) {
+        env.Status(Translate("ErstelleProgrammgruppe"));
+        return ProgmanBefehl(env, command, warn);
+    };
     const std::string folder = GruppenOrdner(env.platform.registry);
     // The first command tells whether a Program Manager answers at all; without one the
     // folder is made directly, with no warning per command.
-    if (!ProgmanBefehl(env, GroupCommand("DeleteGroup"), false)) {
+    if (!send(GroupCommand("DeleteGroup"), false)) {
         if (folder.empty()) return;
         RemoveGroupFolder(env, folder);
         if (!env.platform.files.CreateDirectories(folder)) return;
@@ -63,10 +70,16 @@ void ProgrammgruppeAnlegen(SetupEnvironment& env, const TProgrammgruppe& items)
             VerknuepfungAnlegen(env.platform.shellLinks, item.Bezeichnung, folder, item.Befehl, item.Argumente);
         return;
     }
-    ProgmanBefehl(env, GroupCommand("CreateGroup"));
+    send(GroupCommand("CreateGroup"));
     if (!folder.empty() && !env.platform.files.FileExists(folder)) env.platform.files.CreateDirectories(folder);
-    for (const TGruppenEintrag& item : items) ProgmanBefehl(env, AddItemBefehl(item));
-    ProgmanBefehl(env, GroupCommand("ShowGroup"));
+    for (const TGruppenEintrag& item : items) send(AddItemBefehl(item));
+    send(GroupCommand("ShowGroup"));
+    // An item the Program Manager did not make (Wine's drops one whose command has text
+    // after the closing quote) is written directly, so both ways give the same group.
+    if (folder.empty()) return;
+    for (const TGruppenEintrag& item : items)
+        if (!env.platform.files.FileExists(LinkFile(folder, item.Bezeichnung)))
+            VerknuepfungAnlegen(env.platform.shellLinks, item.Bezeichnung, folder, item.Befehl, item.Argumente);
 }
 
 void ProgrammgruppeEntfernen(SetupEnvironment& env)

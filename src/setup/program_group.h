@@ -35,7 +35,8 @@ std::string AddItemBefehl(const TGruppenEintrag& item);
 // "KeineProgrammmanagerVerbindung" when `warn`, and gives false.
 bool ProgmanBefehl(SetupEnvironment& env, std::string_view command, bool warn = true);
 
-// Rebuilds the group from the items in order.
+// Rebuilds the group from the items in order; the progress line shows
+// "ErstelleProgrammgruppe" meanwhile.
 void ProgrammgruppeAnlegen(SetupEnvironment& env, const TProgrammgruppe& items);
 // Deletes the group, through the Program Manager and, where its folder is still there,
 // by removing our links and the folder once it is empty.

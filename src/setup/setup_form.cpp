@@ -36,6 +36,7 @@ TSetupForm::TSetupForm(SetupEnvironment& env)
     DirectoryListBox1.OnChange = take_directory;
     WeiterButton.OnClick = [this](TComponent&) { Weiter(); };
     AbbrechenButton.OnClick = [this](TComponent&) { Close(); };
+    OnCloseQuery = [this](TComponent&, bool& can_close) { can_close = !installing_; };
     OnClose = [](TComponent&, TCloseAction&) {
         if (HasApplication()) Application().Terminate();
     };
@@ -193,7 +194,9 @@ std::optional<InstallationsErgebnis> TSetupForm::Weiter()
         return std::nullopt;
     }
     const std::string directory(WithoutOneTrailingBackslash(text));
-    if (directory == quellverzeichnis_) {
+    // Any spelling of the folder setup runs from (case, short names, ".", "..") would let
+    // the copies truncate the distribution's own files.
+    if (directory == quellverzeichnis_ || env_.platform.files.SameDirectory(directory, quellverzeichnis_)) {
         env_.Message(Translate("AktuellesVerzeichnisNichtErlaubt"), MbOk | MbIconInformation);
         return std::nullopt;
     }
@@ -209,12 +212,19 @@ std::optional<InstallationsErgebnis> TSetupForm::Weiter()
         if (HasApplication()) Application().ProcessMessages();
     };
     TInstallation installation(env_, Optionen(directory));
+    // A close while files are copied or the group is built (Alt+F4 on the background
+    // during the Program Manager's seconds) once tore the windows down under it.
+    struct Installing {
+        bool& flag;
+        ~Installing() { flag = false; }
+    } installing{installing_ = true};
     const InstallationsErgebnis result = installation.Run();
+    installing_ = false;
     Close();
     return result;
 }
 
-TForm1::TForm1(TForm& front) : TForm("Form1")
+TForm1::TForm1(TSetupForm& front) : TForm("Form1")
 {
     SetBorderStyle(TBorderStyle::None);
     SetWindowState(TWindowState::Maximized);
@@ -228,6 +238,7 @@ TForm1::TForm1(TForm& front) : TForm("Form1")
     font.color = clWhite;
     Label1.SetFont(font);
     Label1.SetColor(kBackground);
+    OnCloseQuery = [&front](TComponent&, bool& can_close) { can_close = !front.InstallationLaeuft(); };
     OnActivate = [&front](TComponent&) {
         if (front.Visible()) front.BringToFront();
     };

@@ -34,6 +34,8 @@ public:
     const WordStartpfade& WordPfade() const { return word_; }
     // The options as the dialog shows them, for the directory given.
     TInstallationsOptionen Optionen(std::string installationsverzeichnis) const;
+    // The installation runs: a close request to either window is ignored until it ends.
+    bool InstallationLaeuft() const { return installing_; }
 
     TLabel& WillkommenLabel = Add<TLabel>("WillkommenLabel");
     TLabel& Label3 = Add<TLabel>("Label3");
@@ -65,13 +67,14 @@ private:
     std::string quellverzeichnis_;
     std::string altes_verzeichnis_;
     WordStartpfade word_;
+    bool installing_ = false;
 };
 
 // The background: a borderless, maximised dark blue window with the product's name, which
 // keeps the dialog in front of it.
 class TForm1 : public TForm {
 public:
-    explicit TForm1(TForm& front);
+    explicit TForm1(TSetupForm& front);
 
     TLabel& Label1 = Add<TLabel>("Label1");
 };

@@ -46,6 +46,7 @@ int RunSetup(TSetupStart start)
         return 0;
     case SetupRolle::Deinstallieren:
         Deinstallieren(env);
+        DeinstallationsKopieEntfernen(env, start.programFile, start.programDirectory);
         return 0;
     case SetupRolle::Installieren:
         break;

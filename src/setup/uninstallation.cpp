@@ -1,5 +1,6 @@
 #include "setup/uninstallation.h"
 
+#include "i18n/text_utils.h"
 #include "i18n/translation.h"
 #include "platform/shell_folders.h"
 #include "server/status_file.h"
@@ -51,6 +52,18 @@ void DeinstallationVorbereiten(SetupEnvironment& env, std::string_view programFi
     // The temporary directory as working directory, so that the installation directory
     // is not held open and can be removed.
     env.platform.processes.Start(JoinPath(env.tempDirectory, "UINST.EXE"), "/ui", env.tempDirectory);
+}
+
+void DeinstallationsKopieEntfernen(SetupEnvironment& env, std::string_view programFile,
+                                   std::string_view programDirectory)
+{
+    FileSystem& files = env.platform.files;
+    // Only the copy "/u" made: run from anywhere else, these are files of an installation
+    // or of the distribution.
+    const std::string name = LowerCaseLatin1(programFile.substr(FolderOf(programFile).size()));
+    if (name != kUninstallCopy || !files.SameDirectory(programDirectory, env.tempDirectory)) return;
+    for (const std::string& path : {std::string(programFile), JoinPath(programDirectory, "i18n.dat")})
+        if (files.FileExists(path) && !files.Delete(path)) files.DeleteAtRestart(path);
 }
 
 void Deinstallieren(SetupEnvironment& env)

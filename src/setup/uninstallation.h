@@ -15,6 +15,11 @@ inline constexpr std::string_view kUninstallCopy = "uinst.exe";
 void DeinstallationVorbereiten(SetupEnvironment& env, std::string_view programFile, std::string_view programDirectory);
 // Stage "/ui".
 void Deinstallieren(SetupEnvironment& env);
+// After stage "/ui": when the running program is that stage's copy in the temporary
+// directory, it and the translation file beside it are deleted, or, where they cannot be
+// (a running program cannot delete itself), deleted when the system next starts.
+void DeinstallationsKopieEntfernen(SetupEnvironment& env, std::string_view programFile,
+                                   std::string_view programDirectory);
 
 // Deletes the file if it exists; a file that stays is reported and the uninstall goes on.
 void DateiLoeschen(SetupEnvironment& env, std::string_view path);

@@ -79,6 +79,17 @@ if ! cmp -s "$work/expected" "$work/actual"; then
     fail "replies differ (expected, actual):"
     diff "$work/expected" "$work/actual" | cat -A | head -40
 fi
+
+# Why the macros send a text with line breaks line by line: of a poked text only the first
+# line reaches the server, so a cell or formula poked whole would come back cut after it.
+lf=$(printf '\nx')
+lf=${lf%x}
+"$dde" --timeout 10000 poke Filter "TransferText:12,50 DM${lf}Porto 3 DM" request Filter >"$work/twolines" 2>"$work/err" ||
+    fail "tarvoln-dde ended with $?: $(cat "$work/err")"
+printf '[TransferText:12,50 DM]\r\n' >"$work/expected-twolines"
+cmp -s "$work/expected-twolines" "$work/twolines" ||
+    fail "a two-line poke: expected only its first line, got: $(cat -A "$work/twolines")"
+
 if [ $failures -ne 0 ]; then
     echo "--- tarvoln's output"
     cat "$work/tarvoln.out"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -88,6 +90,31 @@ TEST(HelpPages, EveryTopicOfTheProgramHasItsPage)
         const std::string name = page.substr(page.rfind('\\') + 1);
         EXPECT_TRUE(std::filesystem::is_regular_file(help / name)) << name;
     }
+}
+
+// A page's title is its heading and the help's name; the contents page, whose heading
+// is that name, once read "Tarvolino-Hilfe – Tarvolino-Hilfe".
+TEST(HelpPages, EveryTitleIsItsHeadingAndTheHelpsNameOnce)
+{
+    const std::filesystem::path help = std::filesystem::path(test_paths::Source()) / "help" / "Tarvoln.help";
+    const std::string name = "Tarvolino-Hilfe";
+    const auto between = [](const std::string& text, const std::string& open, const std::string& close) {
+        const std::size_t start = text.find(open);
+        if (start == std::string::npos) return std::string("<none>");
+        const std::size_t end = text.find(close, start + open.size());
+        return text.substr(start + open.size(), end - start - open.size());
+    };
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(help)) {
+        if (entry.path().extension() != ".html") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const std::string heading = between(text, "<h1>", "</h1>");
+        const std::string expected = heading == name ? name : heading + " \xE2\x80\x93 " + name;  // UTF-8 dash
+        EXPECT_EQ(between(text, "<title>", "</title>"), expected) << entry.path().filename();
+        ++pages;
+    }
+    EXPECT_GT(pages, 10);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ TEST_F(InstallationTest, ANewInstallationPutsEveryPieceInPlace)
     EXPECT_EQ(Machine(kUninstallKey, "UninstallString"), "\"C:\\Programme\\Tarvolino\\SETUP.EXE\" /u");
     EXPECT_EQ(StatusValue("LongPath"), kZiel);
     EXPECT_EQ(StatusValue("ShortPath"), kZiel);
+    // The probe whether the Windows directory takes the status file once left "Runs=".
+    Platform& p = platform.platform();
+    EXPECT_EQ(p.profiles.KeyNames("General", WindowsStatusFile(p.directories)),
+              (std::vector<std::string>{"LongPath", "ShortPath"}));
 
     const ShellLinkData expected{
         "C:\\Programme\\Tarvolino\\Tarvoln.EXE", "", "C:\\Programme\\Tarvolino\\", "Tarvolino", "", 0, 1};
@@ -248,6 +252,30 @@ TEST_F(InstallationTest, WithoutProgramManagerTheGroupIsAFolderOfLinks)
         EXPECT_EQ(link->workingDirectory, FolderOf(item.Befehl));
     }
     EXPECT_EQ(platform.machine->files.Files(group).size(), 3u);
+}
+
+// Wine's Program Manager drops the uninstall item ("..." /u): the group it built lacked
+// it, while the folder made directly had all three. An item the Program Manager did not
+// make is now written directly.
+TEST_F(InstallationTest, AnItemTheProgramManagerDropsIsWrittenDirectly)
+{
+    StartProgramManager();
+    programManager->Refuse("\" /u,");
+    platform.messageBoxes.Expect(IdOk, Translate("InstallationOK"));
+    TInstallation installation(env, Options());
+    installation.Run();
+    const std::string group = GruppenOrdner(platform.registry);
+    const TProgrammgruppe& items = installation.Programmgruppe();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(programManager->Commands().size(), 6u) << "every command was sent, the refused one too";
+    for (const TGruppenEintrag& item : items) {
+        const auto link = platform.platform().shellLinks.Load(JoinPath(group, item.Bezeichnung + ".LNK"));
+        ASSERT_TRUE(link) << item.Bezeichnung;
+        EXPECT_EQ(link->target, item.Befehl);
+        EXPECT_EQ(link->arguments, item.Argumente);
+    }
+    EXPECT_EQ(platform.machine->files.Files(group).size(), 3u);
+    EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(InstallationTest, AProgramManagerCommandWithoutProgramManagerWarns)

@@ -164,7 +164,16 @@ TEST_F(SetupFormTest, OkRefusesNoDirectoryAndTheSourceDirectory)
         {"   ", Translate("KeinVerzeichnisAngegeben")},
         {"C:\\Quelle", Translate("AktuellesVerzeichnisNichtErlaubt")},
         {"C:\\Quelle\\", Translate("AktuellesVerzeichnisNichtErlaubt")},
+        // Other spellings of the same folder: once let through, the copies truncated the
+        // distribution's own I18N.DAT.
+        {"c:\\quelle", Translate("AktuellesVerzeichnisNichtErlaubt")},
+        {"C:\\QUELLE\\.\\", Translate("AktuellesVerzeichnisNichtErlaubt")},
+        {"C:\\Programme\\..\\Quelle", Translate("AktuellesVerzeichnisNichtErlaubt")},
+        {"C:/Quelle/", Translate("AktuellesVerzeichnisNichtErlaubt")},
+        {"C:\\Verweis", Translate("AktuellesVerzeichnisNichtErlaubt")},
     };
+    std::filesystem::create_directories(Host("C:\\Programme"));
+    std::filesystem::create_directory_symlink(Host(kQuelle), Host("C:\\Verweis"));
     for (const auto& [text, message] : cases) {
         form.InstallPfadEdit.SetText(text);
         platform.messageBoxes.Expect(IdOk, message);
@@ -176,6 +185,7 @@ TEST_F(SetupFormTest, OkRefusesNoDirectoryAndTheSourceDirectory)
         EXPECT_TRUE(form.AbbrechenButton.Enabled());
     }
     EXPECT_FALSE(Exists(JoinPath(kQuelle, "Tarvolino")));
+    EXPECT_EQ(ReadFile(JoinPath(kQuelle, "I18N.DAT")), "I18N.DAT");
 }
 
 TEST_F(SetupFormTest, OkInstallsIntoTheTypedDirectoryAndCloses)
@@ -197,6 +207,36 @@ TEST_F(SetupFormTest, OkInstallsIntoTheTypedDirectoryAndCloses)
     EXPECT_EQ(progress.front(), Translate("Kopiere") + "I18N.DAT");
     EXPECT_EQ(progress.back(), "");
     EXPECT_EQ(form.StatusLabel.Caption(), "");
+}
+
+// Alt+F4 on the background while the group was built ended setup midway. While the
+// installation runs, the progress line says what happens and both windows ignore a close.
+TEST_F(SetupFormTest, WhileTheGroupIsBuiltTheLineSaysSoAndACloseIsIgnored)
+{
+    StartProgramManager();
+    TSetupForm form(env);
+    TForm1 background(form);
+    background.Show();
+    form.Vorbereiten(kQuelle);
+    form.Show();
+    bool closeTried = false;
+    env.status = [&](std::string_view line) {
+        if (line != Translate("ErstelleProgrammgruppe") || closeTried) return;
+        EXPECT_TRUE(programManager->Commands().empty()) << "the line comes before the group";
+        background.Close();
+        form.Close();
+        closeTried = true;
+        EXPECT_TRUE(background.Visible());
+        EXPECT_TRUE(form.Visible());
+        EXPECT_FALSE(app.Terminated());
+    };
+    platform.messageBoxes.Expect(IdOk, Translate("InstallationOK"));
+    ASSERT_TRUE(user::Click(form.WeiterButton));
+    EXPECT_TRUE(closeTried) << "no progress line for the group";
+    EXPECT_FALSE(programManager->Commands().empty());
+    EXPECT_EQ(form.StatusLabel.Caption(), "");
+    EXPECT_FALSE(form.Visible());
+    EXPECT_TRUE(app.Terminated());
 }
 
 TEST_F(SetupFormTest, AbbrechenClosesWithoutInstalling)

@@ -112,5 +112,26 @@ TEST_F(UninstallationTest, TheFirstStageStartsACopyInTheTemporaryDirectory)
               (std::vector<ProcessStart>{{JoinPath(env.tempDirectory, "UINST.EXE"), "/ui", env.tempDirectory}}));
 }
 
+// The second stage's copy and its translation file stayed in the temporary directory.
+// Now they go; a copy run from elsewhere (the distribution's own SETUP.EXE with "/ui")
+// deletes nothing of its folder.
+TEST_F(UninstallationTest, TheSecondStageRemovesItsCopyFromTheTemporaryDirectory)
+{
+    WriteFile("C:\\Programme\\Tarvolino\\SETUP.EXE", "setup program");
+    WriteFile("C:\\Programme\\Tarvolino\\i18n.dat", "translations");
+    DeinstallationVorbereiten(env, "C:\\Programme\\Tarvolino\\SETUP.EXE", "C:\\Programme\\Tarvolino");
+    const std::string copy = JoinPath(env.tempDirectory, "UINST.EXE");
+    ASSERT_TRUE(Exists(copy));
+
+    DeinstallationsKopieEntfernen(env, JoinPath(kQuelle, "uinst.exe"), kQuelle);
+    DeinstallationsKopieEntfernen(env, JoinPath(kQuelle, "I18N.DAT"), kQuelle);
+    EXPECT_EQ(ReadFile(JoinPath(kQuelle, "I18N.DAT")), "I18N.DAT");
+
+    DeinstallationsKopieEntfernen(env, copy, env.tempDirectory + "\\");
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_FALSE(Exists(JoinPath(env.tempDirectory, "i18n.dat")));
+    EXPECT_TRUE(platform.machine->files.DeletedAtRestart().empty());
+}
+
 }  // namespace
 }  // namespace tarvolino

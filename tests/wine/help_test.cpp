@@ -61,33 +61,6 @@ void SetClassValue(const wchar_t* key, const std::wstring& value)
     RegSetValueW(HKEY_CLASSES_ROOT, key, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() * sizeof(wchar_t)));
 }
 
-struct ChildSearch {
-    std::wstring text;
-    HWND found = nullptr;
-};
-
-// A named stdcall function: a lambda does not convert to a 32-bit enumeration callback.
-BOOL CALLBACK MatchChildText(HWND child, LPARAM data)
-{
-    auto* s = reinterpret_cast<ChildSearch*>(data);
-    wchar_t buffer[256] = {};
-    GetWindowTextW(child, buffer, 256);
-    std::wstring caption;
-    for (const wchar_t* c = buffer; *c != 0; ++c) {
-        if (*c != L'&') caption += *c;
-    }
-    if (caption != s->text || !IsWindowVisible(child)) return TRUE;
-    s->found = child;
-    return FALSE;
-}
-
-HWND ChildWithText(HWND parent, const std::wstring& text)
-{
-    ChildSearch search{text};
-    EnumChildWindows(parent, &MatchChildText, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -142,7 +115,7 @@ TEST_F(HelpTest, TrayMenuOpensTheContentsAndTheSettingsButtonThePageTopic)
     HWND dialog = wine_test::WaitForWindow(nullptr, L"Tarvolino Einstellungen", 10000, program_->process_id());
     ASSERT_NE(dialog, nullptr);
     HWND hilfe = nullptr;
-    wine_test::PumpUntil([&] { return (hilfe = ChildWithText(dialog, L"Hilfe")) != nullptr; }, 15000);
+    wine_test::PumpUntil([&] { return (hilfe = wine_test::ChildWithText(dialog, L"Hilfe")) != nullptr; }, 15000);
     if (hilfe == nullptr) wine_test::SaveScreenshot(L"help-failed.png");
     ASSERT_NE(hilfe, nullptr) << "the settings dialog shows no Hilfe button";
     ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(hilfe) + L"click 1"));

@@ -8,188 +8,50 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "setup_driver.h"
 #include "wine_support.h"
 
 namespace tarvolino {
 namespace {
 
 using wine_test::Peer;
+using namespace setup_driver;
 
 const std::wstring kDist = L"..\\..\\dist\\Tarvolino\\";
 const wchar_t kExcel8[] = L"Software\\Microsoft\\Office\\8.0\\Excel\\Microsoft Excel";
 const wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvolino";
 const std::wstring kOtherAddIn = L"\"C:\\Office\\Makros\\Analyse32.XLL\"";
-const int kMessageTextId = 0xFFFF;  // the static text of a message box
 
-std::wstring ShellFolder(int csidl)
+// With its trailing backslash.
+std::wstring TempFolder()
 {
     wchar_t path[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+    GetTempPathW(MAX_PATH, path);
     return path;
 }
 
-std::wstring WindowsDirectory()
+// The file is among those the system deletes when it next starts.
+bool DeletedAtRestart(const std::wstring& file)
 {
-    wchar_t path[MAX_PATH] = {};
-    GetWindowsDirectoryW(path, MAX_PATH);
-    return path;
-}
-
-std::wstring StatusFile()
-{
-    return WindowsDirectory() + L"\\TARVOLN.INI";
-}
-
-std::wstring InstallDirectory()
-{
-    return ShellFolder(CSIDL_PROGRAM_FILES) + L"\\Tarvolino";
-}
-
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::optional<std::wstring> RegistryValue(HKEY root, const wchar_t* key, const wchar_t* name)
-{
-    wchar_t value[1024] = {};
-    DWORD size = sizeof value;
-    if (RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return std::nullopt;
-    return std::wstring(value);
-}
-
-bool KeyExists(HKEY root, const wchar_t* key)
-{
-    HKEY handle = nullptr;
-    if (RegOpenKeyExW(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
-    RegCloseKey(handle);
-    return true;
-}
-
-std::wstring Status(const wchar_t* key)
-{
-    wchar_t value[MAX_PATH] = {};
-    GetPrivateProfileStringW(L"General", key, L"<missing>", value, MAX_PATH, StatusFile().c_str());
-    return value;
-}
-
-std::wstring Text(HWND window)
-{
-    wchar_t buffer[1024] = {};
-    GetWindowTextW(window, buffer, 1024);
-    return buffer;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
-    return narrow;
-}
-
-std::vector<std::wstring> FolderEntries(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data{};
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
-// The setup window: of the two windows titled "Tarvolino Setup", the one that is not the
-// background behind it.
-HWND WaitForSetupWindow(DWORD process_id, DWORD timeout_ms)
-{
-    HWND found = nullptr;
-    wine_test::PumpUntil(
-        [&] {
-            for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"Tarvolino Setup")) != nullptr;) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                RECT r{};
-                GetWindowRect(w, &r);
-                // The dialog is the window with the directory field.
-                if (owner == process_id && IsWindowVisible(w) && !IsIconic(w) && r.right - r.left > 100 &&
-                    r.right - r.left < GetSystemMetrics(SM_CXSCREEN) && FindWindowExW(w, nullptr, L"Edit", nullptr))
-                    found = w;
-            }
-            return found != nullptr;
-        },
-        timeout_ms);
-    return found;
-}
-
-// Wine's Program Manager shows each group it makes in an explorer window, which stays;
-// it appears a little after setup has ended.
-void CloseGroupWindows(DWORD wait_ms)
-{
-    const auto close = [] {
-        bool closed = false;
-        for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"Tarvolino")) != nullptr;) {
-            wchar_t name[64] = {};
-            GetClassNameW(w, name, 64);
-            if (std::wstring(name) == L"#32770" || std::wstring(name) == L"TApplication") continue;
-            PostMessageW(w, WM_CLOSE, 0, 0);
-            closed = true;
-        }
-        return closed;
-    };
-    wine_test::PumpUntil(close, wait_ms);
-}
-
-// A message box of setup ("Tarvolino" in its title bar), of any process.
-HWND WaitForMessageBox(DWORD timeout_ms)
-{
-    HWND found = nullptr;
-    wine_test::PumpUntil(
-        [&] {
-            for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"Tarvolino")) != nullptr;) {
-                wchar_t name[64] = {};
-                GetClassNameW(w, name, 64);
-                if (std::wstring(name) == L"#32770" && IsWindowVisible(w)) found = w;
-            }
-            return found != nullptr;
-        },
-        timeout_ms);
-    return found;
-}
-
-// Keys on the X keyboard for a window. They go to the Wine window that has the X input
-// focus; without a window manager a click of the X mouse into the window gives it that
-// focus. One xdotool call, so that the click comes first.
-void PressKeys(HWND window, const std::wstring& keys)
-{
-    // Into the client area: without a window manager the frame is not drawn by X.
-    wine_test::XDoTool(wine_test::MoveTo(window, 4, 4) + L"click 1 sleep 0.5 key " + keys);
-}
-
-// Answers a message box as a user does, with a key; returns the box's text.
-std::wstring AnswerMessageBox(HWND box, const wchar_t* keys)
-{
-    std::wstring text = Text(GetDlgItem(box, kMessageTextId));
-    PressKeys(box, keys);
-    wine_test::PumpUntil([&] { return !IsWindow(box); }, 10000);
-    return text;
-}
-
-void KillProcessOf(HWND window)
-{
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-        TerminateProcess(process, 99);
-        WaitForSingleObject(process, 3000);
-        CloseHandle(process);
-    }
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return false;
+    std::vector<wchar_t> names(32768);
+    DWORD size = static_cast<DWORD>(names.size() * sizeof(wchar_t));
+    const bool read = RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(names.data()), &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (!read) return false;
+    // Pairs of source and target, each "\??\" + path; an empty target deletes.
+    for (const wchar_t* name = names.data(); *name != 0; name += wcslen(name) + 1)
+        if (_wcsicmp(name, (L"\\??\\" + file).c_str()) == 0) return true;
+    return false;
 }
 
 class InstallTest : public ::testing::Test {
@@ -208,13 +70,7 @@ protected:
     void TearDown() override
     {
         // Nothing of a failed run may wait for a person.
-        for (int i = 0; i < 5; ++i) {
-            HWND box = FindWindowW(L"#32770", L"Tarvolino");
-            HWND form = FindWindowW(nullptr, L"Tarvolino Setup");
-            if (box == nullptr && form == nullptr) break;
-            KillProcessOf(box != nullptr ? box : form);
-        }
-        CloseGroupWindows(0);
+        EndSetups();
         RemoveEverything();
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Office\\8.0");
     }
@@ -224,6 +80,8 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tarvolino");
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey);
         DeleteFileW(StatusFile().c_str());
+        DeleteFileW((TempFolder() + L"uinst.exe").c_str());
+        DeleteFileW((TempFolder() + L"i18n.dat").c_str());
         for (const std::wstring& folder : {InstallDirectory() + L"\\Tarvoln.help", InstallDirectory(),
                                            ShellFolder(CSIDL_PROGRAMS) + L"\\Tarvolino"}) {
             for (const std::wstring& name : FolderEntries(folder)) DeleteFileW((folder + L"\\" + name).c_str());
@@ -251,15 +109,94 @@ protected:
         EXPECT_NE(form, nullptr) << "setup showed no window";
         if (form == nullptr) return texts;
         wine_test::PumpUntil([] { return false; }, 800);  // the window paints over its background
+        wine_test::PumpUntil([] { return false; }, 300);  // the window repaints where the result was
         EXPECT_TRUE(wine_test::SaveScreenshot(screenshot));
         PressKeys(form, L"Return");
         HWND done = WaitForMessageBox(60000);
         if (done == nullptr) wine_test::SaveScreenshot(L"setup-failed.png");
         EXPECT_NE(done, nullptr) << "setup showed no result";
-        if (done != nullptr) texts.push_back(AnswerMessageBox(done, L"Return"));
+        if (done != nullptr) texts.push_back(AnswerAndCloseDuringTheGroup(done, form, expectPreviousVersion));
         EXPECT_EQ(setup.Wait(20000), 0) << "setup did not end";
         CloseGroupWindows(5000);
+        if (!expectPreviousVersion) ShowTheGroup();
         return texts;
+    }
+
+    // The group as the shell shows it, in a window of its own: wine-artifacts/setup-group.png.
+    static void ShowTheGroup()
+    {
+        std::wstring line = L"explorer.exe \"" + ShellFolder(CSIDL_PROGRAMS) + L"\\Tarvolino\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            return;
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        HWND shown = wine_test::WaitForWindow(nullptr, L"Tarvolino", 10000);
+        wine_test::PumpUntil([] { return false; }, 1000);
+        EXPECT_TRUE(wine_test::SaveScreenshot(L"setup-group.png", shown));
+        CloseGroupWindows(5000);
+    }
+
+    // The result's OK starts the group, which the Program Manager builds for a while; the
+    // progress line says so (wine-artifacts/setup-group-phase.png). With `close`, Alt+F4 on
+    // the background, which once ended setup with exit code 1 and half a group, is ignored:
+    // pressed while the result is shown (the installation still runs) and again right
+    // after the OK. Clicking the background raises it over the dialog, so the picture is
+    // taken only without. Returns the result's text.
+    static std::wstring AnswerAndCloseDuringTheGroup(HWND box, HWND form, bool close)
+    {
+        const std::wstring text = Text(GetDlgItem(box, kMessageTextId));
+        HWND background = nullptr;
+        for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"Tarvolino Setup")) != nullptr;) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            if (w != form && r.right - r.left >= GetSystemMetrics(SM_CXSCREEN)) background = w;
+        }
+        EXPECT_NE(background, nullptr) << "no background window";
+        if (background == nullptr) return text;
+        RECT r{};
+        GetWindowRect(background, &r);
+        const std::wstring on_background = wine_test::MoveTo(background, r.right - r.left - 12, r.bottom - r.top - 12);
+        std::wstring keys = wine_test::MoveTo(box, 4, 4) + L"click 1 sleep 0.5 key Return";
+        if (close) {
+            // Wine takes a moment to make the clicked background the active window.
+            wine_test::XDoTool(on_background + L"click 1 sleep 1 key alt+F4");
+            const bool hidden =
+                wine_test::PumpUntil([&] { return !IsWindowVisible(background) || !IsWindowVisible(form); }, 3000);
+            EXPECT_FALSE(hidden) << "a close request while setup installs was taken";
+            // The group takes about a second here, so these keys may come after it.
+            keys += L" sleep 0.1 " + on_background + L"click 1 sleep 0.3 key alt+F4";
+        }
+        wine_test::XDoTool(keys);
+        HWND line = nullptr;
+        wine_test::PumpUntil(
+            [&] { return (line = wine_test::ChildWithText(form, L"Erstelle die Programmgruppe ...")) != nullptr; },
+            10000);
+        EXPECT_NE(line, nullptr) << "no progress line while the group is built";
+        if (line == nullptr) return text;
+        if (!close) {
+            wine_test::PumpUntil([] { return false; }, 200);  // the dialog repaints where the result was
+            EXPECT_TRUE(wine_test::SaveScreenshot(L"setup-group-phase.png"));
+        }
+        // Both windows stay while the group is built; the line is read as it stands, shown
+        // or not, and empties when the group is done.
+        const DWORD start = GetTickCount();
+        bool hidden_while_building = false;
+        wine_test::PumpUntil(
+            [&] {
+                const bool building = IsWindow(line) && Text(line) == L"Erstelle die Programmgruppe ...";
+                const bool hidden = !IsWindowVisible(background) || !IsWindowVisible(form);
+                hidden_while_building = hidden_while_building || (hidden && building);
+                return hidden || !building;
+            },
+            15000);
+        std::printf("group phase: %s, %lu ms after the line appeared\n",
+                    hidden_while_building ? "a window hidden" : "both windows kept",
+                    static_cast<unsigned long>(GetTickCount() - start));
+        EXPECT_FALSE(hidden_while_building) << "a close request during the group phase was taken";
+        return text;
     }
 
     void ExpectInstalled()
@@ -279,7 +216,18 @@ protected:
         EXPECT_EQ(Status(L"ShortPath"), short_path);
         EXPECT_TRUE(Exists(ShellFolder(CSIDL_STARTUP) + L"\\Tarvolino.lnk"));
         EXPECT_FALSE(Exists(ShellFolder(CSIDL_DESKTOPDIRECTORY) + L"\\Tarvolino.lnk"));
-        EXPECT_FALSE(FolderEntries(ShellFolder(CSIDL_PROGRAMS) + L"\\Tarvolino").empty()) << "no program group";
+        // All three items, whichever way they came: Wine's Program Manager drops the
+        // uninstall item ("...\\SETUP.EXE" /u).
+        const std::wstring group = ShellFolder(CSIDL_PROGRAMS) + L"\\Tarvolino";
+        for (const wchar_t* item : {L"Tarvolino", L"Tarvolino Hilfe", L"Tarvolino deinstallieren"})
+            EXPECT_TRUE(Exists(group + L"\\" + item + L".lnk")) << Narrow(item);
+        // The status file holds what setup writes and nothing else: the probe whether the
+        // Windows directory takes it once left "Runs=".
+        wchar_t keys[1024] = {};
+        const DWORD length = GetPrivateProfileStringW(L"General", nullptr, L"", keys, 1024, StatusFile().c_str());
+        std::vector<std::wstring> names;
+        for (const wchar_t* key = keys; key < keys + length && *key != 0; key += wcslen(key) + 1) names.push_back(key);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"LongPath", L"ShortPath"}));
         // No add-in of ours is in the distribution, so Excel 97 was offered nothing.
         EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kExcel8, L"Open"), kOtherAddIn);
     }
@@ -336,6 +284,12 @@ TEST_F(InstallTest, InstallUpdateAndUninstallLeaveNothingBehind)
     EXPECT_FALSE(Exists(ShellFolder(CSIDL_PROGRAMS) + L"\\Tarvolino"));
     // The other add-in stays, in lower case as the removal of ours leaves it.
     EXPECT_EQ(RegistryValue(HKEY_CURRENT_USER, kExcel8, L"Open"), L"\"c:\\office\\makros\\analyse32.xll\"");
+    // The second stage's copy (3.7 MB) and its translation file stayed in the temporary
+    // folder; now they go, the running copy at the latest when the system next starts.
+    for (const std::wstring& file : {TempFolder() + L"uinst.exe", TempFolder() + L"i18n.dat"}) {
+        const bool gone = wine_test::PumpUntil([&] { return !Exists(file); }, 5000);
+        EXPECT_TRUE(gone || DeletedAtRestart(file)) << Narrow(file);
+    }
 }
 
 }  // namespace

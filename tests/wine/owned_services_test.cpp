@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -132,17 +133,22 @@ std::string ReadWhole(const std::string& path)
     return bytes.str();
 }
 
-// A file packed by the Windows file compressor (made by mscompress on the Linux side)
-// comes out of the expansion routines byte for byte.
-TEST(InstallerServices, ExpandingCopyOfACompressedFile)
+// Some text and binary bytes to install.
+std::string InstallerContent()
 {
-    Win32FileSystem files;
-    const std::string folder = wine_test::BuildDir() + "/wine-run/lz";
-    const std::string wine_folder = wine_test::WindowsBuildPath("wine-run/lz");
-    ASSERT_TRUE(files.CreateDirectories(wine_folder + "\\Ziel\\Tief"));
     std::string content;
     for (int i = 0; i < 600; ++i) content += "Tarvolino \x80 M\xE4rz " + std::to_string(i % 13) + "\r\n";
     for (int i = 0; i < 3000; ++i) content += static_cast<char>((i * 7919) % 251);
+    return content;
+}
+
+// Writes LZTEST.TXT into a folder below the build folder (its relative Unix path) and
+// packs it there with the Windows file compressor (mscompress on the Linux side) into
+// LZTEST.TX_; the packed file's Windows path.
+std::string PackedFile(const std::string& relative, const std::string& content)
+{
+    const std::string folder = wine_test::BuildDir() + "/" + relative;
+    const std::string wine_folder = wine_test::WindowsBuildPath(relative);
     const std::string plain = wine_folder + "\\LZTEST.TXT";
     {
         std::ofstream(plain, std::ios::binary | std::ios::trunc) << content;
@@ -150,11 +156,23 @@ TEST(InstallerServices, ExpandingCopyOfACompressedFile)
     const std::string packed = wine_folder + "\\LZTEST.TX_";
     DeleteFileA(packed.c_str());
     std::wstring unix_folder(folder.begin(), folder.end());
-    RunUnixForFile(L"cd " + unix_folder + L" && mscompress LZTEST.TXT && mv LZTEST.TXT_ LZTEST.TX_",
+    RunUnixForFile(L"cd '" + unix_folder + L"' && mscompress LZTEST.TXT && mv LZTEST.TXT_ LZTEST.TX_",
                    folder + "/LZTEST.TX_", 10000);
+    DeleteFileA(plain.c_str());
+    return packed;
+}
+
+// A file packed by the Windows file compressor comes out of the expansion routines byte
+// for byte.
+TEST(InstallerServices, ExpandingCopyOfACompressedFile)
+{
+    Win32FileSystem files;
+    const std::string wine_folder = wine_test::WindowsBuildPath("wine-run/lz");
+    ASSERT_TRUE(files.CreateDirectories(wine_folder + "\\Ziel\\Tief"));
+    const std::string content = InstallerContent();
+    const std::string packed = PackedFile("wine-run/lz", content);
     ASSERT_NE(ReadWhole(packed).substr(0, 4), "") << "mscompress made nothing";
     ASSERT_EQ(ReadWhole(packed).substr(0, 4), "SZDD");
-    ASSERT_TRUE(DeleteFileA(plain.c_str()));
 
     ExpandingOpen opened = files.OpenExpanding(packed);
     ASSERT_NE(opened.source, nullptr) << opened.dosError;
@@ -176,6 +194,80 @@ TEST(InstallerServices, ExpandingCopyOfACompressedFile)
     EXPECT_TRUE(files.Delete(target));
     EXPECT_TRUE(files.RemoveEmptyDirectory(wine_folder + "\\Ziel\\Tief"));
     EXPECT_FALSE(files.DirectoryExists(wine_folder + "\\Ziel\\Tief"));
+}
+
+// The LZ open routine took paths of at most 128 characters: a distribution unpacked
+// below a long folder failed at its first copy with "Fehler Nr. 13". Plain and packed
+// sources of about 200 characters now copy into a destination as long.
+TEST(InstallerServices, LongSourceAndDestinationPaths)
+{
+    Win32FileSystem files;
+    const std::string name(50, 'l');
+    const std::string relative = "wine-run/lang/Verteilung-" + name + "/Tarvolino-" + name;
+    const std::string source = wine_test::WindowsBuildPath(relative);
+    const std::string destination = wine_test::WindowsBuildPath("wine-run/lang/Ziel-" + name + "/Tarvolino-" + name);
+    ASSERT_TRUE(files.CreateDirectories(source));
+    ASSERT_TRUE(files.CreateDirectories(destination));
+    const std::string content = InstallerContent();
+    const std::string packed = PackedFile(relative, content);
+    const std::string plain = source + "\\Tarvoln.EXE";
+    {
+        std::ofstream(plain, std::ios::binary | std::ios::trunc) << content;
+    }
+    ASSERT_GT(plain.size(), 150u);
+    ASSERT_GT(destination.size() + 12, 150u);
+    ASSERT_LT(destination.size() + 12, static_cast<std::size_t>(MAX_PATH));
+    for (const std::string& from : {plain, packed}) {
+        SCOPED_TRACE(from);
+        ExpandingOpen opened = files.OpenExpanding(from);
+        ASSERT_NE(opened.source, nullptr) << opened.dosError;
+        const std::string target = destination + "\\Tarvoln.EXE";
+        ASSERT_TRUE(opened.source->CopyTo(target));
+        opened.source.reset();
+        EXPECT_EQ(ReadWhole(target), content);
+        EXPECT_TRUE(files.Delete(target));
+    }
+}
+
+// A folder where the file is to go: the LZ routines wrote "Tarvoln.EX_" beside it and
+// called that success. Now the copy fails and writes no other name.
+TEST(InstallerServices, AFolderInTheDestinationsPlaceFailsTheCopy)
+{
+    Win32FileSystem files;
+    const std::string folder = wine_test::WindowsBuildPath("wine-run/ordner");
+    ASSERT_TRUE(files.CreateDirectories(folder + "\\Ziel\\Tarvoln.EXE"));
+    const std::string source = folder + "\\Tarvoln.EXE";
+    {
+        std::ofstream(source, std::ios::binary | std::ios::trunc) << "MZ";
+    }
+    ExpandingOpen opened = files.OpenExpanding(source);
+    ASSERT_NE(opened.source, nullptr) << opened.dosError;
+    EXPECT_FALSE(opened.source->CopyTo(folder + "\\Ziel\\Tarvoln.EXE"));
+    opened.source.reset();
+    EXPECT_EQ(files.Files(folder + "\\Ziel"), std::vector<std::string>{});
+    EXPECT_TRUE(files.DirectoryExists(folder + "\\Ziel\\Tarvoln.EXE"));
+}
+
+// One folder whatever the spelling; the installer refuses its own folder by this.
+TEST(InstallerServices, SameDirectoryWhateverTheSpelling)
+{
+    Win32FileSystem files;
+    const std::string folder = wine_test::WindowsBuildPath("wine-run/Gleicher Ordner");
+    ASSERT_TRUE(files.CreateDirectories(folder + "\\Unter"));
+    ASSERT_TRUE(files.CreateDirectories(folder + " 2"));
+    const std::string short_form = files.ShortPath(folder);
+    ASSERT_NE(short_form, folder) << "no short name to test with";
+    std::string lower = folder;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string slashes = folder;
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+    for (const std::string& spelling :
+         {folder, folder + "\\", lower, short_form, folder + "\\.", folder + "\\Unter\\..", slashes}) {
+        EXPECT_TRUE(files.SameDirectory(spelling, folder)) << spelling;
+    }
+    for (const std::string& other : {folder + " 2", folder + "\\Unter", folder + "\\Fehlt", std::string()}) {
+        EXPECT_FALSE(files.SameDirectory(other, folder)) << other;
+    }
 }
 
 TEST(InstallerServices, ShortPathsDrivesAndFolders)

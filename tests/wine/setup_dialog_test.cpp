@@ -31,15 +31,6 @@ std::vector<HWND> VisibleWindows(DWORD process)
     return found.windows;
 }
 
-// A window's text; a control of another process answers only WM_GETTEXT.
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[512] = {};
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &ignored);
-    return text;
-}
-
 // The visible window of the process with that title whose width is below the screen's
 // (the dialog, not its background), with a child of the class given if any, waiting up to
 // the time given.
@@ -54,7 +45,7 @@ HWND WaitForDialog(DWORD process, const std::wstring& title, bool small, DWORD t
                 GetWindowRect(w, &r);
                 const bool is_small = r.right - r.left < GetSystemMetrics(SM_CXSCREEN);
                 const bool has_child = child_class == nullptr || FindWindowExW(w, nullptr, child_class, nullptr);
-                if (TextOf(w) == title && is_small == small && has_child) result = w;
+                if (ControlText(w) == title && is_small == small && has_child) result = w;
             }
             return result != nullptr;
         },
@@ -98,7 +89,7 @@ TEST_F(SetupDialogTest, AnEmptyDirectoryIsRefusedAndEscEndsWithoutInstalling)
         << "the background did not cover the screen";
     HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
     ASSERT_NE(edit, nullptr);
-    const std::wstring proposed = TextOf(edit);
+    const std::wstring proposed = ControlText(edit);
     EXPECT_EQ(proposed, L"C:\\Program Files\\Tarvolino");
     EXPECT_TRUE(SaveScreenshot(L"setup-dialog.png"));
 

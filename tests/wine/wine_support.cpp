@@ -170,6 +170,45 @@ std::wstring MoveTo(HWND window, int x, int y)
     return L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" ";
 }
 
+namespace {
+
+struct ChildSearch {
+    std::wstring text;
+    HWND found = nullptr;
+};
+
+// A named stdcall function: a lambda does not convert to a 32-bit enumeration callback.
+BOOL CALLBACK MatchChildText(HWND child, LPARAM data)
+{
+    auto* s = reinterpret_cast<ChildSearch*>(data);
+    wchar_t buffer[256] = {};
+    GetWindowTextW(child, buffer, 256);
+    std::wstring caption;
+    for (const wchar_t* c = buffer; *c != 0; ++c) {
+        if (*c != L'&') caption += *c;
+    }
+    if (caption != s->text || !IsWindowVisible(child)) return TRUE;
+    s->found = child;
+    return FALSE;
+}
+
+}  // namespace
+
+std::wstring ControlText(HWND window)
+{
+    wchar_t text[512] = {};
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &ignored);
+    return text;
+}
+
+HWND ChildWithText(HWND parent, const std::wstring& text)
+{
+    ChildSearch search{text};
+    EnumChildWindows(parent, &MatchChildText, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::wstring MoveToCentre(HWND window)
 {
     RECT r;

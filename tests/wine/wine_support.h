@@ -53,6 +53,13 @@ bool XDoTool(const std::wstring& arguments);
 std::wstring MoveToCentre(HWND window);
 std::wstring MoveTo(HWND window, int x, int y);
 
+// A window's text, asked of its process: a control of another process answers only
+// WM_GETTEXT.
+std::wstring ControlText(HWND window);
+
+// A visible child window whose text, without its "&" marks, is the text given.
+HWND ChildWithText(HWND parent, const std::wstring& text);
+
 // tarvoln-dde.exe of the build run to its end (at most a minute), its output through files.
 struct ToolRun {
     int status = -1;

@@ -61,6 +61,12 @@ bool HeadlessFileSystem::DirectoryExists(std::string_view path) const
     return !path.empty() && fs::is_directory(paths_.HostPath(path), error);
 }
 
+bool HeadlessFileSystem::SameDirectory(std::string_view a, std::string_view b) const
+{
+    std::error_code error;
+    return DirectoryExists(a) && DirectoryExists(b) && fs::equivalent(paths_.HostPath(a), paths_.HostPath(b), error);
+}
+
 bool HeadlessFileSystem::Copy(std::string_view source, std::string_view destination)
 {
     std::error_code error;
@@ -74,6 +80,12 @@ bool HeadlessFileSystem::Delete(std::string_view path)
     std::error_code error;
     const fs::path target = paths_.HostPath(path);
     return fs::is_regular_file(target, error) && fs::remove(target, error);
+}
+
+bool HeadlessFileSystem::DeleteAtRestart(std::string_view path)
+{
+    deletedAtRestart_.emplace_back(path);
+    return true;
 }
 
 bool HeadlessFileSystem::ClearAttributes(std::string_view path)

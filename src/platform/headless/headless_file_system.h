@@ -13,8 +13,12 @@ public:
 
     bool FileExists(std::string_view path) const override;
     bool DirectoryExists(std::string_view path) const override;
+    bool SameDirectory(std::string_view a, std::string_view b) const override;
     bool Copy(std::string_view source, std::string_view destination) override;
     bool Delete(std::string_view path) override;
+    // Recorded only: the headless machine never restarts.
+    bool DeleteAtRestart(std::string_view path) override;
+    const std::vector<std::string>& DeletedAtRestart() const { return deletedAtRestart_; }
     bool ClearAttributes(std::string_view path) override;
     bool CreateDirectories(std::string_view path) override;
     bool RemoveEmptyDirectory(std::string_view path) override;
@@ -33,6 +37,7 @@ private:
     std::vector<std::string> Entries(std::string_view path, bool folders) const;
 
     HeadlessPaths paths_;
+    std::vector<std::string> deletedAtRestart_;
 };
 
 }  // namespace tarvolino

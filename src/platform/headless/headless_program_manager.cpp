@@ -4,6 +4,7 @@
 #include "platform/program_manager.h"
 #include "platform/shell_folders.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace tarvolino {
@@ -69,6 +70,13 @@ bool HeadlessProgramManager::Execute(std::string_view text)
         const std::size_t close = text.find(")]", at);
         if (open == std::string_view::npos || close == std::string_view::npos || open > close) return false;
         commands_.emplace_back(text.substr(at + 1, close + 1 - at - 1));
+        const std::string& command = commands_.back();
+        if (std::any_of(refused_.begin(), refused_.end(),
+                        [&](const std::string& fragment) { return command.find(fragment) != std::string::npos; })) {
+            all = false;
+            at = close + 2;
+            continue;
+        }
         all = Run(TrimSpaces(text.substr(at + 1, open - at - 1)),
                   SplitArguments(text.substr(open + 1, close - open - 1))) &&
               all;

@@ -27,6 +27,9 @@ public:
     const std::vector<std::string>& Commands() const { return commands_; }
     // Groups shown with ShowGroup, in order.
     const std::vector<std::string>& Shown() const { return shown_; }
+    // From now on a command holding this text is recorded but fails without effect, as
+    // Wine's Program Manager drops an item whose command has text after its closing quote.
+    void Refuse(std::string fragment) { refused_.push_back(std::move(fragment)); }
 
 private:
     bool Execute(std::string_view text);
@@ -40,6 +43,7 @@ private:
     std::string current_group_;
     std::vector<std::string> commands_;
     std::vector<std::string> shown_;
+    std::vector<std::string> refused_;
 };
 
 }  // namespace tarvolino

@@ -4,6 +4,7 @@
 #include <lzexpand.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "i18n/text_utils.h"
 #include "platform/win32/wide_text.h"
@@ -17,7 +18,28 @@ DWORD Attributes(std::string_view path)
     return GetFileAttributesW(Wide(path).c_str());
 }
 
-// An LZ handle closed with its owner.
+// Volume and file index name a file or folder whatever path spells it.
+std::optional<BY_HANDLE_FILE_INFORMATION> Identity(std::string_view path)
+{
+    if (path.empty()) return std::nullopt;
+    HANDLE file = CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!known) return std::nullopt;
+    return info;
+}
+
+// The expansion routines take the handles of the ordinary file API as HFILE; opening
+// through them (LZOpenFile) would limit a path to 128 characters.
+HFILE AsHfile(HANDLE file)
+{
+    return static_cast<HFILE>(reinterpret_cast<INT_PTR>(file));
+}
+
+// A source handle of the expansion routines, closed (with its file) by its owner.
 class LzFile {
 public:
     explicit LzFile(INT handle) : handle_(handle) {}
@@ -37,13 +59,16 @@ class Win32ExpandingSource final : public ExpandingSource {
 public:
     explicit Win32ExpandingSource(INT handle) : source_(handle) {}
 
+    // A plain source is copied byte for byte, a compressed one expanded, into a file
+    // created afresh: never a file of another name, and never a folder of this one.
     bool CopyTo(std::string_view destination) override
     {
-        std::wstring wide = Wide(destination);
-        OFSTRUCT info{};
-        LzFile target(LZOpenFileW(wide.data(), &info, OF_CREATE | OF_WRITE));
-        if (target.get() < 0) return false;
-        return LZCopy(source_.get(), target.get()) >= 0;
+        HANDLE target = CreateFileW(Wide(destination).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (target == INVALID_HANDLE_VALUE) return false;
+        const LONG copied = LZCopy(source_.get(), AsHfile(target));
+        const bool closed = CloseHandle(target) != 0;
+        return copied >= 0 && closed;
     }
 
 private:
@@ -64,6 +89,15 @@ bool Win32FileSystem::DirectoryExists(std::string_view path) const
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool Win32FileSystem::SameDirectory(std::string_view a, std::string_view b) const
+{
+    const std::optional<BY_HANDLE_FILE_INFORMATION> first = Identity(a);
+    const std::optional<BY_HANDLE_FILE_INFORMATION> second = Identity(b);
+    return first && second && (first->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           first->dwVolumeSerialNumber == second->dwVolumeSerialNumber &&
+           first->nFileIndexHigh == second->nFileIndexHigh && first->nFileIndexLow == second->nFileIndexLow;
+}
+
 bool Win32FileSystem::Copy(std::string_view source, std::string_view destination)
 {
     return CopyFileW(Wide(source).c_str(), Wide(destination).c_str(), FALSE) != 0;
@@ -72,6 +106,11 @@ bool Win32FileSystem::Copy(std::string_view source, std::string_view destination
 bool Win32FileSystem::Delete(std::string_view path)
 {
     return DeleteFileW(Wide(path).c_str()) != 0;
+}
+
+bool Win32FileSystem::DeleteAtRestart(std::string_view path)
+{
+    return MoveFileExW(Wide(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
 
 bool Win32FileSystem::ClearAttributes(std::string_view path)
@@ -102,10 +141,19 @@ bool Win32FileSystem::RemoveEmptyDirectory(std::string_view path)
 
 ExpandingOpen Win32FileSystem::OpenExpanding(std::string_view source)
 {
-    std::wstring wide = Wide(source);
-    OFSTRUCT info{};
-    INT handle = LZOpenFileW(wide.data(), &info, OF_READ);
-    if (handle < 0) return {nullptr, info.nErrCode != 0 ? static_cast<int>(info.nErrCode) : DosFileNotFound};
+    HANDLE file = CreateFileW(Wide(source).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // The system's codes for a missing file, path and denied access are the DOS ones.
+        const DWORD error = GetLastError();
+        return {nullptr, error != 0 ? static_cast<int>(error) : DosFileNotFound};
+    }
+    // The same handle back for a plain file, an expanding one for a compressed file.
+    const INT handle = LZInit(AsHfile(file));
+    if (handle < 0) {
+        CloseHandle(file);
+        return {nullptr, DosReadFault};
+    }
     return {std::make_unique<Win32ExpandingSource>(handle), 0};
 }
 

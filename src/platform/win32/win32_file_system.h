@@ -10,8 +10,10 @@ class Win32FileSystem final : public FileSystem {
 public:
     bool FileExists(std::string_view path) const override;
     bool DirectoryExists(std::string_view path) const override;
+    bool SameDirectory(std::string_view a, std::string_view b) const override;
     bool Copy(std::string_view source, std::string_view destination) override;
     bool Delete(std::string_view path) override;
+    bool DeleteAtRestart(std::string_view path) override;
     bool ClearAttributes(std::string_view path) override;
     bool CreateDirectories(std::string_view path) override;
     bool RemoveEmptyDirectory(std::string_view path) override;

@@ -74,7 +74,8 @@ bool Win32ShellLinks::Save(std::string_view linkPath, const ShellLinkData& data)
     if (!icon.empty() && FAILED(link->SetIconLocation(icon.c_str(), data.iconIndex))) return false;
     ComPtr<IPersistFile> file;
     if (FAILED(link.As(file))) return false;
-    return SUCCEEDED(file->Save(path.c_str(), TRUE));
+    // The link file is not made the object's current file.
+    return SUCCEEDED(file->Save(path.c_str(), FALSE));
 }
 
 std::optional<ShellLinkData> Win32ShellLinks::Load(std::string_view linkPath)
