@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -24,7 +25,14 @@ FileHandle OpenFile(const std::filesystem::path& path, bool write)
 #ifdef _WIN32
     return FileHandle(_wfopen(path.c_str(), write ? L"wb" : L"rb"));
 #else
-    return FileHandle(std::fopen(path.c_str(), write ? "wb" : "rb"));
+    if (!write) return FileHandle(std::fopen(path.c_str(), "rb"));
+    // A new file readable by its owner only: the files kept hold settings and document
+    // text. Never through a file or link that is already there.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    FileHandle file(::fdopen(fd, "wb"));
+    if (!file) ::close(fd);
+    return file;
 #endif
 }
 

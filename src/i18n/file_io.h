@@ -19,7 +19,8 @@ FileBytes ReadFileBytes(const std::filesystem::path& path);
 
 // Writes bytes to a temporary file beside path, flushes it to the disk and renames it over
 // path, so a crash leaves either the old or the new file, never a part of one. The
-// temporary file is removed when any step fails.
+// temporary file is removed when any step fails. On POSIX systems the file is readable
+// and writable by its owner only.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tarvolino
