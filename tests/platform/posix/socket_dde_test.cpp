@@ -567,7 +567,7 @@ TEST_F(SocketDdeTest, FewTransactionsBeginInsideOneThatLetsWorkThrough)
     done = true;
     for (std::thread& t : others) t.join();
     EXPECT_GE(server.begun_inside_busy(), 1) << "others are still served inside it";
-    EXPECT_LE(server.begun_inside_busy(), SocketDdeLimits{}.nested_transactions);
+    EXPECT_LE(server.begun_inside_busy(), 2) << "the default allows two";
 }
 
 TEST_F(SocketDdeTest, ALiveServerKeepsItsNameAndALeftOverSocketIsTakenOver)
