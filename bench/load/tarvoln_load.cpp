@@ -165,9 +165,12 @@ std::vector<std::string> GermanParagraphs(std::size_t bytes)
         "Bitte beachten Sie, dass das Gewicht von 12,5 kg die Versandkosten erh\xF6ht. ",
         "Unser Angebot Nr. 4711 gilt vier Wochen; Skonto 2 % bei Zahlung innerhalb von 10 Tagen. ",
         "Im Vorjahr lag der Umsatz bei 12.345.678 DM, davon entfielen 2.500.000,00 DM auf den Export. ",
-        "Die Rechnung \xFC" "ber 99DM wurde mit Scheck beglichen, die Gutschrift \xFC" "ber -15,30 DM folgt. ",
+        "Die Rechnung \xFC"
+        "ber 99DM wurde mit Scheck beglichen, die Gutschrift \xFC"
+        "ber -15,30 DM folgt. ",
         "F\xFCr Kunden in Frankreich gelten 350 FRF, in \xD6sterreich \xF6S 1.200 und in Italien 500.000 Lire. ",
-        "Mit freundlichen Gr\xFC\xDF" "en aus Frankfurt am Main, Ihr Vertriebsteam der Muster GmbH & Co. KG.",
+        "Mit freundlichen Gr\xFC\xDF"
+        "en aus Frankfurt am Main, Ihr Vertriebsteam der Muster GmbH & Co. KG.",
     };
     std::vector<std::string> paragraphs;
     std::string paragraph;
@@ -294,8 +297,7 @@ int ManyClients(const std::string& program, int clients, int each)
 int Document(const std::string& program, double megabytes)
 {
     Service service(program);
-    const std::vector<std::string> paragraphs =
-        GermanParagraphs(static_cast<std::size_t>(megabytes * 1024 * 1024));
+    const std::vector<std::string> paragraphs = GermanParagraphs(static_cast<std::size_t>(megabytes * 1024 * 1024));
     Client c(service);
     long changes = 0;
     const auto begin = Clock::now();
@@ -360,7 +362,8 @@ int Main(int argc, char** argv)
     const auto number = [&](std::size_t i, double fallback) { return args.size() > i ? std::stod(args[i]) : fallback; };
     ::signal(SIGPIPE, SIG_IGN);
     if (args[0] == "soak") return Soak(program, static_cast<int>(number(1, 8)), static_cast<long>(number(2, 1e6)));
-    if (args[0] == "clients") return ManyClients(program, static_cast<int>(number(1, 50)), static_cast<int>(number(2, 200)));
+    if (args[0] == "clients")
+        return ManyClients(program, static_cast<int>(number(1, 50)), static_cast<int>(number(2, 200)));
     if (args[0] == "document") return Document(program, number(1, 1));
     if (args[0] == "busy") return Busy(program, static_cast<int>(number(1, 10)), static_cast<int>(number(2, 200)));
     return Usage();

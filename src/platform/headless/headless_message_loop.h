@@ -71,9 +71,9 @@ private:
     Milliseconds now_{0};
     TimerId next_timer_id_ = 1;
     EventSource* source_ = nullptr;
-    Milliseconds source_base_{0};  // source time when the loop's clock was zero
+    Milliseconds source_base_{0};            // source time when the loop's clock was zero
     std::optional<Milliseconds> last_look_;  // source time of the last look outside
-    std::size_t dispatched_ = 0;   // events and timer ticks run so far
+    std::size_t dispatched_ = 0;             // events and timer ticks run so far
 };
 
 }  // namespace tarvolino

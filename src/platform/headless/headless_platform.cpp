@@ -86,8 +86,8 @@ HeadlessOptions HeadlessOptions::ForNativeProgram()
     // only its owner may enter it, also when an older version made it open.
     std::error_code ignored;
     std::filesystem::create_directories(options.root, ignored);
-    std::filesystem::permissions(options.root, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ignored);
+    std::filesystem::permissions(options.root, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ignored);
     return options;
 }
 

@@ -15,7 +15,8 @@ template <class Record>
 void KeepRecord(std::vector<Record>& records, Record record)
 {
     if (records.size() >= 2 * kKeptRecords)
-        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(records.size() - kKeptRecords + 1));
+        records.erase(records.begin(),
+                      records.begin() + static_cast<std::ptrdiff_t>(records.size() - kKeptRecords + 1));
     records.push_back(std::move(record));
 }
 

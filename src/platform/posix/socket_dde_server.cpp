@@ -83,7 +83,7 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
     FileDescriptor listener;
     std::filesystem::path socket_path;
     std::map<int, ConnectionPtr> connections;  // by descriptor
-    std::deque<Announcement> announcements;     // in the order of the changes
+    std::deque<Announcement> announcements;    // in the order of the changes
     std::string last_error;
     bool name_taken = false;
     std::optional<TimerId> sweep_timer;  // runs while a connection owes a frame

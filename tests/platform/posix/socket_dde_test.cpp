@@ -449,9 +449,8 @@ TEST_F(SocketDdeTest, EveryChangeReachesEveryLinkOnceInOrder)
     for (Watcher& w : watchers) {
         w.conversation = Connect("Tarvoln", "System", nullptr, &poller);
         ASSERT_NE(w.conversation, nullptr);
-        ASSERT_TRUE(w.conversation->StartAdvise("Echo", [&w](std::string_view, std::string_view data) {
-            w.seen.push_back(std::string(data));
-        }));
+        ASSERT_TRUE(w.conversation->StartAdvise(
+            "Echo", [&w](std::string_view, std::string_view data) { w.seen.push_back(std::string(data)); }));
     }
     constexpr int kPokers = 4, kPokes = 20;
     std::vector<FileDescriptor> pokers;

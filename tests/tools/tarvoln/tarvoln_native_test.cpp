@@ -405,8 +405,7 @@ TEST_F(TarvolnNativeTest, TheStateFilesAreTheOwnersOnly)
         ASSERT_EQ(Tool("request Topics").status, 0);
         EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
         for (const char* file : {"TARVOLN.INI", "registry.reg"}) {
-            EXPECT_EQ(fs::status(folder / file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
-                << file;
+            EXPECT_EQ(fs::status(folder / file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
         }
         EndWith(pid, SIGTERM);
     }
