@@ -50,7 +50,7 @@ struct Connection {
     bool deferred = false;                     // its next frame waits until the running transactions end
     bool hung_up = false;                      // nothing more comes: closed once its frames are served
     bool closed = false;
-    Milliseconds last_active{0};  // accepted, or its last transaction begun or ended
+    Milliseconds last_active{0};  // accepted, bytes received, or its last transaction begun or ended
     // Since when a frame is due: from the accept, and from the first byte of each frame.
     std::optional<Milliseconds> frame_due_since;
 };
@@ -223,6 +223,7 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
                     StartSweep();
                 }
                 c->reader.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
+                c->last_active = Now();
                 taken += static_cast<std::size_t>(got);
                 // Drained, most likely: another read would only say so (the next wait
                 // tells of more, and of the end of the stream).
