@@ -389,6 +389,16 @@ std::string TBestaetigungForm::NeueKonstante() const
     return NeuBetragLabel.Caption();
 }
 
+std::string TBestaetigungForm::AusgabeBeiJa() const
+{
+    if (!FormelModus || !FormelKonstanten || AktuelleKonstante < 0 ||
+        AktuelleKonstante >= static_cast<int>(FormelKonstanten->size()))
+        return AusgabeBetragEdit.Text();
+    std::vector<TFormelKonstante> constants = *FormelKonstanten;
+    constants[static_cast<std::size_t>(AktuelleKonstante)].Ersatz = NeueKonstante();
+    return FormelZusammensetzen(FormelText, constants);
+}
+
 void TBestaetigungForm::FormelAusgabeZeigen()
 {
     std::vector<TFormelStueck> pieces;

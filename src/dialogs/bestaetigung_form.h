@@ -61,6 +61,10 @@ public:
     // Never throws: a failed walk comes back as "CANCEL".
     TFormelErgebnis FormelUmrechnen(std::string_view formel, TCurrencyId quellwaehrung, TCurrencyId zielwaehrung);
 
+    // What the output becomes when the user says "Ja" now: in a formula walk, the formula
+    // with the constant in question replaced too.
+    std::string AusgabeBeiJa() const;
+
     void AnpassenModus();
     void AnpassenHinweise();
     int WarteAufEingabe();

@@ -24,12 +24,12 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-FileHandle OpenFile(const std::filesystem::path& path, bool write)
+FileHandle OpenForReading(const std::filesystem::path& path)
 {
 #ifdef _WIN32
-    return FileHandle(_wfopen(path.c_str(), write ? L"wb" : L"rb"));
+    return FileHandle(_wfopen(path.c_str(), L"rb"));
 #else
-    return FileHandle(std::fopen(path.c_str(), write ? "wb" : "rb"));
+    return FileHandle(std::fopen(path.c_str(), "rb"));
 #endif
 }
 
@@ -102,7 +102,7 @@ FileBytes ReadFileBytes(const std::filesystem::path& path)
     if (status.type() == std::filesystem::file_type::not_found) return {FileReadStatus::Missing, {}};
     if (error || status.type() == std::filesystem::file_type::directory) return {FileReadStatus::Failed, {}};
 
-    FileHandle file = OpenFile(path, false);
+    FileHandle file = OpenForReading(path);
     if (!file) return {FileReadStatus::Failed, {}};
     FileBytes result{FileReadStatus::Ok, {}};
     char buffer[16384];

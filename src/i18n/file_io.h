@@ -18,16 +18,16 @@ struct FileBytes {
 // Reads the file unchanged (no line-end or code page conversion).
 FileBytes ReadFileBytes(const std::filesystem::path& path);
 
-// A new content for a file, written beside it and put in its place only when complete: a
-// crash leaves either the old or the new file, never a part of one. The temporary file
-// has a short name of its own (created exclusively, so no other file is ever overwritten)
-// and is removed when the writer is dropped uncommitted.
 // Who may read the new file on POSIX systems.
 enum class NewFileAccess {
     OwnerOnly,       // the files the programs keep: settings and document text
     AsReplacedFile,  // a user's file rewritten: its permissions, owner and group stay
 };
 
+// A new content for a file, written beside it and put in its place only when complete: a
+// crash leaves either the old or the new file, never a part of one. The temporary file
+// has a short name of its own (created exclusively, never through a file or link that is
+// already there) and is removed when the writer is dropped uncommitted.
 class AtomicFileWriter {
 public:
     // Creates the temporary file in path's folder; Ok() tells whether that worked.

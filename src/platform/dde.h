@@ -42,9 +42,10 @@ public:
     virtual bool Register(std::string_view service, DdeServerHandlers handlers) = 0;
     // Withdraws the service name and ends every conversation. Also done by the destructor.
     virtual void Unregister() = 0;
-    // Announces a changed item value to every advise link on it; the value is read through
-    // the request handler. May be called from inside any handler: the announcement is
-    // delivered after the current transaction has been answered.
+    // Announces a changed item value to every advise link on it; call it after the change.
+    // The value is read through the request handler. May be called from inside any
+    // handler: the announcement is delivered after the current transaction has been
+    // answered.
     virtual void PostAdvise(std::string_view topic, std::string_view item) = 0;
 };
 

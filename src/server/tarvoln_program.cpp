@@ -77,7 +77,8 @@ TTarvolnProgram::~TTarvolnProgram()
 bool TTarvolnProgram::Start()
 {
     Platform& platform = start_.platform;
-    if (platform.windows.Find(kApplicationWindowClass, kApplicationTitle) != WindowHandle::None) {
+    if ((start_.instanceElsewhere && start_.instanceElsewhere()) ||
+        platform.windows.Find(kApplicationWindowClass, kApplicationTitle) != WindowHandle::None) {
         if (!start_.arguments.empty() && start_.arguments.front() == "/nowarning") return false;
         ShowMessageBox(platform.messageBoxes, WindowHandle::None, Translate("TarvolinoLaeuftSchon"), kApplicationTitle,
                        MbOk | MbIconInformation);

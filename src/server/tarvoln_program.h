@@ -51,6 +51,10 @@ struct TTarvolnStart {
     // Makes the hidden application window that marks the running instance; its end
     // request calls on_close. Empty: a plain top-level window of the platform.
     std::function<std::shared_ptr<void>(std::string_view title, std::function<void()> on_close)> identityWindow;
+    // Tells of a running instance that the window search cannot see, asked before it (the
+    // native program: another one holds the settings folder or the service's socket).
+    // Empty: none.
+    std::function<bool()> instanceElsewhere;
     // Answers the confirmation dialog where nobody can (the native program); empty: the
     // dialog waits for the user.
     std::function<void(TBestaetigungForm&)> answerConfirmation;

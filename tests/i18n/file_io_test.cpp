@@ -43,6 +43,19 @@ TEST(FileIo, FailedRenameKeepsTheTargetAndRemovesTheTemporaryFile)
     EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"busy"});
 }
 
+// The state files carried document text readable by everybody (0644).
+TEST(FileIo, AWrittenFileIsTheOwnersOnlyWhateverTheOldOneWas)
+{
+    testing::TempDir dir;
+    const auto path = dir.Path() / "TARVOLN.INI";
+    std::ofstream(path) << "open";
+    std::filesystem::permissions(path, std::filesystem::perms::all);
+    ASSERT_TRUE(WriteFileAtomically(path, "[General]"));
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadFileBytes(path).bytes, "[General]");
+}
+
 TEST(FileIo, ReadTellsMissingFromUnreadable)
 {
     testing::TempDir dir;

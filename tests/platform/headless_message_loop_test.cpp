@@ -171,6 +171,25 @@ TEST(HeadlessMessageLoop, WithASourceProcessPendingLooksOutsideWithoutWaiting)
     EXPECT_EQ(source.timeouts, (std::vector<std::optional<Milliseconds>>{Milliseconds(0)}));
 }
 
+// The engine lets messages through between any two words; a system call each time made a
+// long document slow. Within a millisecond of the last look, posted events still run.
+TEST(HeadlessMessageLoop, ProcessPendingLooksOutsideAtMostOnceAMillisecond)
+{
+    HeadlessMessageLoop loop;
+    ScriptedSource source;
+    loop.SetEventSource(&source);
+    int posted = 0;
+    for (int i = 0; i < 5; ++i) {
+        loop.Post([&] { ++posted; });
+        loop.ProcessPending();
+    }
+    EXPECT_EQ(posted, 5);
+    EXPECT_EQ(source.timeouts.size(), 1u);
+    source.now += Milliseconds(1);
+    loop.ProcessPending();
+    EXPECT_EQ(source.timeouts.size(), 2u);
+}
+
 TEST(HeadlessMessageLoop, WithASourceThatWatchesNothingAnEndlessWaitFailsFast)
 {
     HeadlessMessageLoop loop;

@@ -149,6 +149,26 @@ TEST_F(TarvolnProgramTest, ASecondInstanceEndsAndChangesNothing)
     EXPECT_EQ(Ask(*system, "TestConnection"), "[OK]\r\n");
 }
 
+// An instance the window search cannot see (natively: another holds the settings lock) is
+// refused the same way, before anything is written.
+TEST_F(TarvolnProgramTest, AnInstanceElsewhereIsRefusedLikeAFoundWindow)
+{
+    for (const bool quiet : {false, true}) {
+        if (!quiet) headless.messageBoxes.Expect(IdOk, "läuft bereits");
+        TTarvolnStart start =
+            StartOf(headless, quiet ? std::vector<std::string>{"/nowarning"} : std::vector<std::string>{});
+        int asked = 0;
+        start.instanceElsewhere = [&asked] { return ++asked > 0; };
+        TTarvolnProgram other(std::move(start));
+        EXPECT_FALSE(other.Start());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(headless.messageBoxes.PendingAnswers(), 0u);
+        EXPECT_EQ(Status("Runs"), "<missing>");
+        EXPECT_EQ(Status("DDEStatus"), "<missing>");
+    }
+    EXPECT_EQ(headless.messageBoxes.Shown().size(), 1u) << "only without /nowarning";
+}
+
 TEST_F(TarvolnProgramTest, QuitAsksWhileASessionIsOpen)
 {
     TTarvolnProgram& p = Started();

@@ -1,6 +1,6 @@
 // The help viewer, the shell's open and process start without a desktop: each request is
-// recorded for the test to inspect (with the help page it would open), and answered with
-// the result the test chose.
+// recorded for the test to inspect (with the help page it would open; the newest ones,
+// kept_records.h), and answered with the result the test chose.
 #pragma once
 
 #include "platform/help_viewer.h"

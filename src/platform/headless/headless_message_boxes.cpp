@@ -1,6 +1,7 @@
 #include "platform/headless/headless_message_boxes.h"
 
 #include "i18n/text_utils.h"
+#include "platform/headless/kept_records.h"
 #include "platform/text_encoding.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ void HeadlessMessageBoxes::Fail(std::string message)
 
 int HeadlessMessageBoxes::Show(WindowHandle owner, std::string_view text, std::string_view caption, unsigned flags)
 {
-    shown_.push_back({owner, std::string(text), std::string(caption), flags, 0});
+    KeepRecord(shown_, {owner, std::string(text), std::string(caption), flags, 0});
     MessageBoxRecord& box = shown_.back();
 
     if (mode_ == Mode::Native) {

@@ -39,7 +39,7 @@ public:
     // text must contain it.
     void Expect(int button, std::string textContains = {});
     std::size_t PendingAnswers() const { return script_.size(); }
-    // Every box shown so far, answered or not.
+    // The boxes shown so far, answered or not (the newest ones, kept_records.h).
     const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
     // The messages of every failure so far, in case a caller swallowed the exception.
     const std::vector<std::string>& Failures() const { return failures_; }

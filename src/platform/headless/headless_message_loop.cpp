@@ -11,6 +11,8 @@ namespace {
 // headless loop that is a fault, reported instead of hanging.
 constexpr std::size_t kRunawayLimit = 1'000'000;
 
+constexpr Milliseconds kLookOutsideEvery{1};
+
 }  // namespace
 
 void HeadlessMessageLoop::Post(std::function<void()> event)
@@ -20,7 +22,11 @@ void HeadlessMessageLoop::Post(std::function<void()> event)
 
 void HeadlessMessageLoop::ProcessPending()
 {
-    if (source_) {
+    // The engine lets messages through between any two words: a look outside (a system
+    // call) each time would cost more than the words, and once a millisecond serves the
+    // clients as well.
+    if (source_ && (!last_look_ || source_->Now() - *last_look_ >= kLookOutsideEvery)) {
+        last_look_ = source_->Now();
         source_->Wait(Milliseconds(0));
         FollowClock();
     }
@@ -127,6 +133,7 @@ void HeadlessMessageLoop::WaitForOutsideEvent(std::string_view waiting_for)
         std::optional<Milliseconds> timeout;
         if (const auto due = NextTimerDue()) timeout = std::max(Milliseconds(0), *due - now_);
         const int handled = source_->Wait(timeout);
+        last_look_ = source_->Now();
         if (handled < 0)
             throw WaitWithoutInput("Waiting for " + std::string(waiting_for) +
                                    ", but nothing is pending, no timer runs and nothing outside is watched");

@@ -26,6 +26,7 @@ public:
 class HeadlessMessageLoop final : public MessageLoop {
 public:
     void Post(std::function<void()> event) override;
+    // With an event source, it looks outside at most once a millisecond.
     void ProcessPending() override;
     // Runs the pending events; with none, the next scripted user action; with none of
     // either, waits on the event source until an event arrives or a timer falls due;
@@ -70,8 +71,9 @@ private:
     Milliseconds now_{0};
     TimerId next_timer_id_ = 1;
     EventSource* source_ = nullptr;
-    Milliseconds source_base_{0};  // source time when the loop's clock was zero
-    std::size_t dispatched_ = 0;   // events and timer ticks run so far
+    Milliseconds source_base_{0};            // source time when the loop's clock was zero
+    std::optional<Milliseconds> last_look_;  // source time of the last look outside
+    std::size_t dispatched_ = 0;             // events and timer ticks run so far
 };
 
 }  // namespace tarvolino

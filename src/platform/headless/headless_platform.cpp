@@ -82,8 +82,12 @@ HeadlessOptions HeadlessOptions::ForNativeProgram()
     options.registrySaving = RegistrySaving::Scheduled;
     options.messageBoxes = HeadlessMessageBoxes::Mode::Native;
     options.localeName = LocaleNameFromEnvironment();
+    // The folder holds the settings and the status file, which carries document text:
+    // only its owner may enter it, also when an older version made it open.
     std::error_code ignored;
     std::filesystem::create_directories(options.root, ignored);
+    std::filesystem::permissions(options.root, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ignored);
     return options;
 }
 

@@ -40,9 +40,9 @@ struct HeadlessOptions {
     // For tests: the registry in memory, folders below `root` (a temporary folder), boxes
     // from a script, the neutral locale.
     static HeadlessOptions InMemory(std::filesystem::path root);
-    // $XDG_CONFIG_HOME/tarvolino (else ~/.config/tarvolino) as the Windows directory, the
-    // registry in registry.reg there, message boxes on stderr, the locale of the
-    // environment.
+    // $XDG_CONFIG_HOME/tarvolino (else ~/.config/tarvolino), made and kept owner-only, as
+    // the Windows directory, the registry in registry.reg there, message boxes on stderr,
+    // the locale of the environment.
     static HeadlessOptions ForNativeProgram();
 };
 

@@ -198,7 +198,7 @@ void HeadlessRegistry::Load()
                 key->values.emplace_back(std::move(name), std::move(data));
         }
     }
-    if (!loadProblems_.empty()) {
+    if (!loadProblems_.empty() && saving_ != RegistrySaving::Never) {
         auto backup = *file_;
         backup += ".bad";
         if (!WriteFileAtomically(backup, text)) {
@@ -221,7 +221,7 @@ std::string HeadlessRegistry::ToRegedit4() const
 
 bool HeadlessRegistry::Flush()
 {
-    if (!file_ || !dirty_) return lastSaveError_.empty();
+    if (!file_ || !dirty_ || saving_ == RegistrySaving::Never) return lastSaveError_.empty();
     if (!WriteFileAtomically(*file_, ToRegedit4())) {
         lastSaveError_ = "cannot write " + file_->string();
         return false;
@@ -236,6 +236,7 @@ bool HeadlessRegistry::Changed()
     dirty_ = true;
     switch (saving_) {
     case RegistrySaving::OnFlush:
+    case RegistrySaving::Never:
         return true;
     case RegistrySaving::Scheduled:
         if (!scheduler_) return Flush();

@@ -20,6 +20,9 @@ enum class RegistrySaving {
     // to save soon, so a burst of changes costs one write; without a scheduler, as
     // EveryChange.
     Scheduled,
+    // The file is read, never written, not even a copy of a damaged one: for a program
+    // that must leave the state of another instance alone.
+    Never,
 };
 
 class HeadlessRegistry final : public Registry {

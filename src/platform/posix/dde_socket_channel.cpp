@@ -79,6 +79,8 @@ std::optional<DdeSocketChannel::Answer> DdeSocketChannel::Transact(DdeFrameKind 
             }
             continue;
         }
+        // A server that refuses a client says why before it hangs up.
+        if (ReadSome(0) && TakeFrames(on_advise, &reply) && reply) return reply;
         return fail("the server ended the conversation");
     }
     while (!reply) {
@@ -104,7 +106,21 @@ bool DdeSocketChannel::Pump(const AdviseSink& on_advise)
 
 bool DdeSocketChannel::ReadSome(int wait_ms)
 {
+    // A caller that may wait has just sent and finds nothing buffered: the answer is rarely
+    // there yet, so the wait comes first (a read that only says "not yet" costs a call).
+    bool waited = false;
     for (;;) {
+        if (wait_ms > 0 && !waited) {
+            pollfd p{fd_.get(), POLLIN, 0};
+            const int ready = ::poll(&p, 1, wait_ms);
+            if (ready == 0) {
+                fd_.Reset();  // time-out: the caller tells it from an ended stream by the closed descriptor
+                return false;
+            }
+            if (ready < 0 && errno != EINTR) return false;
+            waited = ready > 0;
+            if (!waited) continue;  // interrupted: wait again
+        }
         char buffer[64 * 1024];
         const ssize_t got = ::recv(fd_.get(), buffer, sizeof buffer, 0);
         if (got > 0) {
@@ -115,14 +131,7 @@ bool DdeSocketChannel::ReadSome(int wait_ms)
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
         if (wait_ms == 0) return true;
-        pollfd p{fd_.get(), POLLIN, 0};
-        const int ready = ::poll(&p, 1, wait_ms);
-        if (ready == 0) {
-            fd_.Reset();  // time-out: the caller tells it from an ended stream by the closed descriptor
-            return false;
-        }
-        if (ready < 0 && errno != EINTR) return false;
-        wait_ms = 0;  // ready now, or interrupted: one more read decides
+        waited = false;  // woken without data: wait again
     }
 }
 

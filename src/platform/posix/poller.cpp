@@ -41,6 +41,13 @@ int Poller::Wait(std::optional<Milliseconds> timeout)
     const int ready = ::poll(fds.data(), fds.size(), wait_ms);
     if (ready <= 0) return 0;  // time-out, or a signal: its handler wrote to a watched pipe
     int handled = 0;
+    // Handlers may wait again (nested loops): only the innermost wait counts.
+    struct Restore {
+        bool& value;
+        bool before;
+        ~Restore() { value = before; }
+    } restore{peeking_, peeking_};
+    peeking_ = wait_ms == 0;
     for (std::size_t i = 0; i < fds.size(); ++i) {
         if (fds[i].revents == 0) continue;
         // An earlier handler may have unwatched it, or watched a new descriptor of that number.

@@ -25,6 +25,9 @@ public:
 
     int Wait(std::optional<Milliseconds> timeout) override;
     Milliseconds Now() const override;
+    // True while the handlers of a wait with a zero time-out run: the caller only lets
+    // pending events through in the middle of its own work and wants to go on soon.
+    bool Peeking() const { return peeking_; }
 
 private:
     struct Watched {
@@ -34,6 +37,7 @@ private:
     };
     std::map<int, Watched> watches_;
     std::uint64_t next_generation_ = 1;
+    bool peeking_ = false;
 };
 
 }  // namespace tarvolino

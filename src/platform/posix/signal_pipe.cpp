@@ -23,7 +23,7 @@ extern "C" void WriteSignalNumber(int signal)
 
 }  // namespace
 
-SignalPipe::SignalPipe(Poller& poller, std::initializer_list<int> signals, std::function<void(int)> on_signal)
+SignalPipe::SignalPipe(Poller& poller, const std::vector<int>& signals, std::function<void(int)> on_signal)
     : poller_(poller)
 {
     assert(signal_write_fd == -1 && "one signal pipe at a time");

@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "platform/posix/local_socket.h"
@@ -16,7 +15,7 @@ namespace tarvolino {
 class SignalPipe {
 public:
     // One at a time per process: the signal handler finds the pipe through one slot.
-    SignalPipe(Poller& poller, std::initializer_list<int> signals, std::function<void(int)> on_signal);
+    SignalPipe(Poller& poller, const std::vector<int>& signals, std::function<void(int)> on_signal);
     // Restores the signals' previous handling.
     ~SignalPipe();
     SignalPipe(const SignalPipe&) = delete;

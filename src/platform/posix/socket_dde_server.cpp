@@ -1,12 +1,12 @@
 #include "platform/posix/socket_dde_server.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
-#include <fcntl.h>
+#include <deque>
 #include <map>
 #include <poll.h>
 #include <set>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
@@ -15,6 +15,7 @@
 #include "i18n/text_utils.h"
 #include "platform/posix/dde_frame.h"
 #include "platform/posix/dde_socket_folder.h"
+#include "platform/posix/file_lock.h"
 #include "platform/posix/local_socket.h"
 
 namespace tarvolino {
@@ -46,10 +47,22 @@ struct Connection {
     std::optional<std::string> topic;          // set by an accepted connect
     std::map<std::string, std::string> links;  // lower-cased item -> item as the client named it
     bool busy = false;                         // a transaction of this client is running (perhaps in a nested loop)
+    bool deferred = false;                     // its next frame waits until the running transactions end
+    bool hung_up = false;                      // nothing more comes: closed once its frames are served
     bool closed = false;
+    Milliseconds last_active{0};  // accepted, bytes received, or its last transaction begun or ended
+    // Since when a frame is due: from the accept, and from the first byte of each frame.
+    std::optional<Milliseconds> frame_due_since;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// A change announced to the links that existed when it was made, with the value it made.
+struct Announcement {
+    std::string item;
+    std::string value;
+    std::vector<std::weak_ptr<Connection>> linked;
+};
 
 }  // namespace
 
@@ -70,10 +83,18 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
     FileDescriptor listener;
     std::filesystem::path socket_path;
     std::map<int, ConnectionPtr> connections;  // by descriptor
-    std::vector<std::pair<std::string, std::string>> pending_advise;
+    std::deque<Announcement> announcements;    // in the order of the changes
     std::string last_error;
+    bool name_taken = false;
+    std::optional<TimerId> sweep_timer;  // runs while a connection owes a frame
+    int running = 0;                     // transactions on the stack, nested ones included
+    int started_while_busy = 0;          // started inside running ones, from a peek
+    std::vector<std::weak_ptr<Connection>> deferred_queue;
+    bool resume_posted = false;
 
     bool Registered() const { return static_cast<bool>(listener); }
+
+    Milliseconds Now() const { return loop.Now(); }
 
     void Accept()
     {
@@ -81,11 +102,19 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
             FileDescriptor fd = AcceptLocal(listener.get());
             if (!fd) return;
             // Only this user's own processes may talk to the service.
-            if (PeerUserId(fd.get()) != ::geteuid() || connections.size() >= limits.max_clients) continue;
+            if (PeerUserId(fd.get()) != ::geteuid()) continue;
+            if (connections.size() >= limits.max_clients && !MakeRoom()) {
+                Refuse(fd.get(), "the server has " + std::to_string(connections.size()) +
+                                     " connections open, each with a transaction or an advise link");
+                continue;
+            }
             const int raw = fd.get();
             auto connection = std::make_shared<Connection>();
             connection->fd = std::move(fd);
+            connection->last_active = Now();
+            connection->frame_due_since = Now();
             connections[raw] = connection;
+            StartSweep();
             std::weak_ptr<State> weak = weak_from_this();
             std::weak_ptr<Connection> weak_connection = connection;
             poller.Watch(raw, POLLIN, [weak, weak_connection](short revents) {
@@ -93,6 +122,60 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
                 auto c = weak_connection.lock();
                 if (state && c) state->OnReady(c, revents);
             });
+        }
+    }
+
+    // A full table gives up its longest idle connection that neither waits for a
+    // transaction (running or deferred) nor holds an advise link; false when there is none.
+    bool MakeRoom()
+    {
+        ConnectionPtr idlest;
+        for (const auto& [fd, c] : connections) {
+            if (c->busy || c->deferred || !c->links.empty()) continue;
+            if (!idlest || c->last_active < idlest->last_active) idlest = c;
+        }
+        if (!idlest) return false;
+        Close(idlest);
+        return true;
+    }
+
+    // Tells a client that cannot be taken why, as the answer to whatever it sends first.
+    static void Refuse(int fd, const std::string& why)
+    {
+        std::string frame;
+        AppendDdeFrame(frame, DdeFrameKind::Reply, {"0", why});
+        [[maybe_unused]] const ssize_t ignored = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+
+    void StartSweep()
+    {
+        if (sweep_timer) return;
+        const Milliseconds every = std::max(Milliseconds(10), limits.frame_timeout / 4);
+        std::weak_ptr<State> weak = weak_from_this();
+        sweep_timer = loop.StartTimer(every, [weak] {
+            if (auto state = weak.lock()) state->Sweep();
+        });
+    }
+
+    // Closes the connections that owe a frame for too long: a client that never sends one,
+    // or stops in the middle of one, would hold its place for ever.
+    void Sweep()
+    {
+        const Milliseconds now = Now();
+        bool owing = false;
+        const std::map<int, ConnectionPtr> all = connections;
+        for (const auto& [fd, c] : all) {
+            if (!c->frame_due_since) continue;
+            // A client whose frames wait for the server owes nothing.
+            if (!c->busy && !c->deferred && now - *c->frame_due_since >= limits.frame_timeout) {
+                Close(c);
+                continue;
+            }
+            owing = true;
+        }
+        if (!owing && sweep_timer) {
+            loop.StopTimer(*sweep_timer);
+            sweep_timer.reset();
         }
     }
 
@@ -110,7 +193,7 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
     {
         if (c->closed) return;
         short events = 0;
-        if (!c->busy) events |= POLLIN;
+        if (!c->busy && !c->deferred) events |= POLLIN;
         if (c->out_sent < c->out.size()) events |= POLLOUT;
         poller.SetEvents(c->fd.get(), events);
     }
@@ -119,7 +202,7 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
     {
         if (revents & POLLOUT) Flush(c);
         if (c->closed) return;
-        if ((revents & POLLIN) && !c->busy) {
+        if ((revents & POLLIN) && !c->busy && !c->deferred) {
             ReadAndServe(c);
         } else if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
             // Gone while its transaction runs (or while it had nothing to say): the answer
@@ -135,38 +218,101 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
         while (taken < kReadPerWake) {
             const ssize_t got = ::recv(c->fd.get(), buffer, sizeof buffer, 0);
             if (got > 0) {
+                if (c->reader.Buffered() == 0 && !c->frame_due_since) {
+                    c->frame_due_since = Now();
+                    StartSweep();
+                }
                 c->reader.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
+                c->last_active = Now();
                 taken += static_cast<std::size_t>(got);
+                // Drained, most likely: another read would only say so (the next wait
+                // tells of more, and of the end of the stream).
+                if (static_cast<std::size_t>(got) < sizeof buffer) break;
                 continue;
             }
             if (got < 0 && errno == EINTR) continue;
             if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
             // End of stream or a failure: serve what arrived whole, then close.
+            c->hung_up = true;
             Serve(c);
-            Close(c);
+            if (!c->deferred) Close(c);
             return;
         }
         Serve(c);
     }
 
+    // Whether a transaction may begin now. One that arrives while others run is served in
+    // their nested loops; but where those loops only let pending work through (the engine
+    // between words), each would wait for all that begin inside it: only a few may.
+    bool Nested() const { return running > 0 && poller.Peeking(); }
+    bool MayBegin() const { return !Nested() || started_while_busy < limits.nested_transactions; }
+
     void Serve(const ConnectionPtr& c)
     {
         DdeFrame frame;
         while (!c->closed && !c->busy) {
+            if (!MayBegin()) {
+                Defer(c);
+                return;
+            }
             const DdeFrameReader::Result result = c->reader.Next(frame);
             if (result == DdeFrameReader::Result::NeedMore) break;
             if (result == DdeFrameReader::Result::Malformed) {
                 Close(c);
                 return;
             }
+            if (Nested()) ++started_while_busy;
+            c->frame_due_since.reset();
+            if (c->reader.Buffered() > 0) {
+                c->frame_due_since = Now();
+                StartSweep();
+            }
             c->busy = true;
+            c->last_active = Now();
             UpdateWatch(c);
             // Keeps the server state alive should a handler unregister the service.
             auto self = shared_from_this();
+            ++running;
             Handle(c, frame);
+            --running;
             c->busy = false;
+            c->last_active = Now();
             UpdateWatch(c);
+            if (running == 0) Resume();
         }
+    }
+
+    void Defer(const ConnectionPtr& c)
+    {
+        if (c->deferred) return;
+        c->deferred = true;
+        deferred_queue.push_back(c);
+        UpdateWatch(c);
+    }
+
+    // After the outermost transaction: the deferred clients go on, in the order they came,
+    // from the loop (not from inside the transaction that just ended).
+    void Resume()
+    {
+        started_while_busy = 0;
+        if (deferred_queue.empty() || resume_posted) return;
+        resume_posted = true;
+        std::weak_ptr<State> weak = weak_from_this();
+        loop.Post([weak] {
+            auto state = weak.lock();
+            if (!state) return;
+            state->resume_posted = false;
+            std::vector<std::weak_ptr<Connection>> due;
+            due.swap(state->deferred_queue);
+            for (const auto& weak_connection : due) {
+                auto c = weak_connection.lock();
+                if (!c || c->closed) continue;
+                c->deferred = false;
+                state->UpdateWatch(c);
+                state->Serve(c);
+                if (c->hung_up && !c->deferred) state->Close(c);
+            }
+        });
     }
 
     void Reply(const ConnectionPtr& c, bool ok, std::string_view data = {})
@@ -309,26 +455,41 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
         Reply(c, true, std::to_string(*result));
     }
 
+    // Called where the item changed: the value goes to the links on it now, in order of
+    // the changes, once the current transaction has been answered.
+    void Announce(std::string_view topic, std::string_view item)
+    {
+        const std::string folded_topic = LowerCaseLatin1(topic);
+        const std::string folded_item = LowerCaseLatin1(item);
+        Announcement announcement;
+        for (const auto& [fd, c] : connections) {
+            if (c->closed || !c->topic || !c->links.count(folded_item)) continue;
+            if (LowerCaseLatin1(*c->topic) == folded_topic) announcement.linked.push_back(c);
+        }
+        if (announcement.linked.empty() || !handlers.request) return;
+        std::optional<std::string> value = handlers.request(topic, item);
+        if (!value) return;
+        announcement.item = folded_item;
+        announcement.value = std::string(UpToZero(*value));
+        announcements.push_back(std::move(announcement));
+        if (announcements.size() > 1) return;
+        std::weak_ptr<State> weak = weak_from_this();
+        loop.Post([weak] {
+            if (auto state = weak.lock()) state->DeliverAdvise();
+        });
+    }
+
     void DeliverAdvise()
     {
-        std::vector<std::pair<std::string, std::string>> due;
-        due.swap(pending_advise);
-        if (!Registered() || !handlers.request) return;
-        auto self = shared_from_this();
-        for (const auto& [topic, item] : due) {
-            const std::string folded_topic = LowerCaseLatin1(topic);
-            const std::string folded_item = LowerCaseLatin1(item);
-            std::optional<std::string> value;
-            // A copy: a failed write closes its connection and takes it out of the map.
-            std::map<int, ConnectionPtr> current = connections;
-            for (auto& [fd, c] : current) {
-                if (c->closed || !c->topic || LowerCaseLatin1(*c->topic) != folded_topic) continue;
-                auto link = c->links.find(folded_item);
-                if (link == c->links.end()) continue;
-                if (!value) value = handlers.request(topic, item);
-                if (!value) break;
-                if (c->closed) continue;  // the request handler may have run a nested loop
-                AppendDdeFrame(c->out, DdeFrameKind::AdviseData, {link->second, UpToZero(*value)});
+        while (!announcements.empty()) {
+            Announcement next = std::move(announcements.front());
+            announcements.pop_front();
+            for (const auto& weak_connection : next.linked) {
+                auto c = weak_connection.lock();
+                if (!c || c->closed) continue;
+                auto link = c->links.find(next.item);
+                if (link == c->links.end()) continue;  // stopped since
+                AppendDdeFrame(c->out, DdeFrameKind::AdviseData, {link->second, next.value});
                 Flush(c);
             }
         }
@@ -336,7 +497,12 @@ struct SocketDdeServer::State : std::enable_shared_from_this<SocketDdeServer::St
 
     void Unregister()
     {
-        pending_advise.clear();
+        announcements.clear();
+        deferred_queue.clear();
+        if (sweep_timer) {
+            loop.StopTimer(*sweep_timer);
+            sweep_timer.reset();
+        }
         const std::map<int, ConnectionPtr> all = connections;
         for (const auto& [fd, c] : all) Close(c);
         if (listener) {
@@ -364,6 +530,7 @@ bool SocketDdeServer::Register(std::string_view service, DdeServerHandlers handl
     State& s = *state_;
     s.Unregister();
     s.last_error.clear();
+    s.name_taken = false;
     const auto fail = [&](std::string why) {
         s.last_error = std::move(why);
         s.Unregister();
@@ -373,12 +540,13 @@ bool SocketDdeServer::Register(std::string_view service, DdeServerHandlers handl
     if (!PrepareDdeSocketFolder(s.folder, &s.last_error)) return fail(s.last_error);
     // The holder of the lock owns the name; a socket file left by a crashed server is
     // taken over, a live server's is not.
-    const std::filesystem::path lock_path = DdeLockPath(s.folder, service);
-    s.lock = FileDescriptor(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!s.lock) return fail("cannot open " + lock_path.string() + ": " + ErrnoText(errno));
-    if (::flock(s.lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    FileLock lock = TakeFileLock(DdeLockPath(s.folder, service));
+    if (lock.outcome == FileLock::Outcome::HeldElsewhere) {
+        s.name_taken = true;
         return fail("another server already serves " + std::string(service));
     }
+    if (lock.outcome != FileLock::Outcome::Taken) return fail(lock.error);
+    s.lock = std::move(lock.fd);
     s.socket_path = DdeSocketPath(s.folder, service);
     std::error_code ignored;
     std::filesystem::remove(s.socket_path, ignored);
@@ -400,28 +568,18 @@ void SocketDdeServer::Unregister()
 
 void SocketDdeServer::PostAdvise(std::string_view topic, std::string_view item)
 {
-    State& s = *state_;
-    if (!s.Registered()) return;
-    std::pair<std::string, std::string> link{std::string(topic), std::string(item)};
-    for (const auto& pending : s.pending_advise) {
-        if (LowerCaseLatin1(pending.first) == LowerCaseLatin1(link.first) &&
-            LowerCaseLatin1(pending.second) == LowerCaseLatin1(link.second)) {
-            return;
-        }
-    }
-    s.pending_advise.push_back(std::move(link));
-    if (s.pending_advise.size() > 1) return;
-    // After the current transaction has been answered, as a real server announces it.
-    std::weak_ptr<State> weak = state_;
-    s.loop.Post([weak] {
-        if (auto state = weak.lock()) state->DeliverAdvise();
-    });
+    if (state_->Registered()) state_->Announce(topic, item);
 }
 
 std::string SocketDdeServer::LastError() const
 {
     return state_->last_error;
 }
+bool SocketDdeServer::NameTaken() const
+{
+    return state_->name_taken;
+}
+
 std::filesystem::path SocketDdeServer::SocketPath() const
 {
     return state_->Registered() ? state_->socket_path : std::filesystem::path();

@@ -164,6 +164,26 @@ TEST(HeadlessRegistry, OnFlushWritesOnlyWhenAskedOrAtTheEnd)
     EXPECT_NE(Slurp(file).find("\"b\"=\"2\""), std::string::npos);
 }
 
+// A second native instance reads the settings but must leave the first one's files alone,
+// even a damaged one (which would otherwise be copied to ".bad").
+TEST(HeadlessRegistry, NeverSavingReadsTheFileAndWritesNothing)
+{
+    TempDir dir;
+    const auto file = dir.Path() / "registry.reg";
+    const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"1\"\nnot a line\n";
+    std::ofstream(file, std::ios::binary) << text;
+    {
+        HeadlessRegistry registry(file, RegistrySaving::Never);
+        EXPECT_FALSE(registry.LoadProblems().empty());
+        EXPECT_EQ(registry.ReadString(HKCU, "K", "a"), "1");
+        EXPECT_TRUE(registry.WriteString(HKCU, "K", "b", "2"));
+        EXPECT_EQ(registry.ReadString(HKCU, "K", "b"), "2");
+        EXPECT_TRUE(registry.Flush());
+    }
+    EXPECT_EQ(Slurp(file), text);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"registry.reg"});
+}
+
 TEST(HeadlessRegistry, ScheduledSavingWritesOnceAfterABurstOfChanges)
 {
     TempDir dir;

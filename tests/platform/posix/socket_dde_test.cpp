@@ -71,6 +71,9 @@ public:
     // Empty when the service is registered, otherwise why not.
     const std::string& registration() const { return registration_; }
     int nested_waits_begun() const { return nested_waits_begun_; }
+    // Transactions begun inside a poke of "Busy", which lets pending work through a hundred
+    // times as the engine does between words.
+    int begun_inside_busy() const { return begun_inside_busy_; }
     int nested_waits_ended() const { return nested_waits_ended_; }
 
 private:
@@ -90,15 +93,30 @@ private:
         SocketDdeServer server(poller, loop, windows, folder, limits);
         bool released = false;
         bool stop = false;
+        bool busy = false;
+        const auto begin = [&] {
+            if (busy) ++begun_inside_busy_;
+        };
         DdeServerHandlers h;
         h.connect = [](std::string_view topic) { return LowerCaseLatin1(topic) == "system"; };
         h.request = [&](std::string_view, std::string_view item) -> std::optional<std::string> {
+            begin();
             auto found = items.find(LowerCaseLatin1(item));
             if (found == items.end()) return std::nullopt;
             return found->second;
         };
         h.poke = [&](std::string_view topic, std::string_view item, std::string_view data) {
+            begin();
             const std::string key = LowerCaseLatin1(item);
+            if (key == "busy") {
+                busy = true;
+                for (int i = 0; i < 100; ++i) {
+                    loop.ProcessPending();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                busy = false;
+                return true;
+            }
             if (key == "wait") {
                 released = false;
                 ++nested_waits_begun_;
@@ -108,8 +126,8 @@ private:
             }
             if (key == "release") return released = true;
             if (key != "echo") return false;
-            server.PostAdvise(topic, item);  // before the change: the announcement carries the new value
             items["echo"] = "[" + std::string(data) + "]";
+            server.PostAdvise(topic, item);
             return true;
         };
         h.advise_start = [&](std::string_view, std::string_view item) {
@@ -131,6 +149,7 @@ private:
     std::string registration_;
     std::atomic<int> nested_waits_begun_{0};
     std::atomic<int> nested_waits_ended_{0};
+    std::atomic<int> begun_inside_busy_{0};
 };
 
 class SocketDdeTest : public ::testing::Test {
@@ -413,6 +432,141 @@ TEST_F(SocketDdeTest, AClientThatNeverReadsIsDroppedAndDelaysNobody)
                (errno == EPIPE || errno == ECONNRESET);
     }));
     ExpectServed();
+}
+
+// Pipelined pokes were announced once per burst (20 pokes: one announcement; 8 clients x
+// 25 pokes: 56 of 200): each stored reply reaches each link once, in order.
+TEST_F(SocketDdeTest, EveryChangeReachesEveryLinkOnceInOrder)
+{
+    ServerThread server(Folder());
+    ASSERT_EQ(server.registration(), "");
+    Poller poller;
+    struct Watcher {
+        std::unique_ptr<DdeConversation> conversation;
+        std::vector<std::string> seen;
+    };
+    std::vector<Watcher> watchers(2);
+    for (Watcher& w : watchers) {
+        w.conversation = Connect("Tarvoln", "System", nullptr, &poller);
+        ASSERT_NE(w.conversation, nullptr);
+        ASSERT_TRUE(w.conversation->StartAdvise(
+            "Echo", [&w](std::string_view, std::string_view data) { w.seen.push_back(std::string(data)); }));
+    }
+    constexpr int kPokers = 4, kPokes = 20;
+    std::vector<FileDescriptor> pokers;
+    for (int p = 0; p < kPokers; ++p) {
+        std::string frames;
+        AppendDdeFrame(frames, DdeFrameKind::Connect, {"Tarvoln", "System"});
+        for (int i = 0; i < kPokes; ++i)
+            AppendDdeFrame(frames, DdeFrameKind::Poke, {"Echo", std::to_string(p) + "." + std::to_string(i)});
+        pokers.push_back(Raw());
+        SendAll(pokers.back().get(), frames);  // all at once, before any answer is read
+    }
+    const std::size_t all = kPokers * kPokes;
+    const auto complete = [&] { return watchers[0].seen.size() >= all && watchers[1].seen.size() >= all; };
+    while (!complete() && poller.Wait(kPatience) > 0) {}
+    for (const Watcher& w : watchers) {
+        ASSERT_EQ(w.seen.size(), all);
+        std::vector<int> next(kPokers, 0);
+        for (const std::string& value : w.seen) {
+            const int p = value[1] - '0';
+            ASSERT_TRUE(p >= 0 && p < kPokers) << value;
+            EXPECT_EQ(value, "[" + std::to_string(p) + "." + std::to_string(next[p]++) + "]");
+        }
+    }
+}
+
+// From the 65th connection on, clients were accepted and closed without a word, so a few
+// idle ones locked everybody out. A full table now gives up its longest idle connection;
+// connections with an advise link or a running transaction keep their place, and a client
+// that finds no room is told why.
+TEST_F(SocketDdeTest, AFullTableMakesRoomOrSaysWhy)
+{
+    SocketDdeLimits limits;
+    limits.max_clients = 3;
+    ServerThread server(Folder(), limits);
+    ASSERT_EQ(server.registration(), "");
+    std::vector<FileDescriptor> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(Raw());
+        // Known to the server before the next one comes: it answers a connect.
+        std::string frame;
+        AppendDdeFrame(frame, DdeFrameKind::Connect, {"Tarvoln", "System"});
+        SendAll(idle.back().get(), frame);
+        char answer[64];
+        pollfd p{idle.back().get(), POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, static_cast<int>(kPatience.count())), 1);
+        ASSERT_GT(::recv(idle.back().get(), answer, sizeof answer, 0), 0);
+    }
+    ExpectServed();
+    EXPECT_TRUE(ServerHangsUp(idle[0].get())) << "the longest idle gave its place";
+
+    Poller poller;
+    std::vector<std::unique_ptr<DdeConversation>> linked;
+    for (int i = 0; i < 3; ++i) {
+        linked.push_back(Connect("Tarvoln", "System", nullptr, &poller));
+        ASSERT_NE(linked.back(), nullptr) << i;
+        ASSERT_TRUE(linked.back()->StartAdvise("Echo", [](std::string_view, std::string_view) {}));
+    }
+    std::string error;
+    EXPECT_EQ(Connect("Tarvoln", "System", &error), nullptr);
+    EXPECT_NE(error.find("the server has 3 connections open, each with a transaction or an advise link"),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(linked.front()->StopAdvise("Echo"));
+    ExpectServed();
+}
+
+// A client that owes a frame (none since it connected, or one begun) for longer than the
+// limit is dropped; one that has finished its frames may stay idle.
+TEST_F(SocketDdeTest, AClientThatOwesAFrameTooLongIsDropped)
+{
+    SocketDdeLimits limits;
+    limits.frame_timeout = Milliseconds(100);
+    ServerThread server(Folder(), limits);
+    ASSERT_EQ(server.registration(), "");
+    auto idle = Connect();
+    ASSERT_NE(idle, nullptr);
+    FileDescriptor silent = Raw();
+    FileDescriptor half = Raw();
+    SendAll(half.get(), std::string("\x00\x00\x10\x00\x03", 5));  // 4096 bytes announced, 1 sent
+    EXPECT_TRUE(ServerHangsUp(silent.get()));
+    EXPECT_TRUE(ServerHangsUp(half.get()));
+    EXPECT_EQ(idle->Request("Locked"), "Fixed") << idle->LastError();
+}
+
+// A transaction that lets pending work through (the engine between words) served every
+// other client's transactions inside it, so it waited for all of them: ten clients
+// busy with long texts held one poke for seconds. Only a few may begin inside it now; the
+// others wait for it, and every one of them is answered.
+TEST_F(SocketDdeTest, FewTransactionsBeginInsideOneThatLetsWorkThrough)
+{
+    ServerThread server(Folder());
+    ASSERT_EQ(server.registration(), "");
+    std::atomic<bool> done{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> others;
+    for (int i = 0; i < 6; ++i) {
+        others.emplace_back([&, i] {
+            auto conversation = Connect();
+            ASSERT_NE(conversation, nullptr);
+            const std::string mine = "other " + std::to_string(i);
+            while (!done) {
+                ASSERT_TRUE(conversation->Poke("Echo", mine)) << conversation->LastError();
+                ++answered;
+            }
+        });
+    }
+    ASSERT_TRUE(Eventually([&] { return answered > 12; })) << "the others never got going";
+    auto busy = Connect();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(busy->Poke("Busy", "")) << busy->LastError();
+    const int after_busy = answered;
+    EXPECT_TRUE(Eventually([&] { return answered > after_busy + 12; })) << "the others were not served after it";
+    done = true;
+    for (std::thread& t : others) t.join();
+    EXPECT_GE(server.begun_inside_busy(), 1) << "others are still served inside it";
+    EXPECT_LE(server.begun_inside_busy(), 2) << "the default allows two";
 }
 
 TEST_F(SocketDdeTest, ALiveServerKeepsItsNameAndALeftOverSocketIsTakenOver)

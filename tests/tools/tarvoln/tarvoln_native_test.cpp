@@ -74,11 +74,17 @@ protected:
     std::filesystem::path StatusFile() const { return dir_.Path() / "config" / "tarvolino" / "TARVOLN.INI"; }
     std::filesystem::path Errors(pid_t pid) const { return dir_.Path() / ("tarvoln-" + std::to_string(pid) + ".err"); }
 
-    std::vector<std::string> Environment() const
+    // How a program is started beside its arguments.
+    struct Launch {
+        std::string runtime = "run";  // its XDG_RUNTIME_DIR below the test's folder
+        bool closedStderr = false;    // standard error a pipe that nobody reads
+    };
+
+    std::vector<std::string> Environment(const std::string& runtime = "run") const
     {
         const std::string d = dir_.Path().string();
         return {"HOME=" + d + "/home",
-                "XDG_RUNTIME_DIR=" + d + "/run",
+                "XDG_RUNTIME_DIR=" + d + "/" + runtime,
                 "XDG_CONFIG_HOME=" + d + "/config",
                 "XDG_CACHE_HOME=" + d + "/cache",
                 "LC_ALL=de_DE.UTF-8",
@@ -86,12 +92,14 @@ protected:
     }
 
     // Starts tarvoln with `arguments`; its standard error goes to Errors(pid).
-    pid_t Start(std::vector<std::string> arguments = {})
+    pid_t Start(std::vector<std::string> arguments = {}) { return Start(std::move(arguments), Launch()); }
+    pid_t Start(std::vector<std::string> arguments, const Launch& how)
     {
         const std::string program = test_paths::Build("tarvoln");
         EXPECT_TRUE(std::filesystem::exists(program)) << "build tarvoln first";
         arguments.insert(arguments.begin(), program);
-        const std::vector<std::string> environment = Environment();
+        std::filesystem::create_directories(dir_.Path() / how.runtime);
+        const std::vector<std::string> environment = Environment(how.runtime);
         const std::string errors = (dir_.Path() / "starting.err").string();
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -106,6 +114,11 @@ protected:
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(err, 2);
+            int unread[2];
+            if (how.closedStderr && ::pipe(unread) == 0) {
+                ::close(unread[0]);
+                ::dup2(unread[1], 2);
+            }
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
@@ -139,6 +152,19 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + kStartBound;
         while (std::chrono::steady_clock::now() < deadline) {
             if (Status("DDEStatus") == "OK") return true;
+            if (::waitpid(pid, nullptr, WNOHANG) != 0) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    // Waits until the service answers a request; false when the program ended or never did.
+    // Unlike "DDEStatus", which a killed program leaves behind, only a live one answers.
+    bool WaitUntilAnswering(pid_t pid)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kStartBound;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Tool("request Topics").status == 0) return true;
             if (::waitpid(pid, nullptr, WNOHANG) != 0) return false;
             std::this_thread::sleep_for(20ms);
         }
@@ -272,11 +298,15 @@ TEST_F(TarvolnNativeTest, TheStatusFileTransportAnswersMessagesByTitle)
     EndWith(pid, SIGTERM);
 }
 
-// SIGTERM and SIGINT end the program as "Beenden" does, without the question even with a
-// session open: "Runs" and "DDEStatus" emptied, the socket gone.
+// SIGTERM, SIGINT, SIGHUP (its terminal closed) and SIGUSR1 end the program as "Beenden"
+// does, without the question even with a session open: "Runs" and "DDEStatus" emptied,
+// the socket gone. SIGHUP and SIGUSR1 killed it, leaving "Runs=1", "DDEStatus=OK" and
+// the socket behind.
 TEST_F(TarvolnNativeTest, SignalsEndItAsBeendenDoes)
 {
-    for (int signal : {SIGTERM, SIGINT}) {
+    const std::filesystem::path socket = dir_.Path() / "run" / "tarvolino" / "tarvoln.dde";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) {
+        SCOPED_TRACE(::strsignal(signal));
         const pid_t pid = StartServing();
         EXPECT_EQ(Status("Runs"), "1");
         const Run run = Tool("poke Filter 'opensession(Open,0)' request Filter");
@@ -284,7 +314,100 @@ TEST_F(TarvolnNativeTest, SignalsEndItAsBeendenDoes)
         EndWith(pid, signal);
         EXPECT_EQ(Status("Runs"), "");
         EXPECT_EQ(Status("DDEStatus"), "");
+        EXPECT_FALSE(std::filesystem::exists(socket));
         EXPECT_EQ(Tool("request Filter").status, 1);
+    }
+}
+
+// A standard error whose reader is gone (tarvoln 2>&1 | head -1) killed the program with
+// SIGPIPE at its first line, or in the middle of a transaction that reports on it.
+TEST_F(TarvolnNativeTest, AClosedStandardErrorDoesNotEndIt)
+{
+    const pid_t pid = Start({}, Launch{"run", true});
+    ASSERT_TRUE(WaitUntilAnswering(pid)) << "tarvoln did not come up";
+    const Run run = Tool("poke Filter 'opensession(Pipe,0)' poke Filter 'transfertext:100 DM' "
+                         "poke Filter 'findnextchange(0)' poke Filter 'confirmchange(0,1)' request Filter");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("[YES;", 0), 0u) << run.out;
+    EndWith(pid, SIGTERM);
+}
+
+// A program killed outright leaves its socket and "DDEStatus=OK" behind; the next start
+// replaces the socket and serves.
+TEST_F(TarvolnNativeTest, ASocketLeftByAKilledProgramIsReplaced)
+{
+    const pid_t killed = StartServing();
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ASSERT_TRUE(WaitForExit(killed).has_value());
+    ASSERT_TRUE(std::filesystem::exists(dir_.Path() / "run" / "tarvolino" / "tarvoln.dde"));
+    const pid_t next = Start();
+    ASSERT_TRUE(WaitUntilAnswering(next)) << ErrorsOf(next);
+    EXPECT_EQ(Tool("request Topics").out, "Calculator\r\nFilter\r\nSettings\r\n");
+    EndWith(next, SIGTERM);
+}
+
+// One program owns the settings folder: a second start that cannot ask the first (stopped
+// with Ctrl+Z) or does not see its socket (another XDG_RUNTIME_DIR, as in an ssh or cron
+// session) says so, ends with status 1 and writes nothing. Before, it ran the whole
+// start-up and emptied "Runs" and "DDEStatus" of the first on its way out, or served
+// beside it on the same settings.
+TEST_F(TarvolnNativeTest, ASecondInstanceNeverTouchesTheFirstOnesState)
+{
+    const std::filesystem::path registry = dir_.Path() / "config" / "tarvolino" / "registry.reg";
+    struct Case {
+        const char* what;
+        bool stopFirst;
+        const char* runtime;
+    } cases[] = {{"first stopped", true, "run"}, {"another runtime folder", false, "run-ssh"}};
+    const pid_t first = StartServing();
+    // Served after the start-up's settings were saved.
+    ASSERT_EQ(Tool("request Topics").status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string status_before = Slurp(StatusFile()), registry_before = Slurp(registry);
+        if (c.stopFirst) {
+            ASSERT_EQ(::kill(first, SIGSTOP), 0);
+        }
+        const pid_t second = Start({}, Launch{c.runtime, false});
+        const std::optional<int> exit = WaitForExit(second);
+        if (c.stopFirst) ::kill(first, SIGCONT);
+        ASSERT_TRUE(exit.has_value()) << "the second instance did not end";
+        EXPECT_EQ(*exit, 1);
+        EXPECT_NE(ErrorsOf(second).find("Tarvolino l\xC3\xA4uft bereits."), std::string::npos) << ErrorsOf(second);
+        EXPECT_EQ(Slurp(StatusFile()), status_before);
+        EXPECT_EQ(Slurp(registry), registry_before);
+        const Run run = Tool("poke Filter TestConnection request Filter");
+        EXPECT_EQ(run.out, "[OK]\r\n") << run.err;
+    }
+    EXPECT_EQ(Status("Runs"), "1");
+    EXPECT_EQ(Status("DDEStatus"), "OK");
+    EndWith(first, SIGTERM);
+}
+
+// The settings folder carries the file transport's document text and the settings: it is
+// the owner's only, also when an older version left it open.
+TEST_F(TarvolnNativeTest, TheStateFilesAreTheOwnersOnly)
+{
+    const std::filesystem::path folder = dir_.Path() / "config" / "tarvolino";
+    namespace fs = std::filesystem;
+    for (bool left_open : {false, true}) {
+        SCOPED_TRACE(left_open ? "left open" : "new");
+        fs::remove_all(folder);
+        if (left_open) {
+            fs::create_directories(folder);
+            fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+            std::ofstream(folder / "TARVOLN.INI") << "[General]\r\n";
+            fs::permissions(folder / "TARVOLN.INI", fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read | fs::perms::others_read);
+        }
+        const pid_t pid = StartServing();
+        ASSERT_EQ(Tool("request Topics").status, 0);
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+        for (const char* file : {"TARVOLN.INI", "registry.reg"}) {
+            EXPECT_EQ(fs::status(folder / file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+        }
+        EndWith(pid, SIGTERM);
     }
 }
 
@@ -319,6 +442,43 @@ TEST_F(TarvolnNativeTest, BadClientsDoNotHarmTheServer)
     const Run run = Tool("poke Filter TestConnection request Filter");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "[OK]\r\n");
+    EndWith(pid, SIGTERM);
+}
+
+// From the 65th connection on, clients were accepted and closed without a word: a few
+// idle connections locked everybody out. Idle ones now give way to a new client.
+TEST_F(TarvolnNativeTest, SeventyIdleConnectionsLockNobodyOut)
+{
+    const pid_t pid = StartServing();
+    const std::filesystem::path socket = dir_.Path() / "run" / "tarvolino" / "tarvoln.dde";
+    std::vector<int> idle;
+    for (int i = 0; i < 70; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << i;
+    }
+    const Run run = Tool("request Topics");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Calculator\r\nFilter\r\nSettings\r\n");
+    for (int fd : idle) ::close(fd);
+    EndWith(pid, SIGTERM);
+}
+
+// The line on standard error for a constant of a spreadsheet formula showed the formula
+// before the change; it shows the formula as "Ja" leaves it.
+TEST_F(TarvolnNativeTest, AFormulasLineShowsTheFormulaAfterTheChange)
+{
+    const pid_t pid = StartServing();
+    const Run run = Tool("poke Filter 'opensession(Excel,0)' poke Filter 'transfertext:=5+10' "
+                         "poke Filter 'convertexcelformula(0,3,0)' request Filter");
+    EXPECT_EQ(run.out, "[=2,56+5,11]\r\n") << run.err;
+    const std::string errors = ErrorsOf(pid);
+    EXPECT_NE(errors.find("\"=5+10\" -> \"=2,56+10\": Ja\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\"=5+10\" -> \"=2,56+5,11\": Ja\n"), std::string::npos) << errors;
     EndWith(pid, SIGTERM);
 }
 
