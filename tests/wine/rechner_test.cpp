@@ -183,7 +183,7 @@ TEST_F(RechnerTest, EveryColumnACustomCurrencyAndAnAmountSet)
     s.CustomCurrency1Rate = "1,5";
     s.CalculatorLine[currency::CUS1] = true;
     configuration_.ApplySettings();
-    form_->WertSetzen(currency::EUR, true, 1234.56);
+    form_->WertSetzen(currency::EUR, true, *Decimal::Parse("1234.56"));
     Pump([] { return false; }, 300);
     EXPECT_EQ(WindowText(Field(currency::CUS1)), L"1851,84");
     EXPECT_EQ(WindowText(PeerWindow(*form_->Namen[1])), L"\u00F6sterreichische Schilling");
