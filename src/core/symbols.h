@@ -101,6 +101,10 @@ public:
     // The first definition in list order 0..14 whose Symbol equals the text (byte for byte
     // when case sensitive, else after LowerCaseLatin1 of both). No allocation once indexed.
     TSymbolMatch FindSymbol(std::string_view text) const;
+    // For a run of look-ups while the lists stay as they are: the index brought up to date
+    // once, then FindIndexed without that check (a look at all fifteen lists each time).
+    void PrepareIndex() const;
+    TSymbolMatch FindIndexed(std::string_view text) const;
 
     bool operator==(const TSymbolLists& other) const { return lists_ == other.lists_; }
 
@@ -125,6 +129,10 @@ private:
     std::array<TSymbolList, kSymbolListCount> lists_;
     // Keyed by the lower-cased symbol; entries in list order.
     mutable std::unordered_map<std::string, std::vector<Entry>, FoldedHash, FoldedEqual> index_;
+    // Lengths (bit 63: 63 or more) of the symbols by their folded first and by their folded
+    // last character: most texts asked for are no symbol and end here, unhashed.
+    mutable std::array<std::uint64_t, 256> lengths_by_first_{};
+    mutable std::array<std::uint64_t, 256> lengths_by_last_{};
     mutable std::array<std::uint64_t, kSymbolListCount> indexed_versions_{};
     mutable bool indexed_ = false;
 };
