@@ -197,12 +197,12 @@ bool TTextConverter::Convert(TTextWindow& text, const TConvertOptions& options, 
                 amount.Pieces.AusgabeBetrag = std::string(piece_text.substr(found.Start, amount.Length));
                 amount.Applied = amount.Offset >= applied_until;
             } else {
-                const TConfirmResult confirmed = engine_.ConfirmChange(handle_, session, options.Ask);
+                TConfirmResult confirmed = engine_.ConfirmChange(handle_, session, options.Ask);
                 if (confirmed.Status >= 2) {
                     cancelled = true;
                     break;
                 }
-                amount.Pieces = confirmed.Pieces;
+                amount.Pieces = std::move(confirmed.Pieces);
                 // Overlapping ranges cannot both be replaced; the engine reports none.
                 amount.Applied = confirmed.Status == 1 && amount.Offset >= applied_until;
             }
