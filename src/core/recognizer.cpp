@@ -71,7 +71,7 @@ bool IsDayAndMonth(std::string_view core, std::string_view tail) noexcept
 std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) const
 {
     // A stored item ",A19" defines an empty symbol; nothing written is that symbol.
-    if (text.empty()) return std::nullopt;
+    if (text.empty() || !lists_.MayBeSymbol(text)) return std::nullopt;
     const TSymbolMatch match = lists_.FindIndexed(text);
     if (match.Definition == nullptr) return std::nullopt;
     const TCurrencySymbol& d = *match.Definition;

@@ -2,7 +2,6 @@
 
 #include "i18n/text_utils.h"
 
-#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -132,11 +131,6 @@ const std::array<unsigned char, 256>& FoldTable() noexcept
     return table;
 }
 
-std::uint64_t LengthBit(std::size_t length) noexcept
-{
-    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
-}
-
 }  // namespace
 
 std::size_t TSymbolLists::FoldedHash::operator()(std::string_view text) const noexcept
@@ -178,7 +172,8 @@ void TSymbolLists::RebuildIndex() const
     index_.clear();
     lengths_by_first_.fill(0);
     lengths_by_last_.fill(0);
-    const std::array<unsigned char, 256>& fold = FoldTable();
+    fold_ = FoldTable();
+    const std::array<unsigned char, 256>& fold = fold_;
     for (std::size_t l = 0; l < kSymbolListCount; ++l) {
         const TSymbolList& list = lists_[l];
         for (std::size_t p = 0; p < list.Count(); ++p) {
@@ -210,13 +205,7 @@ void TSymbolLists::PrepareIndex() const
 TSymbolMatch TSymbolLists::FindIndexed(std::string_view text) const
 {
     assert(!IndexStale() && "PrepareIndex before FindIndexed");
-    if (!text.empty()) {
-        const std::array<unsigned char, 256>& fold = FoldTable();
-        const std::uint64_t bit = LengthBit(text.size());
-        if ((lengths_by_first_[fold[static_cast<unsigned char>(text.front())]] & bit) == 0 ||
-            (lengths_by_last_[fold[static_cast<unsigned char>(text.back())]] & bit) == 0)
-            return {};
-    }
+    if (!MayBeSymbol(text)) return {};
     const auto found = index_.find(text);
     if (found == index_.end()) return {};
     for (const Entry& entry : found->second) {

@@ -10,9 +10,9 @@ namespace {
 
 constexpr TCharSet BreakAfterSet{33, 34, 37, 40, 41, 43, 47, 58, 59, 60, 61, 62, 63, 91, 93, 123, 125, 167, 176};
 constexpr TCharSet BreakBeforeSet = BreakAfterSet | TCharSet::Range(0, 32);
+static_assert((BreakAfterSet | BreakBeforeSet) == BreakBeforeSet, "the splitter relies on it");
 
 // The splitter's view of each byte, one table look-up a byte instead of two set tests.
-// kBreakAfter is kBreakBefore's bit shifted once to the left.
 enum : std::uint8_t { kBreakBefore = 1, kBreakAfter = 2, kDigit = 4, kSpace = 8 };
 constexpr std::array<std::uint8_t, 256> ByteClasses = [] {
     std::array<std::uint8_t, 256> classes{};
@@ -96,15 +96,15 @@ void TTokenBuffer::Split(std::string_view text)
         while (p < end && (ByteClasses[*p] & kSpace) != 0) ++p;
         if (p >= end || *p == 0) break;
         const unsigned char* const start = p;
-        std::uint8_t seen = ByteClasses[*p];
-        std::uint8_t previous = seen;
-        // A word ends before a character that breaks before it or after one that breaks
-        // after it: one test of both bits, the previous character's shifted onto the other.
-        for (++p; p < end; ++p) {
-            const std::uint8_t k = ByteClasses[*p];
-            if (((k | (previous >> 1)) & kBreakBefore) != 0) break;
-            seen |= k;
-            previous = k;
+        std::uint8_t seen = ByteClasses[*p++];
+        // Every character that breaks after it breaks before it too: inside a word only
+        // the next character's own class decides.
+        if ((seen & kBreakAfter) == 0) {
+            for (; p < end; ++p) {
+                const std::uint8_t k = ByteClasses[*p];
+                if ((k & kBreakBefore) != 0) break;
+                seen |= k;
+            }
         }
         starts_[n] = static_cast<std::uint16_t>(start - begin);
         lengths_[n] = static_cast<std::uint16_t>(p - start);
