@@ -1,7 +1,9 @@
 #!/bin/sh
 # The whole tarvoln-convert process against `wc -w` on the same generated German business
 # text, run side by side (best of several alternating runs each); prints the throughput of
-# both and their ratio. The tool runs with the default settings (a fresh settings folder).
+# both and their ratio; then the tool's peak resident size on that text and on one of 100 MB
+# (the same text over and over), from a file and from a pipe. The tool runs with the default
+# settings (a fresh settings folder). The resident size needs GNU time (/usr/bin/time).
 # Usage: bench/convert-speed.sh TOOL [MEGABYTES] [RUNS]
 set -eu
 tool=${1:?usage: convert-speed.sh TOOL [MEGABYTES] [RUNS]}
@@ -96,3 +98,28 @@ awk -v size="$size" -v w="$wc_time" -v t="$tool_time" -v wcpu="$wc_cpu" -v tcpu=
     printf "tarvoln-convert: %8.1f MB/s %7.3f s  %8.1f MB/s %7.3f s\n", mb / t, t, mb / tcpu, tcpu
     printf "ratio:           %8.3f (1/%.1f)       %8.3f (1/%.1f)\n", w / t, t / w, wcpu / tcpu, tcpu / wcpu
 }'
+
+# peak file|pipe TEXT: the tool's peak resident size in MB for one run on TEXT
+peak() {
+    if [ "$1" = file ]; then
+        /usr/bin/time -f %M -o "$work/peak" "$tool" "$2" > /dev/null
+    else
+        cat "$2" | /usr/bin/time -f %M -o "$work/peak" "$tool" > /dev/null
+    fi
+    awk '{ printf "%.1f", $1 / 1024 }' "$work/peak"
+}
+if [ -x /usr/bin/time ]; then
+    copies=$(( (100 * 1048576 + size - 1) / size ))
+    i=0
+    while [ "$i" -lt "$copies" ]; do
+        cat "$work/text.txt"
+        i=$((i + 1))
+    done > "$work/large.txt"
+    large=$(wc -c < "$work/large.txt")
+    printf "peak resident:   %.0f MB text: %s MB from a file, %s MB from a pipe\n" "$(awk -v s="$size" 'BEGIN { print s / 1048576 }')" \
+        "$(peak file "$work/text.txt")" "$(peak pipe "$work/text.txt")"
+    printf "                 %.0f MB text: %s MB from a file, %s MB from a pipe\n" "$(awk -v s="$large" 'BEGIN { print s / 1048576 }')" \
+        "$(peak file "$work/large.txt")" "$(peak pipe "$work/large.txt")"
+else
+    echo "peak resident:   not measured (needs GNU time as /usr/bin/time)"
+fi

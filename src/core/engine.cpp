@@ -105,7 +105,7 @@ bool TConversionEngine::ExamineToken(TSession& session, std::size_t index)
     const std::string_view word = session.Words.GetWord(index);
     if (word.empty() || word.size() > MaxExaminedWordLength) return false;
     // Every amount has a digit; most words have none and need no further look.
-    if (std::none_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (session.Words.NextWordWithDigit(index) != index) {
         change.SymbolFound = false;
         change.Decimals = 0;
         return false;
@@ -146,6 +146,14 @@ TFoundChange TConversionEngine::FindNextChange(std::int32_t handle, int session)
     // after it, and a word examined across a new transfer is not counted.
     while (StillOpen(session, s) && s->NextWord < s->Words.WordCount()) {
         const std::uint64_t generation = s->Generation;
+        // Words without a digit hold no amount: passed over in one sweep, the last of them
+        // examined alone for the state it leaves.
+        const std::size_t candidate = s->Words.NextWordWithDigit(s->NextWord);
+        if (candidate > s->NextWord) {
+            ExamineToken(*s, candidate - 1);
+            s->NextWord = static_cast<std::uint16_t>(candidate);
+            continue;
+        }
         const std::size_t index = s->NextWord;
         services_.ProcessMessages();
         if (!StillOpen(session, s) || s->Generation != generation) continue;

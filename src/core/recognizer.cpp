@@ -71,8 +71,8 @@ bool IsDayAndMonth(std::string_view core, std::string_view tail) noexcept
 std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) const
 {
     // A stored item ",A19" defines an empty symbol; nothing written is that symbol.
-    if (text.empty()) return std::nullopt;
-    const TSymbolMatch match = lists_.FindSymbol(text);
+    if (text.empty() || !lists_.MayBeSymbol(text)) return std::nullopt;
+    const TSymbolMatch match = lists_.FindIndexed(text);
     if (match.Definition == nullptr) return std::nullopt;
     const TCurrencySymbol& d = *match.Definition;
     return TSymbolTraits{match.List, d.AfterAmount, d.BeforeAmount, d.NoSpace, d.Dot};

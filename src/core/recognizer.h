@@ -38,7 +38,8 @@ public:
 // FindSymbol of the configured symbol lists.
 class TSymbolListsFinder final : public TSymbolFinder {
 public:
-    explicit TSymbolListsFinder(const TSymbolLists& lists) noexcept : lists_(lists) {}
+    // The lists must stay as they are while the finder lives.
+    explicit TSymbolListsFinder(const TSymbolLists& lists) : lists_(lists) { lists_.PrepareIndex(); }
     std::optional<TSymbolTraits> Find(std::string_view text) const override;
 
 private:

@@ -170,10 +170,19 @@ bool TSymbolLists::IndexStale() const noexcept
 void TSymbolLists::RebuildIndex() const
 {
     index_.clear();
+    lengths_by_first_.fill(0);
+    lengths_by_last_.fill(0);
+    fold_ = FoldTable();
+    const std::array<unsigned char, 256>& fold = fold_;
     for (std::size_t l = 0; l < kSymbolListCount; ++l) {
         const TSymbolList& list = lists_[l];
         for (std::size_t p = 0; p < list.Count(); ++p) {
             const TCurrencySymbol& symbol = list[p];
+            if (!symbol.Symbol.empty()) {
+                const std::uint64_t bit = LengthBit(symbol.Symbol.size());
+                lengths_by_first_[fold[static_cast<unsigned char>(symbol.Symbol.front())]] |= bit;
+                lengths_by_last_[fold[static_cast<unsigned char>(symbol.Symbol.back())]] |= bit;
+            }
             index_[LowerCaseLatin1(symbol.Symbol)].push_back(
                 Entry{static_cast<std::uint8_t>(l), static_cast<std::uint32_t>(p), symbol.CaseSensitive});
         }
@@ -184,7 +193,19 @@ void TSymbolLists::RebuildIndex() const
 
 TSymbolMatch TSymbolLists::FindSymbol(std::string_view text) const
 {
+    PrepareIndex();
+    return FindIndexed(text);
+}
+
+void TSymbolLists::PrepareIndex() const
+{
     if (IndexStale()) RebuildIndex();
+}
+
+TSymbolMatch TSymbolLists::FindIndexed(std::string_view text) const
+{
+    assert(!IndexStale() && "PrepareIndex before FindIndexed");
+    if (!MayBeSymbol(text)) return {};
     const auto found = index_.find(text);
     if (found == index_.end()) return {};
     for (const Entry& entry : found->second) {

@@ -101,6 +101,19 @@ public:
     // The first definition in list order 0..14 whose Symbol equals the text (byte for byte
     // when case sensitive, else after LowerCaseLatin1 of both). No allocation once indexed.
     TSymbolMatch FindSymbol(std::string_view text) const;
+    // For a run of look-ups while the lists stay as they are: the index brought up to date
+    // once, then FindIndexed without that check (a look at all fifteen lists each time).
+    void PrepareIndex() const;
+    TSymbolMatch FindIndexed(std::string_view text) const;
+    // After PrepareIndex: false when no symbol can equal the text, by its length and its
+    // first and last character. Most texts asked for end here, unhashed.
+    bool MayBeSymbol(std::string_view text) const noexcept
+    {
+        if (text.empty()) return true;
+        const std::uint64_t bit = LengthBit(text.size());
+        return (lengths_by_first_[fold_[static_cast<unsigned char>(text.front())]] & bit) != 0 &&
+               (lengths_by_last_[fold_[static_cast<unsigned char>(text.back())]] & bit) != 0;
+    }
 
     bool operator==(const TSymbolLists& other) const { return lists_ == other.lists_; }
 
@@ -119,12 +132,21 @@ private:
         bool operator()(std::string_view a, std::string_view b) const noexcept;
     };
 
+    static constexpr std::uint64_t LengthBit(std::size_t length) noexcept
+    {
+        return std::uint64_t{1} << (length < 63 ? length : 63);
+    }
     bool IndexStale() const noexcept;
     void RebuildIndex() const;
 
     std::array<TSymbolList, kSymbolListCount> lists_;
     // Keyed by the lower-cased symbol; entries in list order.
     mutable std::unordered_map<std::string, std::vector<Entry>, FoldedHash, FoldedEqual> index_;
+    // Lengths (bit 63: 63 or more) of the symbols by their folded first and by their folded
+    // last character, and the folding (LowerCaseLatin1) of every byte.
+    mutable std::array<unsigned char, 256> fold_{};
+    mutable std::array<std::uint64_t, 256> lengths_by_first_{};
+    mutable std::array<std::uint64_t, 256> lengths_by_last_{};
     mutable std::array<std::uint64_t, kSymbolListCount> indexed_versions_{};
     mutable bool indexed_ = false;
 };

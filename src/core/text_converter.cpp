@@ -3,6 +3,16 @@
 #include <algorithm>
 
 namespace tarvolino {
+namespace {
+
+// Whether a word ends before text[p] (p > 0).
+bool IsWordBoundary(std::string_view text, std::size_t p) noexcept
+{
+    return IsBreakBefore(static_cast<unsigned char>(text[p])) || IsBreakAfter(static_cast<unsigned char>(text[p - 1]));
+}
+
+}  // namespace
+
 THeadlessConfirmation::THeadlessConfirmation(std::function<const TSettings&()> settings, TAsker asker)
     : settings_(std::move(settings)), asker_(std::move(asker))
 {}
@@ -38,10 +48,7 @@ TPieceEnd TTextConverter::PieceEnd(std::string_view text, std::size_t from, std:
     if (end < window.size() || limit == text.size()) return {from + end, true};
 
     // Cut between the last two words that fit.
-    auto boundary = [&](std::size_t p) {
-        return IsBreakBefore(static_cast<unsigned char>(text[p])) ||
-               IsBreakAfter(static_cast<unsigned char>(text[p - 1]));
-    };
+    auto boundary = [&](std::size_t p) { return IsWordBoundary(text, p); };
     for (std::size_t p = limit; p > from; --p)
         if (boundary(p)) return {p, false};
     // One word longer than a piece: passed over whole when it is too long for the engine.
@@ -68,9 +75,42 @@ TTextConversion TTextConverter::Convert(std::string_view text, const TConvertOpt
 
 bool TTextConverter::Convert(std::string_view text, const TConvertOptions& options, const TAmountSink& sink)
 {
+    TTextWindow window(text);
+    return Convert(window, options, sink, nullptr);
+}
+
+namespace {
+
+// Closes the session however the run ends.
+class TSessionGuard {
+public:
+    TSessionGuard(TConversionEngine& engine, std::int32_t handle, int session) noexcept
+        : engine_(engine), handle_(handle), session_(session)
+    {}
+    ~TSessionGuard() { engine_.CloseSession(handle_, session_); }
+    TSessionGuard(const TSessionGuard&) = delete;
+    TSessionGuard& operator=(const TSessionGuard&) = delete;
+
+private:
+    TConversionEngine& engine_;
+    std::int32_t handle_;
+    int session_;
+};
+
+}  // namespace
+
+bool TTextConverter::Convert(TTextWindow& text, const TConvertOptions& options, const TAmountSink& sink,
+                             const TSettledSink& settled)
+{
     bool cancelled = false;
     const int session = engine_.OpenSession(handle_, "tarvoln-convert", false);
     if (session < 0) return true;
+    const TSessionGuard guard(engine_, handle_, session);
+    auto release = [&](std::size_t until) {
+        if (until <= text.Base()) return;
+        if (settled) settled(until);
+        text.Release(until);
+    };
     // A number's symbols lie at most three words before or after it. A piece cut in the
     // middle of a paragraph settles only the numbers with all three words after them in
     // it; the next piece begins after the last amount found, or three words before the
@@ -85,41 +125,65 @@ bool TTextConverter::Convert(std::string_view text, const TConvertOptions& optio
     // copying. The budget follows the length of the words seen.
     std::size_t budget = 16384;
     while (!cancelled) {
-        while (from < text.size() && static_cast<unsigned char>(text[from]) <= 32) ++from;
-        if (from >= text.size()) break;
-        const TPieceEnd piece = PieceEnd(text, from, budget);
-        if (piece.End - from > TTokenBuffer::MaxTextLength) {
-            from = piece.End;  // one word too long to hold an amount
+        while (text.Reach(from + 1) && static_cast<unsigned char>(text.Slice(from, from + 1)[0]) <= 32) ++from;
+        if (from >= text.End()) break;
+        release(from);
+        // Read on until the piece's end is certain: it ends before the text read so far (at
+        // an empty line, a NUL or a cut between words), or the text has ended, or more is
+        // read than the engine takes (then a word reaching the end is too long for it). A
+        // pipe's paragraph is converted while the next one is being written.
+        std::string_view held;
+        TPieceEnd piece;
+        for (;;) {
+            held = text.Slice(from, text.End());
+            piece = PieceEnd(held, 0, budget);
+            if (text.Ended() || held.size() > TTokenBuffer::MaxTextLength || piece.End < held.size()) break;
+            text.Reach(text.End() + 1);
+        }
+        if (piece.End > TTokenBuffer::MaxTextLength) {
+            // One word too long to hold an amount, passed over without holding it whole.
+            std::size_t p = from + piece.End;
+            while (p == text.End() && text.Reach(p + 1)) {
+                release(p - 1);  // the last character read decides the boundary with the next
+                const std::string_view rest = text.Slice(p - 1, text.End());
+                std::size_t q = 1;
+                while (q < rest.size() && !IsWordBoundary(rest, q)) ++q;
+                p += q - 1;
+            }
+            from = p;
             skip = 0;
             continue;
         }
-        engine_.TransferText(handle_, session, text.substr(from, piece.End - from));
+        const std::string_view piece_text = held.substr(0, piece.End);
+        engine_.TransferText(handle_, session, piece_text);
         if (skip > 0) engine_.SkipWords(handle_, session, skip);
         const TTokenBuffer& words = *engine_.Words(session);
         const std::size_t count = words.WordCount();
         const std::size_t words_end = count == 0 ? 0 : words.WordStart(count - 1) + words.WordLength(count - 1);
         bool complete = piece.Complete;
         if (count == TTokenBuffer::MaxWords) {
-            std::size_t p = from + words_end;
-            while (p < piece.End && static_cast<unsigned char>(text[p]) <= 32 && text[p] != '\0') ++p;
-            if (p < piece.End && text[p] != '\0') complete = false;
+            std::size_t p = words_end;
+            while (p < piece_text.size() && static_cast<unsigned char>(piece_text[p]) <= 32 && piece_text[p] != '\0')
+                ++p;
+            if (p < piece_text.size() && piece_text[p] != '\0') complete = false;
             budget = words_end + words_end / 4 + 64;
         } else if (!complete) {
             budget *= 2;
         }
-        std::size_t settled = count;
+        std::size_t settled_words = count;
         std::size_t next_word = count;
         if (!complete) {
             std::size_t after_barrier = 0;
             for (std::size_t i = 0; i < count; ++i)
                 if (words.WordLength(i) > kLongestSymbol) after_barrier = i + 1;
-            settled = std::max(count > kContext ? count - kContext : 0, after_barrier);
-            next_word = std::max({settled > kContext ? settled - kContext : 0, after_barrier, std::size_t{1}});
+            settled_words = std::max(count > kContext ? count - kContext : 0, after_barrier);
+            next_word =
+                std::max({settled_words > kContext ? settled_words - kContext : 0, after_barrier, std::size_t{1}});
         }
 
         for (;;) {
             const TFoundChange found = engine_.FindNextChange(handle_, session);
-            if (found.Found == 0 || found.Word >= settled) break;
+            if (found.Found == 0 || found.Word >= settled_words) break;
             std::size_t last = found.Word;
             while (last + 1 < count && words.WordStart(last + 1) < found.End) ++last;
             next_word = std::max(next_word, last + 1);
@@ -130,15 +194,15 @@ bool TTextConverter::Convert(std::string_view text, const TConvertOptions& optio
             amount.Currency = found.Currency;
             amount.Value = found.Value;
             if (found.Currency == options.KeepCurrency) {
-                amount.Pieces.AusgabeBetrag = std::string(text.substr(amount.Offset, amount.Length));
+                amount.Pieces.AusgabeBetrag = std::string(piece_text.substr(found.Start, amount.Length));
                 amount.Applied = amount.Offset >= applied_until;
             } else {
-                const TConfirmResult confirmed = engine_.ConfirmChange(handle_, session, options.Ask);
+                TConfirmResult confirmed = engine_.ConfirmChange(handle_, session, options.Ask);
                 if (confirmed.Status >= 2) {
                     cancelled = true;
                     break;
                 }
-                amount.Pieces = confirmed.Pieces;
+                amount.Pieces = std::move(confirmed.Pieces);
                 // Overlapping ranges cannot both be replaced; the engine reports none.
                 amount.Applied = confirmed.Status == 1 && amount.Offset >= applied_until;
             }
@@ -146,14 +210,13 @@ bool TTextConverter::Convert(std::string_view text, const TConvertOptions& optio
             sink(std::move(amount));
         }
         if (next_word >= count) {
-            from = complete ? piece.End : from + words_end;
+            from = complete ? from + piece.End : from + words_end;
             skip = 0;
         } else {
-            skip = settled > next_word ? settled - next_word : 0;
+            skip = settled_words > next_word ? settled_words - next_word : 0;
             from += words.WordStart(next_word);
         }
     }
-    engine_.CloseSession(handle_, session);
     return cancelled;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/confirmation.h"
 #include "core/engine.h"
+#include "core/text_window.h"
 
 namespace tarvolino {
 
@@ -79,6 +80,12 @@ public:
     // true when the run was cancelled.
     using TAmountSink = std::function<void(TConvertedAmount&&)>;
     bool Convert(std::string_view text, const TConvertOptions& options, const TAmountSink& sink);
+    // The same over a text read as it is needed. Before text is released, settled is told
+    // that no amount begins before that offset any more, so the caller can write it out.
+    // The text after a cancel is left unread.
+    using TSettledSink = std::function<void(std::size_t until)>;
+    bool Convert(TTextWindow& text, const TConvertOptions& options, const TAmountSink& sink,
+                 const TSettledSink& settled);
 
     // The piece that begins at from (the start of a word), at most max_length characters
     // long. A single word longer than that is a piece of its own, longer than the limit.

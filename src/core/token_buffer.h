@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,8 @@ public:
 
     // The word's text, whole; empty when the index lies outside the table.
     std::string_view GetWord(std::size_t index) const noexcept;
+    // The first word from index on that holds a digit; WordCount() when none does.
+    std::size_t NextWordWithDigit(std::size_t index) const noexcept;
 
     // Splits a text that lives elsewhere, without copying it; the buffer then holds the
     // word table only (no text), for callers that only need the words' positions.
@@ -42,6 +45,8 @@ private:
     std::size_t word_count_ = 0;
     std::array<std::uint16_t, MaxWords + 1> starts_{};
     std::array<std::uint16_t, MaxWords + 1> lengths_{};
+    // One bit per word: it holds a digit. Every amount has one, most words none.
+    std::array<std::uint64_t, (MaxWords + 63) / 64> with_digit_{};
 };
 
 // Fills the word table from the buffer's text (at most MaxWords words; stops at a NUL).

@@ -41,24 +41,36 @@ std::optional<TDecodedText> DecodeUtf8(std::string_view bytes, TDecodeError* err
     return DecodeUtf8InPlace(std::string(bytes), error);
 }
 
-std::optional<TDecodedText> DecodeUtf8InPlace(std::string bytes, TDecodeError* error)
+namespace {
+
+struct TDecodedRun {
+    std::size_t Read = 0;     // bytes
+    std::size_t Written = 0;  // characters
+    bool Ok = true;
+    std::size_t ErrorAt = 0;  // of the bytes
+};
+
+// Decodes bytes into out, which may be the bytes' own memory: no character takes more
+// bytes in Windows-1252 than in UTF-8, so the text is written behind the reading
+// position. A character cut off at the end stays unread unless the bytes are the last.
+// Kept characters are recorded at offset + their place in out.
+TDecodedRun DecodeRun(std::string_view bytes, char* out, bool last, std::size_t offset,
+                      std::vector<TDecodedText::Kept>& kept)
 {
-    // No character takes more bytes in Windows-1252 than in UTF-8: the text is written
-    // over the bytes it comes from, behind the reading position.
-    TDecodedText decoded;
-    std::string& text = bytes;
+    TDecodedRun run;
     std::size_t written = 0;
     std::size_t i = 0;
     auto fail = [&](std::size_t at) {
-        if (error) error->ByteOffset = at;
-        return std::nullopt;
+        run.Ok = false;
+        run.ErrorAt = at;
+        return run;
     };
     while (i < bytes.size()) {
         // Runs of ASCII, most of any text, stay where they are or move whole.
-        const std::size_t run = AsciiRunEnd(bytes, i);
-        if (written != i) std::memmove(&text[written], &bytes[i], run - i);
-        written += run - i;
-        i = run;
+        const std::size_t ascii = AsciiRunEnd(bytes, i);
+        if (out + written != bytes.data() + i) std::memmove(out + written, bytes.data() + i, ascii - i);
+        written += ascii - i;
+        i = ascii;
         if (i == bytes.size()) break;
         const auto b = static_cast<unsigned char>(bytes[i]);
         std::size_t length;
@@ -75,41 +87,84 @@ std::optional<TDecodedText> DecodeUtf8InPlace(std::string bytes, TDecodeError* e
         } else {
             return fail(i);
         }
-        if (i + length > bytes.size()) return fail(i);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto cont = static_cast<unsigned char>(bytes[i + k]);
-            if ((cont & 0xC0) != 0x80) return fail(i + k);
-            c = (c << 6) | (cont & 0x3F);
-        }
+        const std::size_t available = std::min(length, bytes.size() - i);
+        if (available < length && last) return fail(i);
+        for (std::size_t k = 1; k < available; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return fail(i + k);
+        if (available < length) break;  // completed by the next piece
+        for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
         const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
         if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return fail(i);
         if (const std::optional<char> byte = ByteOf(c)) {
-            text[written] = *byte;
+            out[written] = *byte;
         } else {
-            decoded.KeptCharacters.push_back({written, bytes.substr(i, length)});
-            text[written] = kPlaceholder;
+            kept.push_back({offset + written, std::string(bytes.substr(i, length))});
+            out[written] = kPlaceholder;
         }
         ++written;
         i += length;
     }
-    text.resize(written);
-    decoded.Text = std::move(text);
+    run.Read = i;
+    run.Written = written;
+    return run;
+}
+
+}  // namespace
+
+std::optional<TDecodedText> DecodeUtf8InPlace(std::string bytes, TDecodeError* error)
+{
+    TDecodedText decoded;
+    const TDecodedRun run = DecodeRun(bytes, bytes.data(), true, 0, decoded.KeptCharacters);
+    if (!run.Ok) {
+        if (error) error->ByteOffset = run.ErrorAt;
+        return std::nullopt;
+    }
+    bytes.resize(run.Written);
+    decoded.Text = std::move(bytes);
     return decoded;
+}
+
+bool TUtf8Decoder::Decode(std::string& raw, bool last, std::string& text, TDecodeError* error)
+{
+    const std::size_t old_size = text.size();
+    text.resize(old_size + raw.size());
+    const TDecodedRun run = DecodeRun(raw, text.data() + old_size, last, written_, kept_);
+    text.resize(old_size + run.Written);
+    if (!run.Ok) {
+        if (error) error->ByteOffset = skipped_before + bytes_read_ + run.ErrorAt;
+        return false;
+    }
+    raw.erase(0, run.Read);
+    bytes_read_ += run.Read;
+    written_ += run.Written;
+    return true;
+}
+
+void TUtf8Decoder::ForgetBefore(std::size_t offset)
+{
+    const auto end = std::lower_bound(kept_.begin(), kept_.end(), offset,
+                                      [](const TDecodedText::Kept& k, std::size_t at) { return k.Offset < at; });
+    kept_.erase(kept_.begin(), end);
 }
 
 void AppendUtf8Span(const TDecodedText& decoded, std::size_t from, std::size_t to, std::string& out)
 {
-    const auto& kept = decoded.KeptCharacters;
-    auto next = std::lower_bound(kept.begin(), kept.end(), from,
-                                 [](const TDecodedText::Kept& k, std::size_t offset) { return k.Offset < offset; });
-    const std::string_view text(decoded.Text);
-    std::size_t i = from;
+    AppendUtf8Span(std::string_view(decoded.Text).substr(from, to - from), from, decoded.KeptCharacters, out);
+}
+
+void AppendUtf8Span(std::string_view slice, std::size_t offset, const std::vector<TDecodedText::Kept>& kept,
+                    std::string& out)
+{
+    const std::size_t to = offset + slice.size();
+    auto next = std::lower_bound(kept.begin(), kept.end(), offset,
+                                 [](const TDecodedText::Kept& k, std::size_t at) { return k.Offset < at; });
+    std::size_t i = 0;
     for (; next != kept.end() && next->Offset < to; ++next) {
-        AppendCp1252AsUtf8(text.substr(i, next->Offset - i), out);
+        AppendCp1252AsUtf8(slice.substr(i, next->Offset - offset - i), out);
         out += next->Original;
-        i = next->Offset + 1;
+        i = next->Offset - offset + 1;
     }
-    AppendCp1252AsUtf8(text.substr(i, to - i), out);
+    AppendCp1252AsUtf8(slice.substr(i), out);
 }
 
 void AppendUtf8(std::string_view cp1252, std::string& out)

@@ -270,6 +270,25 @@ TEST_F(EngineTest, TextBeyondSixteenBitOffsetsIsRefusedAndForgetsTheOldOne)
     EXPECT_EQ(engine.FindNextChange(handle, s).Found, 0);
 }
 
+// Words without a digit are passed over in one sweep; the change a fruitless search
+// leaves is still that of the last word it looked at.
+TEST_F(EngineTest, AFruitlessSearchLeavesTheStateOfItsLastWord)
+{
+    const int s = engine.OpenSession(handle, "Word", false);
+    struct Case {
+        const char* text;
+        TCurrencyId currency;
+    } cases[] = {
+        {"Menge 12,5", 14},                             // ends on a number that is no amount
+        {"Menge 12,5 und so weiter", currency::UNDEF},  // a word without a digit clears it
+    };
+    for (const Case& c : cases) {
+        engine.TransferText(handle, s, c.text);
+        EXPECT_EQ(engine.FindNextChange(handle, s).Found, 0) << c.text;
+        EXPECT_EQ(engine.Change(s)->Currency, c.currency) << c.text;
+    }
+}
+
 TEST_F(EngineTest, ClosingTheSessionWhileItIsSearchedEndsTheSearch)
 {
     const int s = engine.OpenSession(handle, "Word", false);
@@ -282,9 +301,10 @@ TEST_F(EngineTest, ClosingTheSessionWhileItIsSearchedEndsTheSearch)
 TEST_F(EngineTest, NewTextDuringTheSearchIsSearchedFromItsFirstWord)
 {
     const int s = engine.OpenSession(handle, "Word", false);
-    engine.TransferText(handle, s, "eins zwei drei DM 10");
-    // Dispatches 1 and 2 precede the search, 3 precedes word 0 and 4 word 1: the new text
-    // arrives while word 1 of the old one is due, and its word 0 must not be skipped.
+    engine.TransferText(handle, s, "eins 2 drei 4 DM");
+    // Dispatches 1 and 2 precede the search, 3 precedes word 1 and 4 word 3 (words without
+    // a digit are passed over without one): the new text arrives while word 3 of the old
+    // one is due, and its word 0 must not be skipped.
     dispatches = 0;
     at_dispatch = [&](int n) {
         if (n == 4) engine.TransferText(handle, s, "5 DM");

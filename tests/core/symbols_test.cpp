@@ -109,25 +109,18 @@ TEST(Symbols, IndexFollowsEveryChange)
 TEST(Symbols, IndexAgreesWithLinearScan)
 {
     std::mt19937 random(12345);
-    const std::vector<std::string> pool = {"DM",
-                                           "dm",
-                                           "Dm",
-                                           "fr",
-                                           "FR",
+    const std::vector<std::string> pool = {"DM", "dm", "Dm", "fr", "FR",
                                            "\xC9"
                                            "cu",
                                            "\xE9"
                                            "cu",
                                            "\xC9"
                                            "CU",
-                                           "kg",
-                                           "%",
-                                           "S",
-                                           "s",
-                                           "\x8A",
-                                           "\x9A",
-                                           "a b",
-                                           ""};
+                                           "kg", "%", "S", "s", "\x8A", "\x9A", "a b", "",
+                                           // Long ones share one length bucket of the
+                                           // index's first-and-last-character filter.
+                                           std::string(63, 'x'), std::string(64, 'X'), "x" + std::string(70, 'y') + "X",
+                                           "d" + std::string(62, 'm') + "M"};
     for (int round = 0; round < 50; ++round) {
         TSymbolLists lists;
         for (std::size_t l = 0; l < kSymbolListCount; ++l) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -210,8 +211,7 @@ TEST_F(TextConverterTest, ASymbolBetweenTwoNumbersPairsWithExactlyOne)
         const TTextConversion conversion = Convert(c.text);
         EXPECT_EQ(ApplyAmounts(c.text, conversion.Amounts), c.converted) << c.text;
         for (std::size_t i = 1; i < conversion.Amounts.size(); ++i)
-            EXPECT_GE(conversion.Amounts[i].Offset,
-                      conversion.Amounts[i - 1].Offset + conversion.Amounts[i - 1].Length)
+            EXPECT_GE(conversion.Amounts[i].Offset, conversion.Amounts[i - 1].Offset + conversion.Amounts[i - 1].Length)
                 << c.text << ": overlapping ranges";
     }
 }
@@ -228,6 +228,76 @@ TEST_F(TextConverterTest, AnswersNoAndCancel)
     EXPECT_TRUE(c.Cancelled);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(ApplyAmounts(text, c.Amounts), "DM 1 € 1,02 DM 3 DM 4");
+}
+
+// The same text read in pieces of any size: the same amounts as held whole, the settled
+// offsets only growing and never past an amount still to come, and the text read only a
+// look-ahead beyond the amounts settled.
+TEST_F(TextConverterTest, ATextReadInPiecesGivesTheAmountsOfTheWholeText)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += "Posten " + std::to_string(i) + ": DM 10,50 netto, 20 DM bar";
+        text += i % 7 == 0 ? "\n\n" : (i % 3 == 0 ? "\n" : " ");
+        if (i == 1500) text += std::string(70000, 'x') + " 12,00 DM " + std::string(300, 'y') + " DM 3,00 ";
+        if (i == 2000) text += std::string("zu\0 DM 4,00 ", 12);
+    }
+    const TTextConversion whole = Convert(text);
+    ASSERT_GT(whole.Amounts.size(), 6000u);
+
+    for (std::size_t piece : {std::size_t{509}, std::size_t{4096}, std::size_t{65536}, text.size()}) {
+        std::size_t read = 0;
+        TTextWindow window([&](std::string& into) {
+            if (read == text.size()) return false;
+            const std::size_t n = std::min(piece, text.size() - read);
+            into.append(text, read, n);
+            read += n;
+            return true;
+        });
+        std::vector<TConvertedAmount> amounts;
+        std::size_t settled = 0;
+        std::size_t most_ahead = 0;
+        TTextConverter converter(engine, handle);
+        const bool cancelled = converter.Convert(
+            window, TConvertOptions{},
+            [&](TConvertedAmount&& a) {
+                EXPECT_GE(a.Offset, settled);
+                most_ahead = std::max(most_ahead, read - a.Offset);
+                amounts.push_back(std::move(a));
+            },
+            [&](std::size_t until) {
+                EXPECT_GT(until, settled);
+                settled = until;
+            });
+        EXPECT_FALSE(cancelled);
+        ASSERT_EQ(amounts.size(), whole.Amounts.size()) << "pieces of " << piece;
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            EXPECT_EQ(amounts[i].Offset, whole.Amounts[i].Offset) << i;
+            EXPECT_EQ(amounts[i].Pieces.Joined(), whole.Amounts[i].Pieces.Joined()) << i;
+            EXPECT_EQ(amounts[i].Applied, whole.Amounts[i].Applied) << i;
+        }
+        if (piece < text.size()) {
+            EXPECT_LT(most_ahead, 3 * 65536u) << "pieces of " << piece;
+        }
+    }
+}
+
+// A paragraph is converted once it is read whole, before the text after it arrives: a
+// pipe's reader sees it while the writer is still writing.
+TEST_F(TextConverterTest, AParagraphIsSettledBeforeTheNextArrives)
+{
+    const std::vector<std::string> parts = {"Erstens DM 10,50 bar.\n\n", "Zweitens 20 DM.\n\n", "Ende"};
+    std::size_t next = 0;
+    std::vector<std::size_t> read_when_found;
+    TTextWindow window([&](std::string& into) {
+        if (next == parts.size()) return false;
+        into += parts[next++];
+        return true;
+    });
+    TTextConverter converter(engine, handle);
+    converter.Convert(
+        window, TConvertOptions{}, [&](TConvertedAmount&&) { read_when_found.push_back(next); }, nullptr);
+    EXPECT_EQ(read_when_found, (std::vector<std::size_t>{1, 2}));
 }
 
 }  // namespace

@@ -44,6 +44,33 @@ TEST(SplitWords, StopsAtNulAndAfter1024Words)
     EXPECT_EQ(buffer.GetWord(1024), "");
 }
 
+// The sweep over words without a digit, across the blocks of its bit table and up to
+// the last of 1024 words.
+TEST(TokenBuffer, NextWordWithDigitFindsOnlyWordsWithADigit)
+{
+    std::string text;
+    std::vector<std::size_t> digits;
+    for (std::size_t i = 0; i < 1100; ++i) {
+        const bool digit = i % 97 == 5 || i == 63 || i == 64 || i == 1023 || i == 1050;
+        text += digit ? "a1b " : "abc ";
+        if (digit && i < TTokenBuffer::MaxWords) digits.push_back(i);
+    }
+    TTokenBuffer buffer;
+    ASSERT_TRUE(buffer.Assign(text));
+    ASSERT_EQ(buffer.WordCount(), TTokenBuffer::MaxWords);
+    std::vector<std::size_t> found;
+    for (std::size_t i = buffer.NextWordWithDigit(0); i < buffer.WordCount(); i = buffer.NextWordWithDigit(i + 1))
+        found.push_back(i);
+    EXPECT_EQ(found, digits);
+    EXPECT_EQ(buffer.NextWordWithDigit(2000), buffer.WordCount());
+
+    // A new text leaves no bit of the old one behind.
+    ASSERT_TRUE(buffer.Assign("eins zwei 3"));
+    EXPECT_EQ(buffer.NextWordWithDigit(0), 2u);
+    ASSERT_TRUE(buffer.Assign("eins zwei drei"));
+    EXPECT_EQ(buffer.NextWordWithDigit(0), 3u);
+}
+
 TEST(TokenBuffer, RefusesTextsBeyondSixteenBitOffsets)
 {
     TTokenBuffer buffer;

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,6 +20,7 @@
 #include "core/regional.h"
 #include "core/rounding.h"
 #include "core/text_converter.h"
+#include "core/text_window.h"
 #include "i18n/file_io.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"
@@ -114,31 +114,87 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     return o;
 }
 
-std::string ReadAll(const Options& o)
-{
-    if (!o.file) {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        if (std::cin.bad()) throw BadToolInput{"cannot read standard input"};
-        return s.str();
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kInputBlock = std::size_t{1} << 16;
+
+// The input as the program's text, read block by block: from a file in whole blocks, from
+// standard input as soon as anything arrives, so that a pipe's text is converted while
+// its writer still writes.
+class TInput {
+public:
+    explicit TInput(const Options& o) : utf8_(o.utf8), name_(o.file ? "\"" + *o.file + "\"" : "standard input")
+    {
+        if (o.file) {
+            file_.open(*o.file, std::ios::binary);
+            if (!file_) throw BadToolInput{"cannot read " + name_};
+        }
     }
-    std::ifstream in(*o.file, std::ios::binary);
-    if (!in) throw BadToolInput{"cannot read \"" + *o.file + "\""};
-    // In blocks: a character at a time costs more than the whole conversion.
-    std::string bytes;
-    std::error_code unknown_size;
-    const auto size = std::filesystem::file_size(*o.file, unknown_size);
-    if (!unknown_size) {
-        // Straight into the text's own memory; a file that grew meanwhile is read on below.
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
+
+    // Before standard input is waited on, what is written so far goes out.
+    std::function<void()> before_waiting;
+
+    // Appends the next characters to text; false when the input has ended.
+    bool Read(std::string& text)
+    {
+        const std::size_t old_size = text.size();
+        while (text.size() == old_size && !ended_) {
+            const bool more = ReadBlock();
+            if (!more) ended_ = true;
+            if (!first_checked_ && (raw_.size() >= kByteOrderMark.size() || ended_)) {
+                // A byte order mark is no character of the text: it stays in front of it.
+                first_checked_ = true;
+                bom_ = utf8_ && std::string_view(raw_).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+                if (bom_) {
+                    raw_.erase(0, kByteOrderMark.size());
+                    decoder_.skipped_before = kByteOrderMark.size();
+                }
+            }
+            if (!first_checked_) continue;
+            if (!utf8_) {
+                text += raw_;
+                raw_.clear();
+            } else {
+                TDecodeError error{};
+                if (!decoder_.Decode(raw_, ended_, text, &error))
+                    throw BadToolInput{"the input is no valid UTF-8 (byte " + std::to_string(error.ByteOffset) +
+                                       "); use --encoding cp1252 for Windows-1252 text"};
+            }
+        }
+        return text.size() > old_size;
     }
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw BadToolInput{"cannot read \"" + *o.file + "\""};
-    return bytes;
-}
+
+    bool ByteOrderMark() const noexcept { return bom_; }
+    TUtf8Decoder& Decoder() noexcept { return decoder_; }
+
+private:
+    // Appends the next bytes to raw_; false at the end of the input.
+    bool ReadBlock()
+    {
+        char block[kInputBlock];
+        std::size_t got = 0;
+        if (file_.is_open()) {
+            file_.read(block, sizeof block);
+            got = static_cast<std::size_t>(file_.gcount());
+            if (file_.bad()) throw BadToolInput{"cannot read " + name_};
+        } else {
+            if (std::cin.rdbuf()->in_avail() <= 0 && before_waiting) before_waiting();
+            if (std::cin.peek() != std::char_traits<char>::eof())
+                got = static_cast<std::size_t>(std::cin.readsome(block, sizeof block));
+            if (std::cin.bad()) throw BadToolInput{"cannot read " + name_};
+        }
+        raw_.append(block, got);
+        return got > 0;
+    }
+
+    bool utf8_;
+    std::string name_;
+    std::ifstream file_;
+    std::string raw_;  // bytes read, not yet decoded
+    TUtf8Decoder decoder_;
+    bool first_checked_ = false;
+    bool bom_ = false;
+    bool ended_ = false;
+};
 
 // Command-line text (UTF-8 or Windows-1252) as the program's text.
 std::string ProgramText(std::string_view text, bool utf8)
@@ -255,25 +311,27 @@ private:
     std::ifstream tty_;
 };
 
-// LINE:COLUMN of each offset, in characters, counted in one pass.
+// LINE:COLUMN of each offset, in characters, counted in one pass over the text as it
+// passes.
 class Positions {
 public:
-    explicit Positions(std::string_view text) : text_(text) {}
-    std::string At(std::size_t offset)
+    // The text from the last offset counted on.
+    void Pass(std::string_view text)
     {
-        for (; at_ < offset; ++at_) {
-            if (text_[at_] == '\n') {
+        for (char c : text) {
+            if (c == '\n') {
                 ++line_;
                 column_ = 1;
             } else {
                 ++column_;
             }
         }
-        return std::to_string(line_) + ":" + std::to_string(column_);
+        at_ += text.size();
     }
+    std::size_t At() const noexcept { return at_; }
+    std::string Here() const { return std::to_string(line_) + ":" + std::to_string(column_); }
 
 private:
-    std::string_view text_;
     std::size_t at_ = 0;
     std::size_t line_ = 1, column_ = 1;
 };
@@ -295,15 +353,6 @@ std::filesystem::path InPlaceTarget(const std::string& path)
     return target;
 }
 
-void WriteAtomically(const std::filesystem::path& target, const std::string& bytes)
-{
-    AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
-    if (!writer.Ok())
-        throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
-    if (!writer.Write(bytes) || !writer.Commit())
-        throw std::runtime_error("cannot replace \"" + target.string() + "\"");
-}
-
 int Run(const std::vector<std::string_view>& args)
 {
     for (std::string_view a : args)
@@ -319,22 +368,17 @@ int Run(const std::vector<std::string_view>& args)
 
     // Checked before anything is read: a refusal leaves the file untouched.
     const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file) : std::filesystem::path();
-    std::string bytes = ReadAll(o);
-    // A byte order mark is no character of the text: it stays in front of it.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    const bool bom = o.utf8 && std::string_view(bytes).substr(0, 3) == kByteOrderMark;
-    if (bom) bytes.erase(0, kByteOrderMark.size());
-    TDecodedText decoded;
-    if (o.utf8) {
-        TDecodeError error{};
-        std::optional<TDecodedText> d = DecodeUtf8InPlace(std::move(bytes), &error);
-        if (!d)
-            throw BadToolInput{"the input is no valid UTF-8 (byte " + std::to_string(error.ByteOffset + (bom ? 3 : 0)) +
-                               "); use --encoding cp1252 for Windows-1252 text"};
-        decoded = std::move(*d);
-    } else {
-        decoded.Text = std::move(bytes);
+    TInput input(o);
+    // --in-place writes to its temporary file as it goes; it replaces the file at the end.
+    std::optional<AtomicFileWriter> writer;
+    if (o.in_place) {
+        writer.emplace(target, NewFileAccess::AsReplacedFile);
+        if (!writer->Ok())
+            throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
     }
+    TTextWindow window([&](std::string& text) { return input.Read(text); });
+    window.Reach(1);  // the first block tells whether a byte order mark leads
+    const TUtf8Decoder& decoder = input.Decoder();
 
     std::optional<TerminalAsker> asker;
     if (o.interactive && !o.list) {
@@ -354,10 +398,11 @@ int Run(const std::vector<std::string_view>& args)
     convert.Ask = asker.has_value();
     if (!o.same) convert.KeepCurrency = ItemToCurrency(settings.OutputDefaultCurrency);
     auto span = [&](std::size_t from, std::size_t to, std::string& out) {
+        const std::string_view slice = window.Slice(from, to);
         if (o.utf8)
-            AppendUtf8Span(decoded, from, to, out);
+            AppendUtf8Span(slice, from, decoder.KeptCharacters(), out);
         else
-            out.append(decoded.Text, from, to - from);
+            out.append(slice);
     };
     auto piece = [&](std::string_view text, std::string& out) {
         if (o.utf8)
@@ -368,7 +413,7 @@ int Run(const std::vector<std::string_view>& args)
 
     auto replacement = [&](const TConvertedAmount& a, std::string& out) {
         piece(a.Pieces.AusgabeVorher, out);
-        const std::string_view found = std::string_view(decoded.Text).substr(a.Offset, a.Length);
+        const std::string_view found = window.Slice(a.Offset, a.Offset + a.Length);
         if (a.Pieces.AusgabeBetrag == found)
             span(a.Offset, a.Offset + a.Length, out);  // the old text, kept characters included
         else
@@ -376,56 +421,80 @@ int Run(const std::vector<std::string_view>& args)
         piece(a.Pieces.AusgabeNachher, out);
     };
 
-    // Written as the amounts are settled; to standard output in blocks, for --in-place
-    // whole at the end.
+    // Written as the amounts are settled, in blocks.
     std::string out;
-    out.reserve(o.in_place ? decoded.Text.size() + decoded.Text.size() / 4 : kOutputBlock + kOutputBlock / 4);
+    out.reserve(kOutputBlock + kOutputBlock / 4);
+    bool write_failed = false;
     auto flush = [&] {
-        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+        if (out.empty()) return;
+        if (writer) {
+            write_failed = write_failed || !writer->Write(out);
+        } else {
+            std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+            std::cout.flush();
+        }
         out.clear();
     };
-    if (bom && !o.list) out += kByteOrderMark;
-    Positions positions(decoded.Text);
+    input.before_waiting = flush;
+    if (input.ByteOrderMark() && !o.list) out += kByteOrderMark;
+    Positions positions;
     std::string field;
     std::size_t copied = 0;
-    const bool cancelled = converter.Convert(decoded.Text, convert, [&](TConvertedAmount&& a) {
-        // Exactly the changes the conversion makes.
-        if (!a.Applied) return;
+    // The text before until holds no amount any more: written as it stands, then let go.
+    auto settle = [&](std::size_t until) {
         if (o.list) {
-            out += positions.At(a.Offset);
-            out += '\t';
-            field.clear();
-            span(a.Offset, a.Offset + a.Length, field);
-            AppendEscaped(field, out);
-            out += "\t";
-            AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), out);
-            // Appended piece by piece: "\t" + std::string trips a false gcc 12 restrict warning.
-            out += '\t';
-            out += a.Value.Normalised().ToPlainText('.');
-            out += '\t';
-            field.clear();
-            replacement(a, field);
-            AppendEscaped(field, out);
-            out += "\n";
-        } else {
-            span(copied, a.Offset, out);
-            replacement(a, out);
-            copied = a.Offset + a.Length;
+            positions.Pass(window.Slice(positions.At(), until));
+        } else if (until > copied) {
+            span(copied, until, out);
+            copied = until;
         }
-        if (!o.in_place && out.size() >= kOutputBlock) flush();
-    });
-    if (!o.list) span(copied, decoded.Text.size(), out);
+        input.Decoder().ForgetBefore(until);
+        if (out.size() >= kOutputBlock) flush();
+    };
+    const bool cancelled = converter.Convert(
+        window, convert,
+        [&](TConvertedAmount&& a) {
+            // Exactly the changes the conversion makes.
+            if (!a.Applied) return;
+            if (o.list) {
+                positions.Pass(window.Slice(positions.At(), a.Offset));
+                out += positions.Here();
+                out += '\t';
+                field.clear();
+                span(a.Offset, a.Offset + a.Length, field);
+                AppendEscaped(field, out);
+                out += "\t";
+                AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), out);
+                // Appended piece by piece: "\t" + std::string trips a false gcc 12 restrict warning.
+                out += '\t';
+                out += a.Value.Normalised().ToPlainText('.');
+                out += '\t';
+                field.clear();
+                replacement(a, field);
+                AppendEscaped(field, out);
+                out += "\n";
+            } else {
+                span(copied, a.Offset, out);
+                replacement(a, out);
+                copied = a.Offset + a.Length;
+            }
+            if (out.size() >= kOutputBlock) flush();
+        },
+        settle);
+    // The rest of the text, all of it after a cancel, passes as it stands.
+    for (;;) {
+        settle(window.End());
+        window.Release(window.End());
+        if (!window.Reach(window.End() + 1)) break;
+    }
     if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
 
-    if (o.in_place) {
-        WriteAtomically(target, out);
-    } else {
-        flush();
-        std::cout.flush();
-        if (!std::cout) {
-            std::cerr << "tarvoln-convert: cannot write standard output\n";
-            return kExitFailure;
-        }
+    flush();
+    if (writer) {
+        if (write_failed || !writer->Commit()) throw std::runtime_error("cannot replace \"" + target.string() + "\"");
+    } else if (!std::cout) {
+        std::cerr << "tarvoln-convert: cannot write standard output\n";
+        return kExitFailure;
     }
     return 0;
 }

@@ -206,6 +206,43 @@ lines=$(wc -l < "$work/long.list")
 [ "$lines" -eq 60000 ] || fail "long text: $lines amounts, expected 60000"
 tail -1 "$work/long.list" | grep -q "^30000:" || fail "long text: last amount on line 30000"
 
+# Read piece by piece: a word longer than a piece passes unchanged between amounts, from
+# a file and from a pipe; invalid UTF-8 far behind the first block leaves a file rewritten
+# in place untouched, with no temporary file left.
+word=$(head -c 100000 /dev/zero | tr '\0' 'x')
+printf 'DM 10 bar, wie vereinbart: %s und 20 DM\n\nDM 30 bar, wie vereinbart: %s\n' "$word" "$word" > "$work/word.txt"
+printf '\200 5,11 bar, wie vereinbart: %s und \200 10,23\n\n\200 15,34 bar, wie vereinbart: %s\n' "$word" "$word" |
+    iconv -f CP1252 -t UTF-8 > "$work/word.expected"
+"$tool" --set OutputReplace=1 "$work/word.txt" > "$work/word.out" || fail "long word: status"
+same "a word longer than a piece" "$work/word.expected" "$work/word.out"
+"$tool" --set OutputReplace=1 < "$work/word.txt" > "$work/word-pipe.out" || fail "long word from a pipe: status"
+same "a word longer than a piece, from a pipe" "$work/word.expected" "$work/word-pipe.out"
+mkdir "$work/late"
+{ cat "$work/long.txt"; printf 'DM \377 10\n'; } > "$work/late/bad.txt"
+cp "$work/late/bad.txt" "$work/late-bad.before"
+status "invalid UTF-8 late in place" 2 "$tool" --in-place "$work/late/bad.txt"
+same "invalid UTF-8 late: file untouched" "$work/late-bad.before" "$work/late/bad.txt"
+[ "$(ls "$work/late")" = "bad.txt" ] || fail "invalid UTF-8 late: left $(ls "$work/late")"
+
+# From a pipe, a paragraph is converted while the writer still writes: the output shows it
+# before the input ends (waited for at most ten seconds).
+mkfifo "$work/fifo"
+"$tool" --set OutputReplace=1 < "$work/fifo" > "$work/fifo.out" &
+reader=$!
+exec 3> "$work/fifo"
+printf 'Erstens DM 10 bar.\n\nZweitens ' >&3
+tries=0
+while ! grep -q "5,11" "$work/fifo.out" && [ "$tries" -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+grep -q "5,11" "$work/fifo.out" || fail "pipe: no output before the input ended"
+printf '20 DM\n' >&3
+exec 3>&-
+wait "$reader" || fail "pipe: status"
+printf 'Erstens \200 5,11 bar.\n\nZweitens \200 10,23\n' | iconv -f CP1252 -t UTF-8 > "$work/fifo.expected"
+same "pipe: the whole text" "$work/fifo.expected" "$work/fifo.out"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"
     exit 1
