@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "config/currency_list.h"
+#include "dialogs/currency_list.h"
 #include "config/settings.h"
 #include "core/regional.h"
 #include "core/regional_number.h"

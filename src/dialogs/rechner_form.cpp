@@ -4,7 +4,7 @@
 #include <cassert>
 #include <vector>
 
-#include "config/currency_list.h"
+#include "dialogs/currency_list.h"
 #include "config/currency_lookups.h"
 #include "config/settings.h"
 #include "core/regional.h"

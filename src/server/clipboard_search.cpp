@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 #include "core/engine.h"
 #include "i18n/translation.h"
 #include "platform/platform.h"

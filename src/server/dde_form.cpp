@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 #include "core/engine.h"
 #include "i18n/message_box.h"
 #include "i18n/translation.h"

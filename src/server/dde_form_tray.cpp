@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 #include "platform/platform.h"
 #include "ui/application.h"
 #include "ui/dispatch_guard.h"

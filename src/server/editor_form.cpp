@@ -1,6 +1,6 @@
 #include "server/editor_form.h"
 
-#include "config/window_pos.h"
+#include "dialogs/window_pos.h"
 #include "ui/application.h"
 
 #include <exception>

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "config/currency_list.h"
+#include "dialogs/currency_list.h"
 #include "core/engine.h"
 #include "core/regional.h"
 #include "core/test_settings.h"

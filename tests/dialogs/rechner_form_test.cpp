@@ -10,7 +10,7 @@
 
 #include "config/config_fixture.h"
 #include "core/decimal_text.h"
-#include "config/window_pos.h"
+#include "dialogs/window_pos.h"
 #include "platform/headless/headless_clipboard.h"
 #include "platform/headless/headless_windows.h"
 #include "server/editor_form.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/euro_sign_info.h"
-#include "core/symbol_list_form.h"
+#include "dialogs/symbol_list_form.h"
 #include "dialogs/bestaetigung_form.h"
 #include "dialogs/rechner_form.h"
 #include "platform/headless/headless_launchers.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 #include "core/regional.h"
 #include "dialogs/bestaetigung_form.h"
 #include "dialogs/rechner_form.h"
-#include "core/symbol_list_form.h"
+#include "dialogs/symbol_list_form.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_platform.h"
 #include "server/about_form.h"

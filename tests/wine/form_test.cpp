@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "config/currency_list.h"
+#include "dialogs/currency_list.h"
 #include "core/currency.h"
 #include "platform/win32/win32_message_loop.h"
 #include "platform/win32/win32_peers.h"

@@ -10,7 +10,7 @@
 
 #include "config/configuration.h"
 #include "config/transfer_ini_file.h"
-#include "config/window_pos.h"
+#include "dialogs/window_pos.h"
 #include "core/regional.h"
 #include "dialogs/rechner_form.h"
 #include "i18n/translation.h"

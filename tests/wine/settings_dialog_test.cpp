@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 #include "config/transfer_ini_file.h"
-#include "core/symbol_list_form.h"
+#include "dialogs/symbol_list_form.h"
 #include "i18n/translation.h"
 #include "platform/win32/win32_peers.h"
 #include "platform/win32/win32_platform.h"

@@ -1,6 +1,6 @@
 // The symbol list editor as a user meets it: saving into the list at once, additions and
 // removals only with OK, the blank and digit rules, Esc.
-#include "core/symbol_list_form.h"
+#include "dialogs/symbol_list_form.h"
 
 #include "support/headless_app.h"
 #include "ui/simulate.h"

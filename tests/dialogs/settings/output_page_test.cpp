@@ -1,9 +1,9 @@
 // The page "Währungen": one currency's output format at a time, written back when the
 // user picks another currency, leaves the page, or presses OK; "gesetzlich"; and the
 // page after the normalisation and after a profile change.
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 
-#include "config/currency_list.h"
+#include "dialogs/currency_list.h"
 #include "settings_dialog_fixture.h"
 #include "ui/simulate.h"
 

@@ -1,4 +1,4 @@
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 
 #include "config/settings_table.h"
 #include "settings_dialog_fixture.h"

@@ -1,9 +1,9 @@
 // The designed look of the settings dialog: positions (at 120 pixels per inch), German
 // captions and translation keys of every control, page by page.
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 
-#include "config/colour_list.h"
-#include "config/currency_list.h"
+#include "dialogs/settings/colour_list.h"
+#include "dialogs/currency_list.h"
 #include "ui/design.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/symbol_list_form.h"
+#include "dialogs/symbol_list_form.h"
 
 #include "ui/design.h"
 #include "ui/translate_control.h"

@@ -2,10 +2,10 @@
 // regional values and the shipped translation file; the user acts through ui/simulate.h.
 #pragma once
 
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 #include "config/transfer_ini_file.h"
-#include "core/symbol_list_form.h"
-#include "config_fixture.h"
+#include "dialogs/symbol_list_form.h"
+#include "config/config_fixture.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_platform.h"
 #include "support/headless_app.h"

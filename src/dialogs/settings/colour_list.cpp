@@ -1,4 +1,4 @@
-#include "config/colour_list.h"
+#include "dialogs/settings/colour_list.h"
 
 namespace tarvolino {
 

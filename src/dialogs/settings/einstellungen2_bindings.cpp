@@ -1,12 +1,12 @@
 // The settings dialog's controls bound to the record, and the rules that enable,
 // disable and couple them.
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 
-#include "config/colour_list.h"
-#include "config/currency_list.h"
+#include "dialogs/settings/colour_list.h"
+#include "dialogs/currency_list.h"
 #include "config/currency_lookups.h"
 #include "config/custom_currencies.h"
-#include "config/symbol_display.h"
+#include "dialogs/settings/symbol_display.h"
 #include "core/regional.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"

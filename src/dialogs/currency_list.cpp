@@ -1,4 +1,4 @@
-#include "config/currency_list.h"
+#include "dialogs/currency_list.h"
 
 #include <cmath>
 

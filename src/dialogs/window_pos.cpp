@@ -1,4 +1,4 @@
-#include "config/window_pos.h"
+#include "dialogs/window_pos.h"
 
 #include "config/transfer_ini_file.h"
 #include "ui/control.h"

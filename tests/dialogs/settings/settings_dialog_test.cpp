@@ -1,11 +1,11 @@
 // The settings dialog as a user meets it: live editing, OK, Übernehmen, Abbrechen and the
 // close box, the refusal of a custom currency without rate, the custom currency rows,
 // the enabling rules, the hot key fields, help and the window position.
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 
-#include "config/currency_list.h"
+#include "dialogs/currency_list.h"
 #include "config/settings.h"
-#include "core/symbol_list_form.h"
+#include "dialogs/symbol_list_form.h"
 #include "settings_dialog_fixture.h"
 #include "ui/simulate.h"
 #include "test_paths.h"

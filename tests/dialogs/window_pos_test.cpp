@@ -1,4 +1,4 @@
-#include "config/window_pos.h"
+#include "dialogs/window_pos.h"
 
 #include "platform/headless/headless_registry.h"
 #include "support/headless_app.h"

@@ -1,8 +1,8 @@
 // The page "Währungen" of the settings dialog: one currency's output format at a time,
 // shown from and stored into the record at fixed moments.
-#include "config/einstellungen2_form.h"
+#include "dialogs/settings/einstellungen2_form.h"
 
-#include "config/currency_list.h"
+#include "dialogs/currency_list.h"
 #include "config/currency_lookups.h"
 #include "config/setting_values.h"
 #include "core/currency.h"
