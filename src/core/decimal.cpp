@@ -59,6 +59,12 @@ Decimal Decimal::FromInteger(std::int64_t value)
     return FromDigits(negative, std::string_view(buffer, static_cast<std::size_t>(end - buffer)), 0);
 }
 
+const Decimal& Decimal::One()
+{
+    static const Decimal one = FromDigits(false, "1", 0);
+    return one;
+}
+
 std::optional<Decimal> Decimal::FromDouble(double value)
 {
     if (!std::isfinite(value)) return std::nullopt;

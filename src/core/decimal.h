@@ -20,6 +20,7 @@ public:
     static Decimal FromDigits(bool negative, std::string_view digits, std::int32_t scale);
     static Decimal FromDigitString(bool negative, std::string&& digits, std::int32_t scale);
     static Decimal FromInteger(std::int64_t value);
+    static const Decimal& One();
     // The shortest decimal that reads back as `value` (0.01 for the double nearest to
     // 0.01): the number a value known only as a double was written as. None for infinite
     // and NaN values.

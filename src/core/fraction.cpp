@@ -77,13 +77,6 @@ Wide WidePowerOfTen(std::int64_t n)
     return WidePowers()[static_cast<std::size_t>(n)];
 }
 
-std::size_t WideDigitCount(Wide v)
-{
-    std::size_t n = 0;
-    while (n < kWideDigits && v >= WidePowers()[n]) ++n;
-    return n;
-}
-
 Decimal ToDecimal(bool negative, Wide magnitude, std::int64_t scale)
 {
     char buffer[40];
@@ -170,8 +163,8 @@ Decimal RoundToMultiple(const Fraction& value, const Decimal& unit, RoundingDire
                                   : direction == RoundingDirection::Commercial ? rest * 2 >= den
                                                                                : false;
             if (round_up) ++whole;
-            if (WideDigitCount(whole) + unit.Digits().size() <= kWideDigits)
-                return ToDecimal(false, whole * u, unit.Scale());
+            // Two factors below 2^64 cannot overflow 128 bits.
+            if ((whole >> 64) == 0 && (u >> 64) == 0) return ToDecimal(false, whole * u, unit.Scale());
         }
     }
 #endif

@@ -13,9 +13,9 @@ namespace tarvolino {
 // unrounded euro before it is rounded.
 struct Fraction {
     Decimal Numerator;
-    Decimal Denominator = Decimal::FromInteger(1);
+    Decimal Denominator = Decimal::One();
 
-    static Fraction Of(const Decimal& value) { return {value, Decimal::FromInteger(1)}; }
+    static Fraction Of(const Decimal& value) { return {value, Decimal::One()}; }
     bool IsZero() const noexcept { return Numerator.IsZero(); }
     bool IsNegative() const noexcept { return Numerator.IsNegative(); }
     // The same numerator and denominator (not only the same quotient).

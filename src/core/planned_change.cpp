@@ -94,13 +94,15 @@ bool CanConvert(TCurrencyId source, TCurrencyId target)
 TReplacement DefaultReplacement(const TSettings& settings, const TGeplanteAenderung& change)
 {
     const TCurrencyId target = ItemToCurrency(settings.OutputDefaultCurrency);
-    const std::optional<TNewAmount> amount = FormatNewAmount(settings, change.Value, change.Currency, target);
-    if (!amount) {
+    // Only the text is needed here: the euro and the result stay where they are made.
+    const std::optional<Conversion> conversion = ConvertThroughEuro(change.Value, change.Currency, target);
+    if (!conversion) {
         TReplacement unchanged;
         unchanged.AusgabeBetrag = change.FoundText;
         return unchanged;
     }
-    return ComposeReplacement(settings, amount->Text, change.FoundText, change.SymbolFound, change.Currency, target);
+    return ComposeReplacement(settings, RoundAndFormat(OutputAmountFormat(settings, target), conversion->Result),
+                              change.FoundText, change.SymbolFound, change.Currency, target);
 }
 
 }  // namespace tarvolino

@@ -74,28 +74,25 @@ std::optional<Decimal> RoundingUnit(const Fraction& v, int decimals, const Amoun
     }
 }
 
-class TextBuilder {
-public:
-    void Add(char c) { text_ += c; }
-    void Add(std::string_view s) { text_ += s; }
-    std::string Take() { return std::move(text_); }
-
-private:
-    std::string text_;
-};
-
-void WriteDigits(TextBuilder& text, const Decimal& shown, int decimals, const AmountFormat& f)
+// The digits of `shown` (already rounded to the last shown digit), grouped as asked.
+void WriteDigits(std::string& text, const Decimal& shown, int decimals, const AmountFormat& f)
 {
     const bool group = f.UseThousandSymbol && f.ThousandSymbol != '\0';
-    const std::int64_t highest = shown.IsZero() ? 0 : std::max<std::int64_t>(shown.LeadingPosition(), 0);
+    const std::string& digits = shown.Digits();
+    const std::int64_t leading = shown.LeadingPosition();
+    const auto digit = [&](std::int64_t position) {
+        const std::int64_t i = leading - position;
+        return i >= 0 && i < static_cast<std::int64_t>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
+    };
+    const std::int64_t highest = shown.IsZero() ? 0 : std::max<std::int64_t>(leading, 0);
+    text.reserve(text.size() + static_cast<std::size_t>(highest + highest / 3 + 3 + std::max(decimals, 0)));
     for (std::int64_t position = highest; position >= 0; --position) {
-        text.Add(static_cast<char>('0' + shown.DigitAt(position)));
-        if (group && position > 0 && position % 3 == 0) text.Add(f.ThousandSymbol);
+        text += digit(position);
+        if (group && position > 0 && position % 3 == 0) text += f.ThousandSymbol;
     }
     if (decimals > 0) {
-        text.Add(f.DecimalSymbol);
-        for (int position = -1; position >= -decimals; --position)
-            text.Add(static_cast<char>('0' + shown.DigitAt(position)));
+        text += f.DecimalSymbol;
+        for (int position = -1; position >= -decimals; --position) text += digit(position);
     }
 }
 
@@ -124,19 +121,22 @@ double Power(double x, double y) noexcept
 std::string RoundAndFormat(const AmountFormat& format, const Fraction& value)
 {
     const int decimals = std::clamp(format.Decimals, kMinDecimals, kMaxDecimals);
-    TextBuilder text;
+    std::string text;
     const bool negative = value.IsNegative();
-    if (negative && format.MinusFirst) text.Add('-');
+    if (negative && format.MinusFirst) text += '-';
 
-    const Fraction magnitude{value.Numerator.Abs(), value.Denominator};
-    const std::optional<Decimal> unit = RoundingUnit(magnitude, decimals, format);
+    // Rounding works on the magnitude: the sign is written apart.
+    const std::optional<Decimal> unit = RoundingUnit(value, decimals, format);
     // Without a unit the amount is only rounded for its text, half away from zero.
-    const Decimal rounded = unit ? RoundToMultiple(magnitude, *unit, DirectionOf(format.Direction))
-                                 : RoundToMultiple(magnitude, *PowerOfTenUnit(-decimals), RoundingDirection::Commercial);
-    WriteDigits(text, RoundHalfAwayAt(rounded, -decimals), decimals, format);
+    const Decimal rounded = unit ? RoundToMultiple(value, *unit, DirectionOf(format.Direction))
+                                 : RoundToMultiple(value, *PowerOfTenUnit(-decimals), RoundingDirection::Commercial);
+    // A unit finer than the last shown digit leaves digits to round for the text.
+    const bool finer = !rounded.IsZero() &&
+                       rounded.LeadingPosition() - static_cast<std::int64_t>(rounded.Digits().size()) + 1 < -decimals;
+    WriteDigits(text, finer ? RoundHalfAwayAt(rounded, -decimals) : rounded, decimals, format);
 
-    if (negative && !format.MinusFirst) text.Add('-');
-    return text.Take();
+    if (negative && !format.MinusFirst) text += '-';
+    return text;
 }
 
 std::string RoundAndFormat(const AmountFormat& format, const Decimal& value)
