@@ -9,7 +9,7 @@ groups=("$@")
 packages=()
 for group in "${groups[@]}"; do
   case "$group" in
-    build) packages+=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+    build) packages+=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev libboost-dev time
                       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mscompress) ;;
     wine)  packages+=(wine wine64 xvfb x11-utils imagemagick fonts-liberation2 xdotool xclip mscompress) ;;
     fuzz)  packages+=(clang libclang-rt-dev) ;;

@@ -73,6 +73,9 @@ void RemoveFolder(const std::wstring& folder)
 
 class SetupFoldersTest : public ::testing::Test {
 protected:
+    // Another test of the session may have left a status file: each case starts without.
+    void SetUp() override { DeleteFileW(StatusFile().c_str()); }
+
     void TearDown() override
     {
         EndSetups();
