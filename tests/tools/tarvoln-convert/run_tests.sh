@@ -196,7 +196,9 @@ if command -v script > /dev/null 2>&1; then
     same "interactive answers" "$work/ask.expected" "$work/ask.txt"
     grep -q "DM 20" "$work/ask.log" || fail "interactive: the question shows the amount"
 else
-    echo "SKIP: interactive answers (no 'script' command to give the tool a terminal)"
+    # bsdutils is essential on Debian: a machine without `script` is not one we test on, and
+    # a quiet skip would pass unseen.
+    fail "interactive answers: no 'script' command to give the tool a terminal"
 fi
 
 # A long text: every amount of every line is found.
