@@ -85,14 +85,6 @@ std::string_view CurrencyCode(TCurrencyId id) noexcept
     return Row(id).code;
 }
 
-double EuroRate(TCurrencyId id)
-{
-    if (!IsCustom(id)) return Exact(id).rate.ToDouble();
-    const CustomCurrencySource* source = InstalledSource();
-    if (source == nullptr) return 0;
-    return ParseFloatDef(source->CustomCurrencyRateText(id - currency::CUS1 + 1), 0);
-}
-
 std::optional<Decimal> ExactEuroRate(TCurrencyId id)
 {
     std::optional<Decimal> rate;
@@ -112,16 +104,6 @@ const Decimal* UsableRate(TCurrencyId id, std::optional<Decimal>& custom)
     if (id < currency::CUS1) return &Exact(id).rate;
     custom = ExactEuroRate(id);
     return custom ? &*custom : nullptr;
-}
-
-double SmallestCoin(TCurrencyId id) noexcept
-{
-    return ExactSmallestCoin(id).ToDouble();
-}
-
-double SmallestTransferUnit(TCurrencyId id) noexcept
-{
-    return ExactSmallestTransferUnit(id).ToDouble();
 }
 
 Decimal ExactSmallestCoin(TCurrencyId id)

@@ -47,15 +47,10 @@ public:
 const CustomCurrencySource* SetCustomCurrencySource(const CustomCurrencySource* source) noexcept;
 
 std::string_view CurrencyCode(TCurrencyId id) noexcept;
-// Units per euro; custom currencies parse their rate text afresh on every call (0 when
-// it is no number); 0 for ids above 13. For interfaces that carry a double.
-double EuroRate(TCurrencyId id);
 // Units per euro exactly as the table gives them or the user typed them; none when the
 // currency has no usable rate: an id above 13, a custom rate that is empty, no number,
 // zero or negative. Custom rates are read afresh on every call.
 std::optional<Decimal> ExactEuroRate(TCurrencyId id);
-double SmallestCoin(TCurrencyId id) noexcept;
-double SmallestTransferUnit(TCurrencyId id) noexcept;
 Decimal ExactSmallestCoin(TCurrencyId id);
 Decimal ExactSmallestTransferUnit(TCurrencyId id);
 int StandardDecimals(TCurrencyId id) noexcept;

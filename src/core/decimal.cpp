@@ -166,21 +166,6 @@ int Decimal::DigitAt(std::int64_t position) const noexcept
     return digits_[static_cast<std::size_t>(i)] - '0';
 }
 
-double Decimal::ToDouble() const
-{
-    if (digits_.empty()) return 0;
-    const std::int64_t leading = LeadingPosition();
-    if (leading > 400) return negative_ ? -HUGE_VAL : HUGE_VAL;
-    if (leading < -400) return negative_ ? -0.0 : 0.0;
-    std::string text = digits_;
-    text += 'e';
-    text += std::to_string(-std::int64_t{scale_});
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) value = leading > 0 ? HUGE_VAL : 0.0;
-    return negative_ ? -value : value;
-}
-
 std::string Decimal::ToPlainText(char decimalSymbol) const
 {
     std::string out;

@@ -47,8 +47,6 @@ public:
     // The digit standing for 10^position, 0..9.
     int DigitAt(std::int64_t position) const noexcept;
 
-    // The nearest double (infinite beyond the range of a double).
-    double ToDouble() const;
     // "-1234.5" with the given decimal symbol and no grouping; exactly the digits held.
     std::string ToPlainText(char decimalSymbol = '.') const;
 

@@ -42,11 +42,6 @@ IntegerRatio Ratio(BigInt a, std::int64_t sa, BigInt b, std::int64_t sb)
     return {std::move(a), std::move(b)};
 }
 
-std::size_t DigitCount(const BigInt& v)
-{
-    return v.is_zero() ? 0 : v.str().size();
-}
-
 #ifdef __SIZEOF_INT128__
 // Amounts and rates as people write them fit 128 bits: the common case needs no big
 // integer and no allocation.
@@ -187,19 +182,6 @@ Decimal RoundToMultiple(const Fraction& value, const Decimal& unit, RoundingDire
     }
     if (up) ++whole;
     return ToDecimal(false, whole * Magnitude(unit), unit.Scale());
-}
-
-double ToDouble(const Fraction& value)
-{
-    if (value.IsZero()) return 0;
-    // Twenty-five significant digits of the quotient decide the nearest double.
-    const BigInt n = Magnitude(value.Numerator);
-    const BigInt d = Magnitude(value.Denominator);
-    const std::int64_t k =
-        25 - (static_cast<std::int64_t>(DigitCount(n)) - static_cast<std::int64_t>(DigitCount(d)));
-    const BigInt q = k >= 0 ? n * PowerOfTen(k) / d : n / (d * PowerOfTen(-k));
-    const std::int64_t scale = std::int64_t{value.Numerator.Scale()} - value.Denominator.Scale() + k;
-    return ToDecimal(value.IsNegative(), q, scale).ToDouble();
 }
 
 }  // namespace tarvolino

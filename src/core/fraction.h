@@ -37,7 +37,5 @@ std::int64_t LeadingPosition(const Fraction& value);
 // The multiple of `unit` (> 0) that |value| rounds to in that direction: exact.
 Decimal RoundToMultiple(const Fraction& value, const Decimal& unit, RoundingDirection direction);
 
-// The nearest double, for interfaces that carry one.
-double ToDouble(const Fraction& value);
 
 }  // namespace tarvolino

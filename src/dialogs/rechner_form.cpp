@@ -345,7 +345,8 @@ void TRechnerForm::EingabeAnzeigen()
     if (zeile < 0) return;
     TNumericEdit& feld = *Felder[zeile];
     // Raises the change event as typing does.
-    feld.SetText(RechnerZahlText(Werte[AktuelleWaehrung]));
+    // The row typed in holds the amount as entered.
+    feld.SetText(RechnerZahlText(Werte[AktuelleWaehrung].Numerator));
     if (Visible() && feld.Showing() && feld.SetFocus()) feld.SelectAll();
 }
 

@@ -71,11 +71,17 @@ AmountFormat RundungFuer(const TSettings& settings, TCurrencyId c, const Fractio
 
 }  // namespace
 
+bool RechnerKursBrauchbar(TCurrencyId c)
+{
+    const std::optional<Decimal> kurs = ExactEuroRate(c);
+    return kurs && *kurs >= KleinsterKurs();
+}
+
 TRechnerWerte RechnerUmrechnen(TCurrencyId waehrung, const Decimal& betrag)
 {
     TRechnerWerte werte{};
     const std::optional<Decimal> kurs = ExactEuroRate(waehrung);
-    if (!kurs || *kurs < KleinsterKurs()) {
+    if (!RechnerKursBrauchbar(waehrung)) {
         werte.fill(Fraction::Of(Decimal::FromInteger(-1)));
         return werte;
     }
@@ -104,13 +110,6 @@ std::string RechnerBetragText(const TSettings& settings, TCurrencyId c, const Fr
 std::string RechnerZahlText(const Decimal& wert)
 {
     return DecimalToStr(wert, SystemDecimalSymbol());
-}
-
-std::string RechnerZahlText(const Fraction& wert)
-{
-    // A typed amount is its own numerator; anything else has at most fifteen digits shown.
-    if (wert.Denominator == Decimal::FromInteger(1)) return RechnerZahlText(wert.Numerator);
-    return FloatToStr(ToDouble(wert), SystemDecimalSymbol());
 }
 
 std::string RechnerKursText(TCurrencyId c)

@@ -21,6 +21,8 @@ using TRechnerWerte = std::array<Fraction, currency::Count>;
 // gets 0. When the entered currency has no usable rate (below 0.00001), every amount
 // is -1.
 TRechnerWerte RechnerUmrechnen(TCurrencyId waehrung, const Decimal& betrag);
+// Whether amounts typed in currency c convert: its rate is at least 0.00001.
+bool RechnerKursBrauchbar(TCurrencyId c);
 
 // What the row of currency `c` shows for `wert` in precision mode `genauigkeit`:
 // 0 fifteen significant digits, 1 the smallest transfer unit, 2 the smallest coin, 3 the
@@ -32,7 +34,6 @@ std::string RechnerBetragText(const TSettings& settings, TCurrencyId c, const Fr
 // An amount typed or a rate as the calculator writes it: the general number format with
 // the system decimal symbol.
 std::string RechnerZahlText(const Decimal& wert);
-std::string RechnerZahlText(const Fraction& wert);
 // The rate column: the rate as typed or as the table gives it, "0" without a usable one.
 std::string RechnerKursText(TCurrencyId c);
 

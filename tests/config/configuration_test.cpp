@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decimal_text.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -300,9 +302,9 @@ TEST_F(ConfigurationTransfer, CustomCurrenciesComeFromTheRecord)
     config.StartUp();
     config.Settings.CustomCurrency2Rate = "1,5";
     config.Settings.CustomCurrency2Name = "Franken";
-    EXPECT_EQ(EuroRate(12), 1.5);
+    EXPECT_EQ(ExactEuroRate(12), D("1.5"));
     EXPECT_EQ(CurrencyName(12, 0), "Franken");
-    EXPECT_EQ(EuroRate(11), 0.0);
+    EXPECT_FALSE(ExactEuroRate(11));
     EXPECT_EQ(&Configuration(), &config);
 }
 

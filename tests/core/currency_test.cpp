@@ -57,9 +57,13 @@ TEST(CurrencyTable, FixedDataOfEveryId)
         SCOPED_TRACE(row.id);
         const auto id = static_cast<TCurrencyId>(row.id);
         EXPECT_EQ(CurrencyCode(id), row.code);
-        EXPECT_EQ(EuroRate(id), row.rate);  // no custom source installed: rate 0
-        EXPECT_EQ(SmallestCoin(id), row.coin);
-        EXPECT_EQ(SmallestTransferUnit(id), row.transfer);
+        // No custom source installed: no rate.
+        EXPECT_EQ(ExactEuroRate(id).has_value(), row.rate != 0);
+        if (ExactEuroRate(id)) {
+            EXPECT_EQ(Approximately(*ExactEuroRate(id)), row.rate);
+        }
+        EXPECT_EQ(Approximately(ExactSmallestCoin(id)), row.coin);
+        EXPECT_EQ(Approximately(ExactSmallestTransferUnit(id)), row.transfer);
         EXPECT_EQ(StandardDecimals(id), row.decimals);
     }
 }
@@ -106,13 +110,13 @@ TEST(CurrencyTable, NamesByLanguage)
 TEST(Conversion, ThroughTheUnroundedEuroExactly)
 {
     const Conversion dem = *ConvertThroughEuro(D("100"), currency::DEM, currency::EUR);
-    EXPECT_NEAR(ToDouble(dem.Euro), 51.1291881, 1e-7);
+    EXPECT_NEAR(Approximately(dem.Euro), 51.1291881, 1e-7);
     EXPECT_EQ(Compare(dem.Result, D("51.12918811962")), std::strong_ordering::greater);
     EXPECT_EQ(Compare(dem.Result, D("51.12918811963")), std::strong_ordering::less);
 
     const Conversion frf = *ConvertThroughEuro(D("1000"), currency::FRF, currency::DEM);
-    EXPECT_NEAR(ToDouble(frf.Euro), 152.4490172, 1e-7);
-    EXPECT_NEAR(ToDouble(frf.Result), 298.1643613, 1e-7);
+    EXPECT_NEAR(Approximately(frf.Euro), 152.4490172, 1e-7);
+    EXPECT_NEAR(Approximately(frf.Result), 298.1643613, 1e-7);
 
     // No rounding error anywhere: a conversion into the same currency is the amount.
     EXPECT_EQ(Compare(ConvertThroughEuro(D("1234.56"), currency::ITL, currency::ITL)->Result, D("1234.56")),
@@ -126,10 +130,9 @@ TEST(Conversion, CustomRatesAreReadOnEveryCall)
 {
     ScopedRegionalValues comma(CommaSystem());
     FakeCustomCurrencies custom({"1,5", "1.5", "abc"}, {"", "", ""});
-    EXPECT_EQ(EuroRate(currency::CUS1), 1.5);
-    EXPECT_EQ(EuroRate(currency::CUS2), 0);  // a point is no decimal symbol here
-    EXPECT_EQ(EuroRate(currency::CUS3), 0);
     EXPECT_EQ(ExactEuroRate(currency::CUS1), D("1.5"));
+    EXPECT_FALSE(ExactEuroRate(currency::CUS2));  // a point is no decimal symbol here
+    EXPECT_FALSE(ExactEuroRate(currency::CUS3));
 
     EXPECT_EQ(Compare(ConvertThroughEuro(D("10"), currency::EUR, currency::CUS1)->Result, D("15")),
               std::strong_ordering::equal);
@@ -138,7 +141,7 @@ TEST(Conversion, CustomRatesAreReadOnEveryCall)
         EXPECT_EQ(Compare(ConvertThroughEuro(D("10"), currency::EUR, currency::CUS1)->Result, D("20")),
                   std::strong_ordering::equal);
     }
-    EXPECT_EQ(EuroRate(currency::CUS1), 1.5);
+    EXPECT_EQ(ExactEuroRate(currency::CUS1), D("1.5"));
 }
 
 TEST(Conversion, ACurrencyWithoutUsableRateIsNeitherSourceNorTarget)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decimal_text.h"
+
 #include <functional>
 #include <vector>
 
@@ -157,7 +159,7 @@ TEST_F(EngineTest, FindsEachAmountWithItsRangeAndSentencePunctuationOutside)
     EXPECT_EQ(first.Start, 7);
     EXPECT_EQ(first.End, 15);
     EXPECT_EQ(first.Currency, currency::DEM);
-    EXPECT_EQ(first.Value.ToDouble(), 10.5);
+    EXPECT_EQ(Approximately(first.Value), 10.5);
     EXPECT_EQ(engine.Change(s)->FoundText, "DM 10,50");
 
     // The sentence's full stop is shed from the symbol after 20 and stays outside.

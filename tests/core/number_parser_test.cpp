@@ -55,7 +55,7 @@ TEST(ParseNumber, BothSymbolsInBothSetsGroupingSometimes)
         const TParsedNumber n = ParseNumber(c.text, Settings());
         EXPECT_EQ(n.Ok, c.ok) << c.text;
         if (!c.ok) continue;
-        EXPECT_EQ(n.Value.ToDouble(), c.value) << c.text;
+        EXPECT_EQ(Approximately(n.Value), c.value) << c.text;
         EXPECT_EQ(n.Decimals, c.decimals) << c.text;
     }
 }
@@ -85,7 +85,7 @@ TEST(ParseNumber, MalformedGroupsAreNoNumbers)
         const TParsedNumber n = ParseNumber(c.text, Settings());
         EXPECT_EQ(n.Ok, c.ok) << c.text;
         if (!c.ok) continue;
-        EXPECT_EQ(n.Value.ToDouble(), c.value) << c.text;
+        EXPECT_EQ(Approximately(n.Value), c.value) << c.text;
         EXPECT_EQ(n.Decimals, c.decimals) << c.text;
     }
 }
@@ -94,12 +94,12 @@ TEST(ParseNumber, GroupingChoicesAndSets)
 {
     const TNumberSettings always = Settings(TThousandsGrouping::Always);
     EXPECT_FALSE(ParseNumber("1000", always).Ok);
-    EXPECT_EQ(ParseNumber("1.000", always).Value.ToDouble(), 1000);
-    EXPECT_EQ(ParseNumber("999", always).Value.ToDouble(), 999);
+    EXPECT_EQ(Approximately(ParseNumber("1.000", always).Value), 1000);
+    EXPECT_EQ(Approximately(ParseNumber("999", always).Value), 999);
 
     const TParsedNumber never = ParseNumber("1.000", Settings(TThousandsGrouping::Never));
     ASSERT_TRUE(never.Ok);
-    EXPECT_EQ(never.Value.ToDouble(), 1);
+    EXPECT_EQ(Approximately(never.Value), 1);
     EXPECT_EQ(never.Decimals, 3);
     // The full stop only a thousands symbol, grouping never: no number.
     EXPECT_FALSE(ParseNumber("1.000", Settings(TThousandsGrouping::Never, ",", ".")).Ok);
@@ -116,7 +116,7 @@ TEST(ParseNumber, ValuesAreTheNearestDoubles)
     const std::pair<const char*, double> cases[] = {
         {"0,07", 0.07}, {"1.234,56", 1234.56},           {"19,99", 19.99}, {"0,1", 0.1}, {"1.234,675", 1234.675},
         {"2,67", 2.67}, {"123.456.789,01", 123456789.01}};
-    for (const auto& [text, value] : cases) EXPECT_EQ(ParseNumber(text, Settings()).Value.ToDouble(), value) << text;
+    for (const auto& [text, value] : cases) EXPECT_EQ(Approximately(ParseNumber(text, Settings()).Value), value) << text;
 }
 
 TEST(ParseNumber, ValuesAreExactlyTheDigitsAndScaleAsWritten)

@@ -17,11 +17,11 @@ TEST(FormatNewAmount, ConvertsThroughTheUnroundedEuro)
     const TSettings s = GermanSettings();
     const TNewAmount dem = *FormatNewAmount(s, D("100"), currency::DEM, currency::EUR);
     EXPECT_EQ(dem.Text, "51,13");
-    EXPECT_NEAR(ToDouble(dem.Amount), 51.129188, 1e-6);
+    EXPECT_NEAR(Approximately(dem.Amount), 51.129188, 1e-6);
 
     const TNewAmount frf = *FormatNewAmount(s, D("1000"), currency::FRF, currency::DEM);
-    EXPECT_NEAR(ToDouble(frf.Euro), 152.4490172, 1e-7);
-    EXPECT_NEAR(ToDouble(frf.Amount), 298.1643613, 1e-7);
+    EXPECT_NEAR(Approximately(frf.Euro), 152.4490172, 1e-7);
+    EXPECT_NEAR(Approximately(frf.Amount), 298.1643613, 1e-7);
     EXPECT_EQ(frf.Text, "298,16");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decimal_text.h"
+
 namespace tarvolino {
 namespace {
 
@@ -33,7 +35,7 @@ TEST(RecognizerOptionsFrom, ConfigurationDecidesWhatIsAnAmount)
     RebuildSymbolSets(settings);
     settings.InputNumbersWithoutSymbols = false;
 
-    EXPECT_EQ(RecognizeWord("DM 1'234,5", 1, settings).Value.ToDouble(), 1234.5);
+    EXPECT_EQ(Approximately(RecognizeWord("DM 1'234,5", 1, settings).Value), 1234.5);
     EXPECT_FALSE(RecognizeWord("DM 1.5", 1, settings).Recognised);  // "." is no separator here
     EXPECT_FALSE(RecognizeWord("12,50 kg", 0, settings).Recognised);
     EXPECT_TRUE(RecognizeWord("Fr. 25", 1, settings).Recognised);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decimal_text.h"
+
 #include <functional>
 
 #include "core/symbol_list_text.h"
@@ -63,7 +65,7 @@ void Check(const Case& c)
     const std::string where = std::string(c.text) + " / " + c.word;
     EXPECT_EQ(r.Recognised, c.expect.recognised) << where;
     if (!c.expect.recognised) return;
-    EXPECT_EQ(r.Value.ToDouble(), c.expect.value) << where;
+    EXPECT_EQ(Approximately(r.Value), c.expect.value) << where;
     EXPECT_EQ(r.Currency, c.expect.currency) << where;
     EXPECT_EQ(r.SymbolFound, c.expect.symbol) << where;
     EXPECT_EQ(r.WordsBefore, c.expect.before) << where;
@@ -105,7 +107,7 @@ TEST(RecognizeAmount, LongPartsBeforeASentenceDotAreNoDate)
 {
     const TRecognition r = Recognize("DM 266666666666.5.", "266666666666.5.", GermanOptions(), GermanTestSymbols());
     EXPECT_TRUE(r.Recognised);
-    EXPECT_EQ(r.Value.ToDouble(), 266666666666.5);
+    EXPECT_EQ(Approximately(r.Value), 266666666666.5);
 }
 
 TEST(RecognizeAmount, SymbolsBeforeAfterAndJoined)

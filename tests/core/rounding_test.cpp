@@ -51,8 +51,8 @@ void ExpectAll(const std::vector<Case>& cases)
 
 constexpr auto kUp = rounding_direction::Up;
 constexpr auto kDown = rounding_direction::Down;
-const double kItlCoin = SmallestCoin(currency::ITL);
-const double kPteTransfer = SmallestTransferUnit(currency::PTE);
+constexpr double kItlCoin = 50;        // the smallest lira coin
+constexpr double kPteTransfer = 0.1;  // the smallest escudo transfer
 
 TEST(RoundAndFormat, StrategiesAndDirections)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decimal_text.h"
+
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -98,7 +100,7 @@ TEST_F(TextConverterTest, PiecesEndWithTheirParagraphOrBetweenWordsAtTheLimit)
 std::vector<std::tuple<std::size_t, std::size_t, double>> Found(const TTextConversion& c)
 {
     std::vector<std::tuple<std::size_t, std::size_t, double>> found;
-    for (const TConvertedAmount& a : c.Amounts) found.emplace_back(a.Offset, a.Length, a.Value.ToDouble());
+    for (const TConvertedAmount& a : c.Amounts) found.emplace_back(a.Offset, a.Length, Approximately(a.Value));
     return found;
 }
 

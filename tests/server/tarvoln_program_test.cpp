@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decimal_text.h"
+
 #include <memory>
 #include <string>
 
@@ -359,8 +361,8 @@ TEST_F(TarvolnProgramTest, CalculatorCommandsDriveTheCalculator)
             continue;
         }
         EXPECT_EQ(calculator.AktuelleWaehrung, c.currency) << c.poke;
-        EXPECT_DOUBLE_EQ(ToDouble(calculator.Werte[c.currency]), c.value) << c.poke;
-        EXPECT_DOUBLE_EQ(ToDouble(calculator.Werte[currency::EUR]), c.value / EuroRate(c.currency)) << c.poke;
+        EXPECT_DOUBLE_EQ(Approximately(calculator.Werte[c.currency]), c.value) << c.poke;
+        EXPECT_DOUBLE_EQ(Approximately(calculator.Werte[currency::EUR]), c.value / Approximately(*ExactEuroRate(c.currency))) << c.poke;
         const int row = calculator.ZeileVon(c.currency);
         ASSERT_GE(row, 0) << c.poke;
         EXPECT_EQ(calculator.Felder[static_cast<std::size_t>(row)]->Text(), c.field) << c.poke;
@@ -371,7 +373,7 @@ TEST_F(TarvolnProgramTest, CalculatorCommandsDriveTheCalculator)
     ASSERT_TRUE(macro);
     EXPECT_TRUE(macro->Execute("Calculator:setvalue(ITL,1000)"));
     EXPECT_EQ(p.DdeForm().System().LastMacroReply, "OK");
-    EXPECT_DOUBLE_EQ(ToDouble(calculator.Werte[currency::ITL]), 1000);
+    EXPECT_DOUBLE_EQ(Approximately(calculator.Werte[currency::ITL]), 1000);
     EXPECT_TRUE(macro->Execute("calculator:hide"));
     EXPECT_FALSE(calculator.Visible());
 }
@@ -416,7 +418,7 @@ TEST_F(TarvolnProgramTest, CalculatorFromTheConfirmationAndItsOwnCopy)
     EXPECT_EQ(Ask(*system, "confirmchange(0,1)"), "[NO]\r\n");
     EXPECT_TRUE(shown_while_waiting);
     EXPECT_EQ(calculator.AktuelleWaehrung, currency::DEM);
-    EXPECT_DOUBLE_EQ(ToDouble(calculator.Werte[currency::DEM]), 100);
+    EXPECT_DOUBLE_EQ(Approximately(calculator.Werte[currency::DEM]), 100);
     EXPECT_EQ(Ask(*system, "closesession(0)"), "[OK]\r\n");
 
     // Another program's "100 DM" is converted at once; the calculator's copy of its

@@ -9,6 +9,7 @@
 #include "core/regional.h"
 #include "core/regional_number.h"
 #include "core/rounding.h"
+#include "dialogs/rechner_werte.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"
 #include "platform/message_box.h"
@@ -104,9 +105,9 @@ void TEinstellungen2Form::ShowOutputFormat(TCurrencyId id)
     for (TLabel* label : {&NWELabel1, &NWELabel2, &NWELabel3}) label->SetCaption(code);
 
     const bool fixed = id <= currency::PTE;
-    KursEdit.SetText(NumberText(EuroRate(id)));
-    KleinsteMuenzeEdit.SetText(fixed ? NumberText(SmallestCoin(id)) : std::string());
-    KleinsteUeberweisungEdit.SetText(fixed ? NumberText(SmallestTransferUnit(id)) : std::string());
+    KursEdit.SetText(RechnerKursText(id));
+    KleinsteMuenzeEdit.SetText(fixed ? DecimalToStr(ExactSmallestCoin(id)) : std::string());
+    KleinsteUeberweisungEdit.SetText(fixed ? DecimalToStr(ExactSmallestTransferUnit(id)) : std::string());
     kleinsteMuenzeRadioButton.SetEnabled(fixed);
     kleinsteUeberweisungRadioButton.SetEnabled(fixed);
 

@@ -152,7 +152,7 @@ int Run(const std::vector<std::string_view>& args)
         rows.push_back({Cp1252ToUtf8(CurrencyDisplayCode(settings, c)), Cp1252ToUtf8(text),
                         Cp1252ToUtf8(CurrencyName(c, SystemLanguage())), Cp1252ToUtf8(RechnerKursText(c))});
     }
-    if (EuroRate(source) < 0.00001)
+    if (!RechnerKursBrauchbar(source))
         std::cerr << "tarvoln-calc: " << Cp1252ToUtf8(CurrencyDisplayCode(settings, source))
                   << " has no usable rate; every amount is -1, as in the calculator\n";
 
