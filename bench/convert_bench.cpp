@@ -7,7 +7,7 @@
 
 #include "config/settings.h"
 #include "config/settings_defaults.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "core/text_converter.h"
 
 namespace {

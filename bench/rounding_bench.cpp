@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "core/rounding.h"
+#include "money/rounding.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The symbol lookup runs for every word of every document: the index against the scan.
 #include "config/settings.h"
 #include "config/settings_defaults.h"
-#include "core/regional.h"
+#include "money/regional.h"
 
 #include <benchmark/benchmark.h>
 

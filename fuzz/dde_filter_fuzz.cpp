@@ -10,7 +10,7 @@
 #include "config/settings.h"
 #include "config/settings_defaults.h"
 #include "core/engine.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "core/text_converter.h"
 #include "fuzz_check.h"
 #include "german_settings.h"

@@ -3,7 +3,7 @@
 
 #include "config/settings.h"
 #include "config/settings_defaults.h"
-#include "core/regional.h"
+#include "money/regional.h"
 
 namespace tarvolino {
 

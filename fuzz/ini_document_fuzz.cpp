@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "i18n/ini_document.h"
+#include "base/ini_document.h"
 
 using namespace tarvolino;
 

@@ -11,7 +11,7 @@
 #include "core/engine.h"
 #include "core/recognizer.h"
 #include "core/recognizer_settings.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "core/text_converter.h"
 #include "core/token_buffer.h"
 #include "fuzz_check.h"

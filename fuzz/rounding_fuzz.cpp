@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/rounding.h"
+#include "money/rounding.h"
 #include "fuzz_check.h"
 
 using namespace tarvolino;

@@ -1,7 +1,7 @@
 // SymbolListFromText: whatever it reads, written again and read back, gives the same list.
 #include <string>
 
-#include "core/symbol_list_text.h"
+#include "money/symbol_list_text.h"
 #include "fuzz_check.h"
 
 using namespace tarvolino;

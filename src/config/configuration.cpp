@@ -5,8 +5,8 @@
 #include "config/settings_normalise.h"
 #include "config/settings_table.h"
 #include "config/transfer_ini_file.h"
-#include "core/regional.h"
-#include "i18n/text_utils.h"
+#include "money/regional.h"
+#include "base/text_utils.h"
 #include "i18n/translation.h"
 
 #include <cassert>
@@ -14,6 +14,9 @@
 namespace tarvolino {
 
 namespace {
+
+// In "General": the profile a start loads.
+constexpr std::string_view kDefaultProfileKey = "DefaultProfile";
 
 TConfiguration* the_configuration = nullptr;
 
@@ -96,12 +99,31 @@ bool TConfiguration::TransferProfile(bool write, std::string_view profileName)
     return ok;
 }
 
-void TConfiguration::ApplySettings(const std::function<void(bool outputChanged)>& afterNormalise)
+bool TConfiguration::ApplySettings(const std::function<void(bool outputChanged)>& afterNormalise)
 {
     const bool output_changed = NormaliseSettings(Settings);
     if (afterNormalise) afterNormalise(output_changed);
-    if (ActiveProfile) TransferProfile(true, *ActiveProfile);
-    for (const std::function<void()>& slot : SettingsAppliedHandlers) Call(slot);
+    const bool saved = !ActiveProfile || TransferProfile(true, *ActiveProfile);
+    for (const std::function<void()>* slot : SettingsAppliedHandlers.InOrder()) Call(*slot);
+    return saved;
+}
+
+bool TConfiguration::ActivateProfile(std::string_view name)
+{
+    const bool remembered = store_.WriteString(kGeneralSection, kDefaultProfileKey, name);
+    return TransferProfile(false, name) && remembered;
+}
+
+bool TConfiguration::SaveProfileAs(std::string_view name)
+{
+    const bool remembered = store_.WriteString(kGeneralSection, kDefaultProfileKey, name);
+    return TransferProfile(true, name) && remembered;
+}
+
+void TConfiguration::DeleteProfile(std::string_view name)
+{
+    const std::string section = ProfileSection(name);
+    if (store_.SectionExists(section)) store_.EraseSection(section);
 }
 
 void TConfiguration::NotifyProfilesChanged() const
@@ -118,7 +140,7 @@ TStartUpProfiles TConfiguration::StartUp()
 {
     ActiveProfile.reset();
     for (std::size_t l = 0; l < kSymbolListCount; ++l) Settings.SymbolLists[l].Clear();
-    for (auto& slot : SettingsAppliedHandlers) slot = nullptr;
+    SettingsAppliedHandlers = {};
     ProfilesChangedHandler = nullptr;
     ActiveProfileChangedHandler = nullptr;
 
@@ -129,9 +151,9 @@ TStartUpProfiles TConfiguration::StartUp()
         if (section.starts_with(kProfileSectionPrefix))
             profiles.Names.push_back(section.substr(kProfileSectionPrefix.size()));
 
-    if (store_.ValueExists(kGeneralSection, "DefaultProfile"))
+    if (store_.ValueExists(kGeneralSection, kDefaultProfileKey))
         profiles.ActiveIndex =
-            IndexOfProfileName(profiles.Names, store_.ReadString(kGeneralSection, "DefaultProfile", {}));
+            IndexOfProfileName(profiles.Names, store_.ReadString(kGeneralSection, kDefaultProfileKey, {}));
     if (profiles.ActiveIndex < 0) {
         if (profiles.Names.empty()) {
             std::string untitled = Translate("Unbenannt");
@@ -145,10 +167,11 @@ TStartUpProfiles TConfiguration::StartUp()
 
     SettingsToDefaults(Settings);
     if (store_.ValueExists(kGeneralSection, "EntriesValid")) {
-        TransferProfile(false, *ActiveProfile);
+        // The name is one of the store's own sections, so the load cannot be refused.
+        (void)TransferProfile(false, *ActiveProfile);
     } else {
-        TransferProfile(true, *ActiveProfile);
-        store_.WriteString(kGeneralSection, "EntriesValid", "1");
+        // Marked complete only when the first save is: otherwise the next start tries again.
+        if (TransferProfile(true, *ActiveProfile)) store_.WriteString(kGeneralSection, "EntriesValid", "1");
         FillEmptySymbolLists(Settings, RegionalValues());
     }
     return profiles;

@@ -4,7 +4,7 @@
 
 #include "config/settings.h"
 #include "config/transfer_ini_file.h"
-#include "core/currency.h"
+#include "money/currency.h"
 
 #include <array>
 #include <functional>
@@ -45,8 +45,20 @@ public:
     // The active profile's name, none before start-up or after the active one was lost.
     std::optional<std::string> ActiveProfile;
 
-    // Each slot holds at most one handler; the subscriber fills and empties its own.
-    std::array<std::function<void()>, 4> SettingsAppliedHandlers;
+    // Who hears that settings were applied, each slot at most one handler, which its
+    // subscriber fills and empties; called in the order of the members.
+    struct TSettingsAppliedHandlers {
+        std::function<void()> ConfirmationCurrencyLists;  // the confirmation dialog's lists
+        std::function<void()> Calculator;
+        std::function<void()> ConfirmationConversion;  // the confirmation dialog's figures
+        std::function<void()> Hotkeys;
+        // The slots in calling order.
+        std::array<std::function<void()>*, 4> InOrder()
+        {
+            return {&ConfirmationCurrencyLists, &Calculator, &ConfirmationConversion, &Hotkeys};
+        }
+    };
+    TSettingsAppliedHandlers SettingsAppliedHandlers;
     std::function<void()> ProfilesChangedHandler;
     std::function<void()> ActiveProfileChangedHandler;
 
@@ -59,11 +71,21 @@ public:
     // Loads (write false) or saves (write true) every value of "Profile " + name in the
     // fixed order; a load refills empty symbol lists; both rebuild the separator sets.
     // False when the name cannot be a section or a write failed.
-    bool TransferProfile(bool write, std::string_view profileName);
+    [[nodiscard]] bool TransferProfile(bool write, std::string_view profileName);
+
+    // Makes `name` the profile a start loads, and loads it. False when the store refused.
+    [[nodiscard]] bool ActivateProfile(std::string_view name);
+    // Saves the settings as profile `name` and makes it the one a start loads. False when
+    // the store refused.
+    [[nodiscard]] bool SaveProfileAs(std::string_view name);
+    // Removes the profile from the store, an empty one too: left behind, it would be
+    // listed again at the next start.
+    void DeleteProfile(std::string_view name);
 
     // NormaliseSettings, `afterNormalise` (with whether an output format changed), the save
     // into the active profile if there is one, then the four applied-handlers in order.
-    void ApplySettings(const std::function<void(bool outputChanged)>& afterNormalise = {});
+    // False when the save failed (the settings apply all the same).
+    [[nodiscard]] bool ApplySettings(const std::function<void(bool outputChanged)>& afterNormalise = {});
 
     void NotifyProfilesChanged() const;
     void NotifyActiveProfileChanged() const;

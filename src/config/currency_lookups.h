@@ -2,7 +2,7 @@
 #pragma once
 
 #include "config/settings.h"
-#include "core/currency.h"
+#include "money/currency.h"
 
 #include <bitset>
 #include <string>

@@ -1,6 +1,6 @@
 #include "config/custom_currencies.h"
 
-#include "core/regional_number.h"
+#include "money/regional_number.h"
 
 #include <cmath>
 

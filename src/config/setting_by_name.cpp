@@ -3,7 +3,7 @@
 #include "config/setting_values.h"
 #include "config/settings_defaults.h"
 #include "config/settings_table.h"
-#include "core/regional.h"
+#include "money/regional.h"
 
 namespace tarvolino {
 

@@ -1,10 +1,10 @@
 #include "config/setting_values.h"
 
 #include "config/overloaded.h"
-#include "core/regional.h"
-#include "core/regional_number.h"
-#include "core/symbol_list_text.h"
-#include "i18n/text_utils.h"
+#include "money/regional.h"
+#include "money/regional_number.h"
+#include "money/symbol_list_text.h"
+#include "base/text_utils.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The configuration record: every field, by the name under which it is stored.
 #pragma once
 
-#include "core/char_set.h"
-#include "core/symbols.h"
+#include "money/char_set.h"
+#include "money/symbols.h"
 
 #include <array>
 #include <cstdint>

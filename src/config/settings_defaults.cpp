@@ -3,8 +3,8 @@
 #include "config/overloaded.h"
 #include "config/currency_lookups.h"
 #include "config/settings_table.h"
-#include "core/currency.h"
-#include "core/default_symbols.h"
+#include "money/currency.h"
+#include "money/default_symbols.h"
 
 #include <cassert>
 #include <cmath>

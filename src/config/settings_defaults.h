@@ -2,7 +2,7 @@
 #pragma once
 
 #include "config/settings.h"
-#include "core/regional.h"
+#include "money/regional.h"
 
 namespace tarvolino {
 

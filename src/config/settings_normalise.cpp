@@ -1,8 +1,8 @@
 #include "config/settings_normalise.h"
 
 #include "config/settings_defaults.h"
-#include "core/currency.h"
-#include "core/regional.h"
+#include "money/currency.h"
+#include "money/regional.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "config/settings_table.h"
 
-#include "core/currency.h"
-#include "i18n/text_utils.h"
+#include "money/currency.h"
+#include "base/text_utils.h"
 
 #include <utility>
 

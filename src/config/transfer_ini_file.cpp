@@ -1,6 +1,6 @@
 #include "config/transfer_ini_file.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 namespace tarvolino {
 namespace {

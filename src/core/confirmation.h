@@ -7,11 +7,17 @@
 
 namespace tarvolino {
 
+// Whether the user stopped the run of the session: then every further change is refused.
+enum class TStoppzustand { Keiner, Abgebrochen };
+// The user's answer to the question shown.
+enum class TAntwort { Keine, Ja, Nein, Abbrechen };
+
 class IConfirmation {
 public:
     virtual ~IConfirmation() = default;
 
-    // A session opens: Modus and Stoppzustand become 0, hints and buttons are adjusted;
+    // A session opens: the dialog runs without asking and nothing is stopped, hints and
+    // buttons are adjusted;
     // with show the window is shown with the focus on Abbrechen.
     virtual void PrepareForSession(bool show) = 0;
     // Shows one change and, with warten, waits for the answer. True when accepted.
@@ -19,8 +25,7 @@ public:
     virtual bool AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view klient) = 0;
     // The pieces computed for the change shown last.
     virtual TReplacement Ausgabe() const = 0;
-    // 0, or 2 after the user cancelled the run.
-    virtual int Stoppzustand() const = 0;
+    virtual TStoppzustand Stoppzustand() const = 0;
     // A wait for the user's answer (of a change or a formula) is pending.
     virtual bool IsWaiting() const = 0;
     virtual bool IsVisible() const = 0;

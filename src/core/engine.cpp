@@ -6,8 +6,9 @@
 
 #include "config/settings.h"
 #include "core/recognizer_settings.h"
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "i18n/translation.h"
+#include "platform/message_box.h"
 
 namespace tarvolino {
 
@@ -181,7 +182,7 @@ TConfirmResult TConversionEngine::ConfirmChange(std::int32_t handle, int session
 {
     const std::shared_ptr<TSession> s = Validated(handle, session, false);
     if (!s) return {};
-    if (dialog_.Stoppzustand() != 0) return {dialog_.Stoppzustand() + 1, {}};
+    if (dialog_.Stoppzustand() == TStoppzustand::Abgebrochen) return {TConfirmStatus::Stopped, {}};
     // The dialog gets copies: the session may be closed or re-fed while it waits.
     const TGeplanteAenderung shown = s->Change;
     const std::string client = s->ClientName;
@@ -189,19 +190,21 @@ TConfirmResult TConversionEngine::ConfirmChange(std::int32_t handle, int session
         // Another question is open below us; showing this change would replace it and
         // hand its answer the wrong pieces. Without asking, the pieces are computed
         // aside; a question is declined.
-        if (show_dialog) return {0, {}};
-        return {1, DefaultReplacement(services_.Settings(), shown)};
+        if (show_dialog) return {TConfirmStatus::Declined, {}};
+        return {TConfirmStatus::Accepted, DefaultReplacement(services_.Settings(), shown)};
     }
-    // The client gets a reply whatever happens: a confirmation that failed declines
-    // the change, which leaves the amount as it is.
+    // The client gets a reply whatever happens: a confirmation that failed is reported
+    // and declines the change, which leaves the amount as it is.
     try {
         const bool accepted = dialog_.AenderungAnzeigen(shown, show_dialog, client);
         TConfirmResult result;
-        result.Status = accepted ? 1 : 0;
+        result.Status = accepted ? TConfirmStatus::Accepted : TConfirmStatus::Declined;
         result.Pieces = dialog_.Ausgabe();
         return result;
     } catch (...) {
-        return {0, {"", shown.FoundText, ""}};
+        if (!services_.ReportFault) throw;
+        services_.ReportFault(std::current_exception());
+        return {TConfirmStatus::Declined, {"", shown.FoundText, ""}};
     }
 }
 
@@ -225,7 +228,7 @@ bool TConversionEngine::ConfirmQuit()
     if (any) {
         const std::string text =
             Translate("NochAktiveVerbindungen") + names + ". " + Translate("TarvolinoBeendenBestaetigung");
-        if (services_.AskYesNoCancel(text) != 6) return false;
+        if (services_.AskYesNoCancel(text) != IdYes) return false;
     }
     PrepareQuit();
     return true;

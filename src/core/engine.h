@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <random>
@@ -26,9 +27,12 @@ struct TEngineServices {
     std::function<const TSettings&()> Settings;  // the active configuration
     std::function<void()> ProcessMessages;       // dispatch pending window messages
     std::function<void(TEngineMessage, const std::string& text)> ShowMessage;
-    // Yes/No/Cancel question with No as default; returns 6, 7 or 2.
+    // Yes/No/Cancel question with No as default; returns IdYes, IdNo or IdCancel.
     std::function<int(const std::string& text)> AskYesNoCancel;
     std::function<void()> CloseHelp;
+    // Told of a fault inside a confirmation, after which the change is declined; without
+    // it the fault goes on to the caller.
+    std::function<void(std::exception_ptr)> ReportFault{};
 };
 
 struct TSession {
@@ -50,8 +54,11 @@ struct TFoundChange {
     std::uint16_t Word = 0;  // index of the number's word in the session's word table
 };
 
+// Stopped: the user stopped the run of the session.
+enum class TConfirmStatus { Declined, Accepted, Stopped };
+
 struct TConfirmResult {
-    int Status = 0;  // 0 declined, 1 accepted, 2 or more: the run was stopped
+    TConfirmStatus Status = TConfirmStatus::Declined;
     TReplacement Pieces;
 };
 

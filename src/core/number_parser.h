@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "core/char_set.h"
-#include "core/decimal.h"
+#include "money/char_set.h"
+#include "money/decimal.h"
 
 namespace tarvolino {
 

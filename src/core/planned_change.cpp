@@ -1,8 +1,8 @@
 #include "core/planned_change.h"
 
 #include "config/settings.h"
-#include "core/regional.h"
-#include "core/rounding.h"
+#include "money/regional.h"
+#include "money/rounding.h"
 
 namespace tarvolino {
 

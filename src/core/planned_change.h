@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/currency.h"
-#include "core/decimal.h"
-#include "core/fraction.h"
-#include "core/rounding.h"
+#include "money/currency.h"
+#include "money/decimal.h"
+#include "money/fraction.h"
+#include "money/rounding.h"
 
 namespace tarvolino {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 namespace tarvolino {
 namespace {

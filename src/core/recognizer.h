@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/char_set.h"
+#include "money/char_set.h"
 #include "core/number_parser.h"
-#include "core/symbols.h"
+#include "money/symbols.h"
 #include "core/token_buffer.h"
 
 namespace tarvolino {

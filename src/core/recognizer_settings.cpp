@@ -1,5 +1,7 @@
 #include "core/recognizer_settings.h"
 
+#include "money/currency.h"
+
 namespace tarvolino {
 
 TRecognizerOptions RecognizerOptionsFrom(const TSettings& settings)
@@ -15,8 +17,7 @@ TRecognizerOptions RecognizerOptionsFrom(const TSettings& settings)
     options.NumbersWithoutSymbols = settings.InputNumbersWithoutSymbols;
     options.CheckForDecimalsActive = settings.InputCheckForDecimalsActive;
     options.CheckForDecimals = settings.InputCheckForDecimals;
-    const int item = settings.InputDefaultCurrency;
-    options.DefaultCurrency = item >= 0 && item <= 13 ? static_cast<TCurrencyId>(item) : 14;
+    options.DefaultCurrency = ItemToCurrency(settings.InputDefaultCurrency);
     return options;
 }
 

@@ -19,7 +19,7 @@ THeadlessConfirmation::THeadlessConfirmation(std::function<const TSettings&()> s
 
 void THeadlessConfirmation::PrepareForSession(bool)
 {
-    stopp_ = 0;
+    stopp_ = TStoppzustand::Keiner;
 }
 
 bool THeadlessConfirmation::AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view)
@@ -27,10 +27,10 @@ bool THeadlessConfirmation::AenderungAnzeigen(const TGeplanteAenderung& aenderun
     pieces_ = DefaultReplacement(settings_(), aenderung);
     if (!warten || !asker_) return true;
     waiting_ = true;
-    const int answer = asker_(aenderung, pieces_);
+    const TAntwort answer = asker_(aenderung, pieces_);
     waiting_ = false;
-    if (answer == 2) stopp_ = 2;
-    return answer == 6;
+    if (answer == TAntwort::Abbrechen) stopp_ = TStoppzustand::Abgebrochen;
+    return answer == TAntwort::Ja;
 }
 
 TPieceEnd TTextConverter::PieceEnd(std::string_view text, std::size_t from, std::size_t max_length)
@@ -198,13 +198,13 @@ bool TTextConverter::Convert(TTextWindow& text, const TConvertOptions& options, 
                 amount.Applied = amount.Offset >= applied_until;
             } else {
                 TConfirmResult confirmed = engine_.ConfirmChange(handle_, session, options.Ask);
-                if (confirmed.Status >= 2) {
+                if (confirmed.Status == TConfirmStatus::Stopped) {
                     cancelled = true;
                     break;
                 }
                 amount.Pieces = std::move(confirmed.Pieces);
                 // Overlapping ranges cannot both be replaced; the engine reports none.
-                amount.Applied = confirmed.Status == 1 && amount.Offset >= applied_until;
+                amount.Applied = confirmed.Status == TConfirmStatus::Accepted && amount.Offset >= applied_until;
             }
             if (amount.Applied) applied_until = amount.Offset + amount.Length;
             sink(std::move(amount));

@@ -16,17 +16,17 @@
 namespace tarvolino {
 
 // The confirmation without a window: computes the pieces for the configured default
-// target currency; when it has to wait, an asker answers (6 yes, 7 no, 2 cancel).
+// target currency; when it has to wait, an asker answers.
 class THeadlessConfirmation final : public IConfirmation {
 public:
-    using TAsker = std::function<int(const TGeplanteAenderung&, const TReplacement&)>;
+    using TAsker = std::function<TAntwort(const TGeplanteAenderung&, const TReplacement&)>;
 
     THeadlessConfirmation(std::function<const TSettings&()> settings, TAsker asker = nullptr);
 
     void PrepareForSession(bool show) override;
     bool AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view klient) override;
     TReplacement Ausgabe() const override { return pieces_; }
-    int Stoppzustand() const override { return stopp_; }
+    TStoppzustand Stoppzustand() const override { return stopp_; }
     bool IsWaiting() const override { return waiting_; }
     bool IsVisible() const override { return false; }
     void Hide() override {}
@@ -35,7 +35,7 @@ private:
     std::function<const TSettings&()> settings_;
     TAsker asker_;
     TReplacement pieces_;
-    int stopp_ = 0;
+    TStoppzustand stopp_ = TStoppzustand::Keiner;
     bool waiting_ = false;
 };
 

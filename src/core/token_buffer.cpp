@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/char_set.h"
+#include "money/char_set.h"
 
 namespace tarvolino {
 namespace {

@@ -4,10 +4,11 @@
 #include <cassert>
 
 #include "dialogs/currency_list.h"
+#include "dialogs/rechner_werte.h"
 #include "config/settings.h"
-#include "core/regional.h"
-#include "core/regional_number.h"
-#include "core/rounding.h"
+#include "money/regional.h"
+#include "money/regional_number.h"
+#include "money/rounding.h"
 #include "i18n/translation.h"
 #include "ui/application.h"
 #include "ui/translate_control.h"
@@ -143,14 +144,14 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
     }
     WaehrungslistenAktualisieren();
 
-    JaButton.OnClick = [this](TComponent&) { Antwort = 6; };
-    NeinButton.OnClick = [this](TComponent&) { Antwort = 7; };
+    JaButton.OnClick = [this](TComponent&) { Antwort = TAntwort::Ja; };
+    NeinButton.OnClick = [this](TComponent&) { Antwort = TAntwort::Nein; };
     AbbrechenButton.OnClick = [this](TComponent&) { Abbrechen(); };
     AnhaltenButton.OnClick = [this](TComponent&) {
-        if (Modus == 0)
-            Modus = -1;
-        else if (Modus == -1)
-            Modus = 0;
+        if (Modus == TModus::Laufend)
+            Modus = TModus::Angehalten;
+        else if (Modus == TModus::Angehalten)
+            Modus = TModus::Laufend;
         else
             return;
         AnpassenModus();
@@ -162,7 +163,7 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
         if (hooks_.ShowHelp) hooks_.ShowHelp(HelpTopic);
     };
     Button2.OnClick = [this](TComponent&) {
-        const Decimal value = FormelModus ? ParseDecimal(AltBetragLabel.Caption()).value_or(Decimal()) : AltBetrag;
+        const Decimal value = FormelModus ? AktuellerKonstantenWert() : AltBetrag;
         if (hooks_.ShowCalculator) hooks_.ShowCalculator(value, SelectedCurrency(QuellWaehrungComboBox));
     };
     FormelZurueckButton.OnClick = [this](TComponent&) {
@@ -178,7 +179,7 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
 
     OnShow = [this](TComponent&) {
         if (hooks_.RestorePosition) hooks_.RestorePosition(*this);
-        Stoppzustand_ = 0;
+        Stoppzustand_ = TStoppzustand::Keiner;
         if (hooks_.SetSettingsHandlers)
             hooks_.SetSettingsHandlers([this] { WaehrungslistenAktualisieren(); }, [this] { UmrechnungAnzeigen(); });
         if (HasApplication()) Application().ProcessMessages();
@@ -188,17 +189,17 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
         if (hooks_.SetSettingsHandlers) hooks_.SetSettingsHandlers(nullptr, nullptr);
         // Nobody could answer an unseen question: a pending wait ends as Nein, which
         // leaves that amount as it is.
-        if (waiting_ > 0 && Antwort == 0) Antwort = 7;
+        if (waiting_ > 0 && Antwort == TAntwort::Keine) Antwort = TAntwort::Nein;
     };
     OnClose = [this](TComponent&, TCloseAction& action) {
         action = TCloseAction::Hide;
-        if (Modus == -1) Modus = 0;
+        if (Modus == TModus::Angehalten) Modus = TModus::Laufend;
         AnpassenModus();
-        if (Stoppzustand_ == 0) Stoppzustand_ = 2;
-        if (Antwort == 0) Antwort = 2;
+        if (Stoppzustand_ == TStoppzustand::Keiner) Stoppzustand_ = TStoppzustand::Abgebrochen;
+        if (Antwort == TAntwort::Keine) Antwort = TAntwort::Abbrechen;
     };
 
-    Modus = 1;
+    Modus = TModus::Fragend;
     AnpassenModus();
     TranslateControl(*this);
 }
@@ -210,8 +211,8 @@ TBestaetigungForm::~TBestaetigungForm()
 
 void TBestaetigungForm::PrepareForSession(bool show)
 {
-    Modus = 0;
-    Stoppzustand_ = 0;
+    Modus = TModus::Laufend;
+    Stoppzustand_ = TStoppzustand::Keiner;
     AnpassenHinweise();
     AnpassenModus();
     if (show) {
@@ -222,18 +223,17 @@ void TBestaetigungForm::PrepareForSession(bool show)
 
 void TBestaetigungForm::AnpassenModus()
 {
-    if (Modus < -1 || Modus > 1) return;
-    const bool asking = Modus == 1;
+    const bool asking = Modus == TModus::Fragend;
     AbbrechenButton.SetEnabled(true);
     JaButton.SetVisible(asking);
     NeinButton.SetVisible(asking);
     AnhaltenButton.SetVisible(!asking);
     if (!asking)
-        AnhaltenButton.SetCaption(FixedTranslation(Modus == -1 ? FixedText::FortsetzenSC : FixedText::AnhaltenSC));
+        AnhaltenButton.SetCaption(FixedTranslation(Modus == TModus::Angehalten ? FixedText::FortsetzenSC : FixedText::AnhaltenSC));
     // While a session runs without questions, settings and help wait.
-    EinstellungenButton.SetEnabled(Modus != 0);
-    HilfeButton.SetEnabled(Modus != 0);
-    if (Modus == 0 && HasApplication()) Application().ProcessMessages();
+    EinstellungenButton.SetEnabled(Modus != TModus::Laufend);
+    HilfeButton.SetEnabled(Modus != TModus::Laufend);
+    if (Modus == TModus::Laufend && HasApplication()) Application().ProcessMessages();
 }
 
 void TBestaetigungForm::AnpassenHinweise()
@@ -247,22 +247,22 @@ void TBestaetigungForm::WaehrungslistenAktualisieren()
     RebuildCurrencyList(ZielWaehrungComboBox, Settings());
 }
 
-int TBestaetigungForm::WarteAufEingabe()
+TAntwort TBestaetigungForm::WarteAufEingabe()
 {
     WaitCount count(waiting_);
-    Antwort = 0;
+    Antwort = TAntwort::Keine;
     // A hidden window cannot be answered (see OnHide).
-    if (!Visible()) return Antwort = 7;
+    if (!Visible()) return Antwort = TAntwort::Nein;
     if (hooks_.AnswerUnattended) hooks_.AnswerUnattended(*this);
-    while (Antwort == 0) Application().HandleMessage("the answer in the confirmation dialog");
+    while (Antwort == TAntwort::Keine) Application().HandleMessage("the answer in the confirmation dialog");
     return Antwort;
 }
 
 void TBestaetigungForm::Abbrechen()
 {
-    Antwort = 2;
-    Stoppzustand_ = 2;
-    if (Modus == -1) Modus = 0;
+    Antwort = TAntwort::Abbrechen;
+    Stoppzustand_ = TStoppzustand::Abgebrochen;
+    if (Modus == TModus::Angehalten) Modus = TModus::Laufend;
 }
 
 bool TBestaetigungForm::AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view klient)
@@ -271,7 +271,7 @@ bool TBestaetigungForm::AenderungAnzeigen(const TGeplanteAenderung& aenderung, b
     Aenderung = aenderung;
     AltBetrag = aenderung.Value;
     FormelModus = false;
-    Modus = 1;
+    Modus = TModus::Fragend;
     AnpassenModus();
     if (warten) JaButton.SetFocus();
     SetCaption("Tarvolino " + FixedTranslation(FixedText::Umrechnung) + " (" + std::string(klient) + ")");
@@ -297,14 +297,14 @@ bool TBestaetigungForm::AenderungAnzeigen(const TGeplanteAenderung& aenderung, b
     SelectCurrency(ZielWaehrungComboBox, ItemToCurrency(Settings().OutputDefaultCurrency));
     UmrechnungAnzeigen();
 
-    const int answer = warten ? WarteAufEingabe() : 6;
-    if (Stoppzustand_ == 0) {
-        Modus = 0;
+    const TAntwort answer = warten ? WarteAufEingabe() : TAntwort::Ja;
+    if (Stoppzustand_ == TStoppzustand::Keiner) {
+        Modus = TModus::Laufend;
         AnpassenModus();
     }
     // Without a conversion nothing is accepted: the client hears a declined change and
     // the found text stays.
-    return answer == 6 && CanConvert(SelectedCurrency(QuellWaehrungComboBox), SelectedCurrency(ZielWaehrungComboBox));
+    return answer == TAntwort::Ja && CanConvert(SelectedCurrency(QuellWaehrungComboBox), SelectedCurrency(ZielWaehrungComboBox));
 }
 
 void TBestaetigungForm::UmrechnungAnzeigen()
@@ -314,7 +314,7 @@ void TBestaetigungForm::UmrechnungAnzeigen()
     const TCurrencyId target = SelectedCurrency(ZielWaehrungComboBox);
     if (CanConvert(source, target)) {
         if (FormelModus)
-            AltBetrag = ParseDecimal(AltBetragLabel.Caption()).value_or(Decimal());
+            AltBetrag = AktuellerKonstantenWert();
         else if (Aenderung)
             AltBetrag = Aenderung->Value;
         const TNewAmount amount = *FormatNewAmount(settings, AltBetrag, source, target);
@@ -325,33 +325,7 @@ void TBestaetigungForm::UmrechnungAnzeigen()
             EuroBetragLabel.SetCaption(RoundAndFormat(EuroLineFormat(), amount.Euro) + "…");
 
         if (FormelModus) {
-            AmountFormat format{.ThousandSymbol = '\0',
-                                .DecimalSymbol = SystemDecimalSymbol(),
-                                .Decimals = StandardDecimals(target),
-                                .Coin = ExactSmallestCoin(target),
-                                .TransferUnit = ExactSmallestTransferUnit(target),
-                                .SignificantDigits = 6};
-            switch (settings.ExcelPrecision_ConstantInFormula) {
-            case 0:
-                format.Decimals += 4;
-                format.Strategy = rounding_strategy::MultipleOfStep;
-                break;
-            case 2:
-                format.Strategy = rounding_strategy::SmallestCoin;
-                break;
-            case 3: {
-                const AmountFormat output = OutputAmountFormat(settings, target);
-                format.Decimals = output.Decimals;
-                format.Strategy = output.Strategy;
-                format.Step = output.Step;
-                format.Direction = output.Direction;
-                format.SignificantDigits = output.SignificantDigits;
-                break;
-            }
-            default:
-                break;
-            }
-            NeuBetragLabel.SetCaption(RoundAndFormat(format, amount.Amount));
+            NeuBetragLabel.SetCaption(RoundAndFormat(FormelKonstantenFormat(settings, target), amount.Amount));
             if (FormelKonstanten && AktuelleKonstante >= 0 &&
                 AktuelleKonstante < static_cast<int>(FormelKonstanten->size())) {
                 const TFormelKonstante& k = (*FormelKonstanten)[static_cast<std::size_t>(AktuelleKonstante)];
@@ -379,6 +353,13 @@ void TBestaetigungForm::UmrechnungAnzeigen()
         FormelAusgabeZeigen();
     else
         AusgabeBetragEdit.SetText(AusgabeVorher + AusgabeBetrag + AusgabeNachher);
+}
+
+Decimal TBestaetigungForm::AktuellerKonstantenWert() const
+{
+    if (!FormelKonstanten || AktuelleKonstante < 0 || AktuelleKonstante >= static_cast<int>(FormelKonstanten->size()))
+        return {};
+    return (*FormelKonstanten)[static_cast<std::size_t>(AktuelleKonstante)].Wert;
 }
 
 std::string TBestaetigungForm::NeueKonstante() const
@@ -456,10 +437,10 @@ void TBestaetigungForm::EditKeyDown(TKey& key, TShiftState shift)
 void TBestaetigungForm::FormKeyDown(TKey& key, TShiftState)
 {
     if (key == '1' || AnswersKey(key, FixedTranslation(FixedText::AnfangsbuchstabeJa))) {
-        Antwort = 6;
+        Antwort = TAntwort::Ja;
         key = 0;
     } else if (key == '2' || AnswersKey(key, FixedTranslation(FixedText::AnfangsbuchstabeNein))) {
-        Antwort = 7;
+        Antwort = TAntwort::Nein;
         key = 0;
     }
 }
@@ -467,13 +448,14 @@ void TBestaetigungForm::FormKeyDown(TKey& key, TShiftState)
 TBestaetigungForm::TFormelErgebnis
 TBestaetigungForm::FormelUmrechnen(std::string_view formel, TCurrencyId quellwaehrung, TCurrencyId zielwaehrung)
 {
-    // The client gets a reply whatever happens: a walk that failed leaves the formula
-    // as it is, like a cancel.
+    // The client gets a reply whatever happens: a walk that failed is reported as every
+    // fault is and leaves the formula as it is, like a cancel.
     try {
         return FormelDurchlaufen(formel, quellwaehrung, zielwaehrung);
     } catch (...) {
         FormelModus = false;
         FormelKonstanten.reset();
+        Application().HandleException(std::current_exception());
         return {true, "CANCEL"};
     }
 }
@@ -500,7 +482,7 @@ TBestaetigungForm::FormelDurchlaufen(std::string_view formel, TCurrencyId quellw
     Show();
     SelectCurrency(QuellWaehrungComboBox, quellwaehrung);
     SelectCurrency(ZielWaehrungComboBox, zielwaehrung);
-    Modus = 1;
+    Modus = TModus::Fragend;
     AnpassenModus();
     JaButton.SetFocus();
 
@@ -515,13 +497,13 @@ TBestaetigungForm::FormelDurchlaufen(std::string_view formel, TCurrencyId quellw
 
     while (AktuelleKonstante < static_cast<int>(FormelKonstanten->size()) && !result.Abgebrochen) {
         KonstanteZeigen();
-        const int answer = WarteAufEingabe();
+        const TAntwort answer = WarteAufEingabe();
         auto& current = (*FormelKonstanten)[static_cast<std::size_t>(AktuelleKonstante)];
-        if (answer == 2)
+        if (answer == TAntwort::Abbrechen)
             result.Abgebrochen = true;
-        else if (answer == 6)
+        else if (answer == TAntwort::Ja)
             current.Ersatz = NeueKonstante();
-        else if (answer == 7)
+        else if (answer == TAntwort::Nein)
             current.Ersatz.clear();
         ++AktuelleKonstante;
     }

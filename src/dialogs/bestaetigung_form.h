@@ -23,19 +23,24 @@ namespace tarvolino {
 struct TSettings;
 class TBestaetigungForm;
 
+// Fragend: a change waits for Ja or Nein. Laufend: the session runs without asking
+// (Anhalten is shown). Angehalten: the user paused the run (Fortsetzen is shown).
+enum class TModus { Angehalten, Laufend, Fragend };
+
 // What the dialog reaches outside itself; empty members do nothing.
 struct TBestaetigungHooks {
-    std::function<const TSettings&()> Settings;  // required: the active configuration
-    std::function<void()> ShowSettings;
-    std::function<void(const Decimal& value, TCurrencyId currency)> ShowCalculator;
-    std::function<void(int topic)> ShowHelp;
-    // Fills (or, with empty functions, clears) the first and third settings-applied slots.
-    std::function<void(std::function<void()> first, std::function<void()> third)> SetSettingsHandlers;
-    std::function<void(TForm&)> RestorePosition;  // under "ConfirmForm"
-    std::function<void(TForm&)> SavePosition;
+    std::function<const TSettings&()> Settings{};  // required: the active configuration
+    std::function<void()> ShowSettings{};
+    std::function<void(const Decimal& value, TCurrencyId currency)> ShowCalculator{};
+    std::function<void(int topic)> ShowHelp{};
+    // Fills (or, with empty functions, clears) the settings-applied slots of the dialog's
+    // currency lists and of its conversion.
+    std::function<void(std::function<void()> currency_lists, std::function<void()> conversion)> SetSettingsHandlers{};
+    std::function<void(TForm&)> RestorePosition{};  // under "ConfirmForm"
+    std::function<void(TForm&)> SavePosition{};
     // Where nobody can answer (a native program without a screen): runs instead of the
     // wait for input and answers through the dialog's own buttons.
-    std::function<void(TBestaetigungForm&)> AnswerUnattended;
+    std::function<void(TBestaetigungForm&)> AnswerUnattended{};
 };
 
 class TBestaetigungForm final : public TForm, public IConfirmation {
@@ -49,7 +54,7 @@ public:
     void PrepareForSession(bool show) override;
     bool AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view klient) override;
     TReplacement Ausgabe() const override { return {AusgabeVorher, AusgabeBetrag, AusgabeNachher}; }
-    int Stoppzustand() const override { return Stoppzustand_; }
+    TStoppzustand Stoppzustand() const override { return Stoppzustand_; }
     bool IsWaiting() const override { return waiting_ > 0; }
     bool IsVisible() const override { return Visible(); }
     void Hide() override { TForm::Hide(); }
@@ -58,7 +63,7 @@ public:
         bool Abgebrochen = false;
         std::string Ergebnis;
     };
-    // Never throws: a failed walk comes back as "CANCEL".
+    // A failed walk is reported (Application().HandleException) and comes back as "CANCEL".
     TFormelErgebnis FormelUmrechnen(std::string_view formel, TCurrencyId quellwaehrung, TCurrencyId zielwaehrung);
 
     // What the output becomes when the user says "Ja" now: in a formula walk, the formula
@@ -67,7 +72,7 @@ public:
 
     void AnpassenModus();
     void AnpassenHinweise();
-    int WarteAufEingabe();
+    TAntwort WarteAufEingabe();
     void UmrechnungAnzeigen();
     void WaehrungslistenAktualisieren();
 
@@ -96,9 +101,9 @@ public:
     TButton& Button2;
 
     // State.
-    int Antwort = 0;
-    int Modus = 0;
-    int Stoppzustand_ = 0;
+    TAntwort Antwort = TAntwort::Keine;
+    TModus Modus = TModus::Laufend;
+    TStoppzustand Stoppzustand_ = TStoppzustand::Keiner;
     // A copy of the change shown last: the settings may recompute it after the answer,
     // when the session's record may be gone.
     std::optional<TGeplanteAenderung> Aenderung;
@@ -116,6 +121,8 @@ private:
     TFormelErgebnis FormelDurchlaufen(std::string_view formel, TCurrencyId quellwaehrung, TCurrencyId zielwaehrung);
     // The replacement of the current constant: empty (it stays) when nothing converts.
     std::string NeueKonstante() const;
+    // The value of the constant in question of a formula walk; zero outside one.
+    Decimal AktuellerKonstantenWert() const;
     void KonstanteZeigen();
     void KonstanteAmCaret();
     void FormelAusgabeZeigen();

@@ -2,7 +2,7 @@
 // drawn with the currency's flag and code.
 #pragma once
 
-#include "core/currency.h"
+#include "money/currency.h"
 #include "ui/canvas.h"
 #include "ui/lists.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/formula_constants.h"
 
-#include "core/regional_number.h"
+#include "money/regional_number.h"
 
 namespace tarvolino {
 namespace {
@@ -23,7 +23,8 @@ std::vector<TFormelKonstante> KonstantenSuchen(std::string_view formula, char de
     auto close = [&](std::size_t end) {
         if (start == none) return;
         const std::string_view text = formula.substr(start, end - start);
-        if (ParseFloatDef(text, 0, decimal_symbol) != 0) constants.push_back({start, end - start, {}});
+        if (const std::optional<Decimal> value = ParseDecimal(text, decimal_symbol); value && !value->IsZero())
+            constants.push_back({start, end - start, {}, *value});
         start = none;
     };
     for (std::size_t i = 0; i < formula.size(); ++i) {

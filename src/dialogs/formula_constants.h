@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "money/decimal.h"
+
 namespace tarvolino {
 
 struct TFormelKonstante {
     std::size_t Start = 0;   // offset in the formula
     std::size_t Laenge = 0;  // length in characters
     std::string Ersatz;      // replacement chosen; empty: the constant stays
+    Decimal Wert;            // the value as written
     bool operator==(const TFormelKonstante&) const = default;
 };
 

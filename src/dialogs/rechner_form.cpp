@@ -7,8 +7,8 @@
 #include "dialogs/currency_list.h"
 #include "config/currency_lookups.h"
 #include "config/settings.h"
-#include "core/regional.h"
-#include "core/regional_number.h"
+#include "money/regional.h"
+#include "money/regional_number.h"
 #include "i18n/translation.h"
 #include "ui/translate_control.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/currency.h"
+#include "money/currency.h"
 #include "dialogs/rechner_werte.h"
 #include "ui/actions.h"
 #include "ui/form.h"

@@ -5,9 +5,9 @@
 
 #include "config/settings.h"
 #include "core/planned_change.h"
-#include "core/regional.h"
-#include "core/regional_number.h"
-#include "core/rounding.h"
+#include "money/regional.h"
+#include "money/regional_number.h"
+#include "money/rounding.h"
 #include "i18n/translation.h"
 
 namespace tarvolino {
@@ -29,47 +29,56 @@ Decimal ZehnHoch(int exponent)
 
 AmountFormat RundungFuer(const TSettings& settings, TCurrencyId c, const Fraction& betrag, int genauigkeit)
 {
-    AmountFormat f{.UseThousandSymbol = false,
-                   .ThousandSymbol = SystemThousandSymbol(),
-                   .DecimalSymbol = SystemDecimalSymbol(),
-                   .MinusFirst = true,
-                   .Coin = ExactSmallestCoin(c),
-                   .TransferUnit = ExactSmallestTransferUnit(c)};
-    switch (genauigkeit) {
-    case 0: {
+    AmountFormat f = GenauigkeitsFormat(settings, c, genauigkeit);
+    if (genauigkeit == 0) {
         // Fifteen significant digits, at most fourteen of them decimals.
         const std::int64_t leading = betrag.IsZero() ? 0 : LeadingPosition(betrag);
         f.Decimals = leading < 1 ? 14 : 14 - static_cast<int>(leading);
         f.Strategy = rounding_strategy::SignificantDigits;
         f.Step = ZehnHoch(-f.Decimals);
         f.SignificantDigits = 15;
-        return f;
     }
-    case 2:
-        f.Decimals = StandardDecimals(c);
+    return f;
+}
+
+}  // namespace
+
+AmountFormat GenauigkeitsFormat(const TSettings& settings, TCurrencyId c, int genauigkeit)
+{
+    AmountFormat f{.UseThousandSymbol = false,
+                   .ThousandSymbol = SystemThousandSymbol(),
+                   .DecimalSymbol = SystemDecimalSymbol(),
+                   .Decimals = StandardDecimals(c),
+                   .MinusFirst = true,
+                   .Strategy = rounding_strategy::SmallestTransferUnit,
+                   .Coin = ExactSmallestCoin(c),
+                   .TransferUnit = ExactSmallestTransferUnit(c),
+                   .SignificantDigits = 6};
+    f.Step = ZehnHoch(-f.Decimals);
+    if (genauigkeit == 2) {
         f.Strategy = rounding_strategy::SmallestCoin;
-        f.Step = ZehnHoch(-f.Decimals);
-        f.SignificantDigits = 6;
-        return f;
-    case 3: {
+    } else if (genauigkeit == 3) {
         const AmountFormat ausgabe = OutputAmountFormat(settings, c);
         f.Decimals = ausgabe.Decimals;
         f.Strategy = ausgabe.Strategy;
         f.Step = ausgabe.Step;
         f.Direction = ausgabe.Direction;
         f.SignificantDigits = ausgabe.SignificantDigits;
-        return f;
     }
-    default:
-        f.Decimals = StandardDecimals(c);
-        f.Strategy = rounding_strategy::SmallestTransferUnit;
-        f.Step = ZehnHoch(-f.Decimals);
-        f.SignificantDigits = 6;
-        return f;
-    }
+    return f;
 }
 
-}  // namespace
+AmountFormat FormelKonstantenFormat(const TSettings& settings, TCurrencyId c)
+{
+    const int genauigkeit = settings.ExcelPrecision_ConstantInFormula;
+    AmountFormat f = GenauigkeitsFormat(settings, c, genauigkeit);
+    if (genauigkeit == 0) {
+        f.Decimals += 4;
+        f.Strategy = rounding_strategy::MultipleOfStep;
+        f.Step = ZehnHoch(-f.Decimals);
+    }
+    return f;
+}
 
 bool RechnerKursBrauchbar(TCurrencyId c)
 {

@@ -4,7 +4,7 @@
 // list only with OK.
 #pragma once
 
-#include "core/symbols.h"
+#include "money/symbols.h"
 #include "ui/buttons.h"
 #include "ui/containers.h"
 #include "ui/edits.h"

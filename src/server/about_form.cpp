@@ -1,5 +1,6 @@
 #include "server/about_form.h"
 
+#include "base/windows_path.h"
 #include "i18n/translation.h"
 #include "server/artwork.h"
 #include "ui/application.h"
@@ -15,9 +16,7 @@ constexpr std::string_view kVersionText = TARVOLINO_VERSION;
 
 std::string HelpFilePath(std::string_view directory)
 {
-    std::string path(directory);
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
-    return path + "Tarvoln.hlp";
+    return JoinPath(directory, "Tarvoln.hlp");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "config/currency_lookups.h"
 #include "core/engine.h"
-#include "core/regional_number.h"
-#include "i18n/text_utils.h"
+#include "money/regional_number.h"
+#include "base/text_utils.h"
 #include "server/dde_dispatch.h"
 
 namespace tarvolino {

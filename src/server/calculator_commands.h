@@ -2,7 +2,7 @@
 // and given an amount, also one found in a text ("parseandsetvalue:").
 #pragma once
 
-#include "core/currency.h"
+#include "money/currency.h"
 #include "server/dde_command_parser.h"
 
 #include <cstdint>

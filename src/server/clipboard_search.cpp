@@ -88,7 +88,7 @@ void TDDEForm::SearchClipboard(bool interactive)
         if (context_.settings.Config().Settings.ClipboardReplace) {
             const TConfirmResult result =
                 engine.ConfirmChange(handle, session, context_.settings.Config().Settings.ClipboardConfirmChanges);
-            if (result.Status == 1) {
+            if (result.Status == TConfirmStatus::Accepted) {
                 ClipboardBusyScope busy(watcher_);
                 clipboard.SetText(result.Pieces.Joined());
             }

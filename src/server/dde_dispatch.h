@@ -3,7 +3,7 @@
 // names and wrong counts, and "<NIL>" for a command that answered nothing.
 #pragma once
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "server/dde_command_parser.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include "i18n/translation.h"
 #include "platform/platform.h"
 #include "server/dde_service.h"
-#include "server/status_file.h"
+#include "config/status_file.h"
 #include "ui/application.h"
 #include "ui/dispatch_guard.h"
 #include "ui/translate_control.h"
@@ -76,7 +76,7 @@ TDDEForm::TDDEForm(TDdeFormContext context)
     TConfiguration& config = context_.settings.Config();
     config.ProfilesChangedHandler = [this] { RebuildProfileMenu(); };
     config.ActiveProfileChangedHandler = [this] { MarkActiveProfile(); };
-    config.SettingsAppliedHandlers[3] = [this] { RegisterHotkeys(); };
+    config.SettingsAppliedHandlers.Hotkeys = [this] { RegisterHotkeys(); };
 
     filter_.EngineHandle = context_.engine.InitEngine();
     calculator_commands_.EngineHandle = filter_.EngineHandle;
@@ -84,7 +84,9 @@ TDDEForm::TDDEForm(TDdeFormContext context)
     filter_.PendingTransfer = false;
 
     context_.service.Serve(&system_);
-    context_.status.Write("Runs", "1");
+    if (!context_.status.Write("Runs", "1"))
+        ShowMessageBox(context_.platform.messageBoxes, WindowHandle::None, context_.status.WriteFault(),
+                       kApplicationTitle, MbOk | MbIconWarning);
     // Clients find the server window by this title; the form's own window keeps its
     // caption so that the title names one window only.
     context_.platform.windows.SetTitle(window_, kDdeFormTitle);
@@ -96,10 +98,11 @@ TDDEForm::~TDDEForm()
     TConfiguration& config = context_.settings.Config();
     config.ProfilesChangedHandler = nullptr;
     config.ActiveProfileChangedHandler = nullptr;
-    config.SettingsAppliedHandlers[3] = nullptr;
+    config.SettingsAppliedHandlers.Hotkeys = nullptr;
     context_.platform.hotkeys.Unregister(window_, kCalculatorHotkeyId);
     context_.platform.hotkeys.Unregister(window_, kClipboardHotkeyId);
-    context_.status.Write("Runs", "");
+    // Nobody is left to tell when this fails: a client then finds no server window.
+    (void)context_.status.Write("Runs", "");
     context_.service.Serve(nullptr);
     context_.platform.windows.Destroy(window_);
 }
@@ -117,8 +120,9 @@ void TDDEForm::RunIniCommand(bool acknowledge)
 {
     const std::string command = context_.status.Read("DDEConv", kIniCommandLength);
     system_.MacroServerConvExecuteMacro(command);
-    context_.status.Write("DDEConv", Bracketed(system_.LastMacroReply));
-    if (acknowledge) context_.status.Write("DDEAck", "1");
+    // Acknowledged without its reply, the command would be read back as the reply.
+    if (context_.status.Write("DDEConv", Bracketed(system_.LastMacroReply)) && acknowledge)
+        (void)context_.status.Write("DDEAck", "1");
 }
 
 void TDDEForm::Beenden2Click()

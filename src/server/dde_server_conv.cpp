@@ -1,6 +1,6 @@
 #include "server/dde_server_conv.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "server/dde_command_parser.h"
 
 namespace tarvolino {

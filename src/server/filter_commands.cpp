@@ -1,8 +1,9 @@
 #include "server/filter_commands.h"
 
 #include "core/engine.h"
-#include "core/regional_number.h"
-#include "i18n/text_utils.h"
+#include "money/currency.h"
+#include "money/regional_number.h"
+#include "base/text_utils.h"
 #include "server/dde_dispatch.h"
 #include "server/dde_integer.h"
 
@@ -20,11 +21,6 @@ constexpr TDdeCommand<TFilterCommands> kFilterCommands[] = {
     {"convertexcelformula", 3, &TFilterCommands::ConvertExcelFormulaCommand},
     {"testconnection", 0, &TFilterCommands::TestConnectionCommand},
 };
-
-TCurrencyId CurrencyOfNumber(std::int32_t number) noexcept
-{
-    return number >= 0 && number < currency::Count ? static_cast<TCurrencyId>(number) : currency::UNDEF;
-}
 
 }  // namespace
 
@@ -100,9 +96,9 @@ void TFilterCommands::ConfirmChangeCommand(const TDdeArguments& args, std::strin
     if (!CheckSession(args[0], reply)) return;
     const TConfirmResult result =
         engine_.ConfirmChange(EngineHandle, DdeNumber(args[0], 0), DdeNumber(args[1], 1) != 0);
-    if (result.Status == 0) {
+    if (result.Status == TConfirmStatus::Declined) {
         reply = "NO";
-    } else if (result.Status == 1) {
+    } else if (result.Status == TConfirmStatus::Accepted) {
         reply = "YES;" + EscapeReplyPiece(result.Pieces.AusgabeVorher) + ';' +
                 EscapeReplyPiece(result.Pieces.AusgabeBetrag) + ';' + EscapeReplyPiece(result.Pieces.AusgabeNachher);
     } else {
@@ -116,8 +112,8 @@ void TFilterCommands::ConvertExcelFormulaCommand(const TDdeArguments& args, std:
         reply = "ERROR. Transfer forumla with transfertext first, then call function.";
         return;
     }
-    const TCurrencyId from = CurrencyOfNumber(DdeNumber(args[1], 0));
-    const TCurrencyId to = CurrencyOfNumber(DdeNumber(args[2], 0));
+    const TCurrencyId from = ItemToCurrency(DdeNumber(args[1], 0));
+    const TCurrencyId to = ItemToCurrency(DdeNumber(args[2], 0));
     // A copy: the dialog waits in a nested loop where a new transfer may arrive.
     const std::string formula = PendingTransferText;
     reply = formula_ ? formula_(formula, from, to) : std::string("CANCEL");

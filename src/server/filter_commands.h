@@ -3,7 +3,7 @@
 // spreadsheet formula, close.
 #pragma once
 
-#include "core/currency.h"
+#include "money/currency.h"
 #include "server/dde_command_parser.h"
 
 #include <cstdint>

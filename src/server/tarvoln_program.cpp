@@ -4,7 +4,7 @@
 #include "config/transfer_ini_file.h"
 #include "dialogs/window_pos.h"
 #include "core/engine.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "dialogs/symbol_list_form.h"
 #include "dialogs/bestaetigung_form.h"
 #include "dialogs/rechner_form.h"
@@ -17,7 +17,7 @@
 #include "server/debugoutput_form.h"
 #include "server/dummy_form.h"
 #include "server/editor_form.h"
-#include "server/status_file.h"
+#include "config/status_file.h"
 #include "ui/application.h"
 #include "ui/string_input_form.h"
 
@@ -49,7 +49,7 @@ TTarvolnProgram::TTarvolnProgram(TTarvolnStart start) : start_(std::move(start))
 TTarvolnProgram::~TTarvolnProgram()
 {
     if (serving_) {
-        status_->Write("DDEStatus", "");
+        (void)status_->Write("DDEStatus", "");  // a failure at the end has nobody to tell
         dde_form_->DeleteTrayIcon();
     }
     // The windows, last created first; the settings store outlives the settings dialog
@@ -110,7 +110,9 @@ bool TTarvolnProgram::Start()
                        std::string(kMissingTranslations) + MissingTranslationKeys(), kApplicationTitle,
                        MbOk | MbIconExclamation);
     dde_form_->AddTrayIcon();
-    status_->Write("DDEStatus", "OK");
+    if (!status_->Write("DDEStatus", "OK"))
+        ShowMessageBox(platform.messageBoxes, WindowHandle::None, status_->WriteFault(), kApplicationTitle,
+                       MbOk | MbIconWarning);
     serving_ = true;
     application_->OnActivate = [this] {
         if (about_->Visible()) about_->Hide();
@@ -138,17 +140,18 @@ void TTarvolnProgram::CreateWindows()
         settings_->BringToFront();
     };
     confirmation_ = std::make_unique<TBestaetigungForm>(TBestaetigungHooks{
-        [&config]() -> const TSettings& { return config.Settings; },
-        show_settings,
-        [this](const Decimal& value, TCurrencyId currency) { PutIntoCalculator(currency, value); },
-        [this, &platform](int topic) { platform.help.ShowTopic(application_->HelpFile(), topic); },
-        [&config](std::function<void()> first, std::function<void()> third) {
-            config.SettingsAppliedHandlers[0] = std::move(first);
-            config.SettingsAppliedHandlers[2] = std::move(third);
-        },
-        [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, false); },
-        [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, true); },
-        start_.answerConfirmation,
+        .Settings = [&config]() -> const TSettings& { return config.Settings; },
+        .ShowSettings = show_settings,
+        .ShowCalculator = [this](const Decimal& value, TCurrencyId currency) { PutIntoCalculator(currency, value); },
+        .ShowHelp = [this, &platform](int topic) { platform.help.ShowTopic(application_->HelpFile(), topic); },
+        .SetSettingsHandlers =
+            [&config](std::function<void()> currency_lists, std::function<void()> conversion) {
+                config.SettingsAppliedHandlers.ConfirmationCurrencyLists = std::move(currency_lists);
+                config.SettingsAppliedHandlers.ConfirmationConversion = std::move(conversion);
+            },
+        .RestorePosition = [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, false); },
+        .SavePosition = [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, true); },
+        .AnswerUnattended = start_.answerConfirmation,
     });
 
     symbol_list_ = std::make_unique<TSymbolListForm>();
@@ -167,6 +170,7 @@ void TTarvolnProgram::CreateWindows()
             },
             [box](const std::string& text) { return box(text, MbYesNoCancel | MbIconQuestion | MbDefButton2); },
             [this, &platform] { platform.help.Quit(application_->HelpFile()); },
+            [](std::exception_ptr fault) { tarvolino::Application().HandleException(fault); },
         },
         *confirmation_);
 
@@ -226,7 +230,7 @@ void TTarvolnProgram::CreateCalculator()
         if (editor_) editor_->SkipNextClipboardChange = true;
     };
     hooks.SetSettingsHandler = [&config](std::function<void()> handler) {
-        config.SettingsAppliedHandlers[1] = std::move(handler);
+        config.SettingsAppliedHandlers.Calculator = std::move(handler);
     };
     hooks.RestorePosition = [&platform](TForm& form) {
         TransferWindowPos(platform.registry, "CalculatorForm", form, false);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/currency.h"
+#include "money/currency.h"
 
 namespace tarvolino {
 

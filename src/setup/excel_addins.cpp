@@ -1,6 +1,6 @@
 #include "setup/excel_addins.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/private_profile.h"
 #include "platform/registry.h"
 #include "setup/office_versions.h"

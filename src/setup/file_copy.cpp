@@ -1,6 +1,6 @@
 #include "setup/file_copy.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "i18n/translation.h"
 
 namespace tarvolino {

@@ -2,7 +2,7 @@
 
 #include "i18n/translation.h"
 #include "platform/shell_folders.h"
-#include "server/status_file.h"
+#include "config/status_file.h"
 #include "setup/excel_addins.h"
 #include "setup/file_copy.h"
 
@@ -88,8 +88,9 @@ void TInstallation::Install()
 
     Platform& platform = env_.platform;
     TStatusFile status(platform.profiles, ChooseStatusFile(platform.profiles, platform.directories));
-    status.Write("LongPath", directory_);
-    status.Write("ShortPath", files.ShortPath(directory_));
+    // The macros find the program through these two keys.
+    if (!status.Write("LongPath", directory_) || !status.Write("ShortPath", files.ShortPath(directory_)))
+        env_.Message(status.WriteFault(), MbOk | MbIconWarning);
     registry.Flush();
     env_.Status("");
 }

@@ -33,13 +33,6 @@ std::string_view WithoutOneTrailingBackslash(std::string_view path)
     return path;
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name)
-{
-    std::string path(folder);
-    if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
-    return path + std::string(name);
-}
-
 std::string Quoted(std::string_view text)
 {
     // Appended piece by piece: gcc 12 misjudges "literal" + string as overlapping.

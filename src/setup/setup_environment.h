@@ -2,6 +2,7 @@
 // the system folders, the owner of its message boxes and the progress line.
 #pragma once
 
+#include "base/windows_path.h"
 #include "platform/platform.h"
 
 #include <functional>
@@ -32,8 +33,6 @@ struct SetupEnvironment {
 std::string WithoutTrailingBackslashes(std::string_view path);
 // The path without one trailing backslash.
 std::string_view WithoutOneTrailingBackslash(std::string_view path);
-// Folder + "\" + name.
-std::string JoinPath(std::string_view folder, std::string_view name);
 // The text in double quotes.
 std::string Quoted(std::string_view text);
 // The folder part of a path with its trailing backslash ("C:\A\b.exe" -> "C:\A\").

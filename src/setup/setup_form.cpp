@@ -1,6 +1,6 @@
 #include "setup/setup_form.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "i18n/translation.h"
 #include "setup/office_versions.h"
 #include "ui/application.h"

@@ -1,9 +1,9 @@
 #include "setup/uninstallation.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "i18n/translation.h"
 #include "platform/shell_folders.h"
-#include "server/status_file.h"
+#include "config/status_file.h"
 #include "setup/excel_addins.h"
 #include "setup/installation.h"
 #include "setup/office_versions.h"

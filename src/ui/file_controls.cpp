@@ -1,6 +1,7 @@
 #include "ui/file_controls.h"
 
-#include "i18n/text_utils.h"
+#include "base/windows_path.h"
+#include "base/text_utils.h"
 
 namespace tarvolino {
 namespace {
@@ -69,15 +70,12 @@ std::string TDirectoryListBox::RowPath(int index) const
 {
     if (index < 0 || index >= ItemCount()) return {};
     if (index > current_row_) {
-        std::string path = directory_;
-        if (path.back() != '\\') path += '\\';
-        return path + Item(index);
+        return JoinPath(directory_, Item(index));
     }
     // A row of the path: the directory cut after that row's folder.
     std::string path = Item(0);
     for (int row = 1; row <= index; ++row) {
-        if (path.back() != '\\') path += '\\';
-        path += Item(row);
+        path = JoinPath(path, Item(row));
     }
     return path;
 }

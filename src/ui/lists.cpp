@@ -1,6 +1,6 @@
 #include "ui/lists.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 #include <cassert>
 

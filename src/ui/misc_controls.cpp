@@ -1,6 +1,6 @@
 #include "ui/misc_controls.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "ui/edits.h"
 
 #include <charconv>

@@ -4,7 +4,7 @@
 
 #include "config/configuration.h"
 #include "config/transfer_ini_file.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_private_profile.h"
 #include "platform/headless/headless_registry.h"

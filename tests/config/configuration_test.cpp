@@ -6,12 +6,12 @@
 #include "config/settings_table.h"
 #include "config/transfer_ini_file.h"
 #include "config_fixture.h"
-#include "core/currency.h"
-#include "core/symbol_list_text.h"
+#include "money/currency.h"
+#include "money/symbol_list_text.h"
 
 #include <gtest/gtest.h>
 
-#include "core/decimal_text.h"
+#include "money/decimal_text.h"
 
 #include <algorithm>
 #include <string>
@@ -272,17 +272,18 @@ TEST_F(ConfigurationTransfer, ApplyNormalisesSavesAndNotifiesInSlotOrder)
     TConfiguration& config = Restart();
     config.StartUp();
     std::vector<int> calls;
-    for (int slot = 0; slot < 4; ++slot)
-        config.SettingsAppliedHandlers[static_cast<std::size_t>(slot)] = [&calls, slot] { calls.push_back(slot + 1); };
+    int slot = 0;
+    for (std::function<void()>* handler : config.SettingsAppliedHandlers.InOrder())
+        *handler = [&calls, number = ++slot] { calls.push_back(number); };
     // a handler that empties its own slot while it runs
-    config.SettingsAppliedHandlers[1] = [&] {
+    config.SettingsAppliedHandlers.Calculator = [&] {
         calls.push_back(2);
-        config.SettingsAppliedHandlers[1] = nullptr;
+        config.SettingsAppliedHandlers.Calculator = nullptr;
     };
     config.ProfilesChangedHandler = [&] { calls.push_back(100); };
     config.Settings.Output[3].Decimals = 20;
     bool reported = false;
-    config.ApplySettings([&](bool changed) { reported = changed; });
+    EXPECT_TRUE(config.ApplySettings([&](bool changed) { reported = changed; }));
     EXPECT_TRUE(reported);
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(Stored("Profile Unbenannt", "OutputDEMDecimals"), "2");
@@ -291,7 +292,7 @@ TEST_F(ConfigurationTransfer, ApplyNormalisesSavesAndNotifiesInSlotOrder)
     calls.clear();
     config.ActiveProfile.reset();
     config.Settings.OutputReplace = true;
-    config.ApplySettings();
+    EXPECT_TRUE(config.ApplySettings());
     EXPECT_EQ(calls, (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(Stored("Profile Unbenannt", "OutputReplace"), "0");
 }

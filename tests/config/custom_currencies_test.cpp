@@ -2,7 +2,7 @@
 #include "config/custom_currencies.h"
 
 #include "config_fixture.h"
-#include "core/regional.h"
+#include "money/regional.h"
 
 #include <gtest/gtest.h>
 

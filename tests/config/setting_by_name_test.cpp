@@ -1,7 +1,7 @@
 #include "config/setting_by_name.h"
 
 #include "config/settings_defaults.h"
-#include "core/regional.h"
+#include "money/regional.h"
 
 #include <gtest/gtest.h>
 

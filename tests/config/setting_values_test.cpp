@@ -2,8 +2,8 @@
 
 #include "config/settings_defaults.h"
 #include "config_fixture.h"
-#include "core/regional.h"
-#include "core/symbol_list_text.h"
+#include "money/regional.h"
+#include "money/symbol_list_text.h"
 
 #include <gtest/gtest.h>
 

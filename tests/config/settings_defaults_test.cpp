@@ -4,7 +4,7 @@
 #include "config/setting_values.h"
 #include "config/settings_normalise.h"
 #include "config/settings_table.h"
-#include "core/regional.h"
+#include "money/regional.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "config/setting_values.h"
 #include "config/settings_defaults.h"
-#include "core/regional.h"
+#include "money/regional.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/decimal_text.h"
+#include <stdexcept>
+
+#include "money/decimal_text.h"
 
 #include <functional>
 #include <vector>
@@ -21,7 +23,7 @@ public:
 
     void PrepareForSession(bool show) override
     {
-        stopp = 0;
+        stopp = TStoppzustand::Keiner;
         visible = visible || show;
     }
     bool AenderungAnzeigen(const TGeplanteAenderung& aenderung, bool warten, std::string_view klient) override
@@ -36,13 +38,13 @@ public:
         return accepted;
     }
     TReplacement Ausgabe() const override { return pieces_; }
-    int Stoppzustand() const override { return stopp; }
+    TStoppzustand Stoppzustand() const override { return stopp; }
     bool IsWaiting() const override { return waiting_; }
     bool IsVisible() const override { return visible; }
     void Hide() override { visible = false; }
 
     std::function<bool(const TGeplanteAenderung&)> answer;
-    int stopp = 0;
+    TStoppzustand stopp = TStoppzustand::Keiner;
     bool visible = false;
     bool asked = false;
     std::string shown_client;
@@ -132,7 +134,7 @@ TEST_F(EngineTest, InvalidHandleNumberOrFreeSlotIsRefusedWithItsMessage)
         EXPECT_TRUE(messages.empty()) << "SessionIsValid is silent";
         EXPECT_FALSE(engine.TransferText(c.handle, c.session, "DM 10"));
         EXPECT_EQ(engine.FindNextChange(c.handle, c.session).Found, 0);
-        EXPECT_EQ(engine.ConfirmChange(c.handle, c.session, false).Status, 0);
+        EXPECT_EQ(engine.ConfirmChange(c.handle, c.session, false).Status, TConfirmStatus::Declined);
         engine.CloseSession(c.handle, c.session);
         ASSERT_EQ(messages.size(), 4u) << c.key;
         for (const Shown& m : messages) {
@@ -204,6 +206,38 @@ TEST_F(EngineTest, SkipsUnacceptedCurrenciesBareNumbersWithoutCurrencyAndLongWor
     EXPECT_EQ(engine.FindNextChange(handle, s).Found, 0);  // 63 characters: not examined
 }
 
+TEST_F(EngineTest, AFaultInTheConfirmationGoesToTheReporterAndDeclinesTheChange)
+{
+    const auto broken = [](const TGeplanteAenderung&) -> bool { throw std::runtime_error("dialog broke"); };
+    // Without a reporter the fault goes on to the caller: a test sees its own failure.
+    dialog.answer = broken;
+    const int s = engine.OpenSession(handle, "Word", true);
+    engine.TransferText(handle, s, "DM 100");
+    ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
+    EXPECT_THROW(engine.ConfirmChange(handle, s, true), std::runtime_error);
+
+    std::vector<std::string> reported;
+    TEngineServices services = Services();
+    services.ReportFault = [&reported](std::exception_ptr fault) {
+        try {
+            std::rethrow_exception(fault);
+        } catch (const std::exception& e) {
+            reported.push_back(e.what());
+        }
+    };
+    FakeConfirmation other_dialog{settings};
+    other_dialog.answer = broken;
+    TConversionEngine reporting{services, other_dialog};
+    const std::int32_t h = reporting.InitEngine();
+    const int r = reporting.OpenSession(h, "Word", true);
+    reporting.TransferText(h, r, "DM 100");
+    ASSERT_EQ(reporting.FindNextChange(h, r).Found, 1);
+    const TConfirmResult declined = reporting.ConfirmChange(h, r, true);
+    EXPECT_EQ(declined.Status, TConfirmStatus::Declined);
+    EXPECT_EQ(declined.Pieces, (TReplacement{"", "DM 100", ""}));
+    EXPECT_EQ(reported, std::vector<std::string>{"dialog broke"});
+}
+
 TEST_F(EngineTest, ConfirmationAnswersAndCancelStopsTheRun)
 {
     const int s = engine.OpenSession(handle, "Word", true);
@@ -212,29 +246,29 @@ TEST_F(EngineTest, ConfirmationAnswersAndCancelStopsTheRun)
 
     ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
     const TConfirmResult yes = engine.ConfirmChange(handle, s, true);
-    EXPECT_EQ(yes.Status, 1);
+    EXPECT_EQ(yes.Status, TConfirmStatus::Accepted);
     EXPECT_EQ(yes.Pieces, (TReplacement{"€ 51,13 (", "DM 100", ")"}));
     EXPECT_EQ(dialog.shown_client, "Word");
 
     dialog.answer = [](const TGeplanteAenderung&) { return false; };
     ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
-    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, 0);
+    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, TConfirmStatus::Declined);
 
     dialog.answer = [this](const TGeplanteAenderung&) {
-        dialog.stopp = 2;
+        dialog.stopp = TStoppzustand::Abgebrochen;
         return false;
     };
     ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
-    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, 0);
+    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, TConfirmStatus::Declined);
     dialog.asked = false;
     const TConfirmResult stopped = engine.ConfirmChange(handle, s, true);
-    EXPECT_EQ(stopped.Status, 3);
+    EXPECT_EQ(stopped.Status, TConfirmStatus::Stopped);
     EXPECT_EQ(stopped.Pieces, TReplacement{});
     EXPECT_FALSE(dialog.asked);
-    EXPECT_EQ(engine.ConfirmChange(handle, s, false).Status, 3);
+    EXPECT_EQ(engine.ConfirmChange(handle, s, false).Status, TConfirmStatus::Stopped);
 
     engine.OpenSession(handle, "Calc", false);  // opening resets the stop
-    EXPECT_EQ(engine.ConfirmChange(handle, s, false).Status, 1);
+    EXPECT_EQ(engine.ConfirmChange(handle, s, false).Status, TConfirmStatus::Accepted);
 
     engine.CloseSession(handle, s);
     EXPECT_FALSE(dialog.visible);
@@ -335,7 +369,7 @@ TEST_F(EngineTest, TheShownChangeSurvivesCloseAndNewTextDuringTheWait)
     };
     const TConfirmResult r = engine.ConfirmChange(handle, s, true);
     EXPECT_EQ(seen_after, "DM 10,50");
-    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Status, TConfirmStatus::Accepted);
     EXPECT_EQ(r.Pieces.AusgabeBetrag, "DM 10,50");
 }
 
@@ -354,8 +388,8 @@ TEST_F(EngineTest, AConfirmationDuringAPendingWaitLeavesTheWaitingOneAlone)
         return true;
     };
     const TConfirmResult outer = engine.ConfirmChange(handle, a, true);
-    EXPECT_EQ(asked_inside.Status, 0);
-    EXPECT_EQ(silent_inside.Status, 1);
+    EXPECT_EQ(asked_inside.Status, TConfirmStatus::Declined);
+    EXPECT_EQ(silent_inside.Status, TConfirmStatus::Accepted);
     EXPECT_EQ(silent_inside.Pieces.Joined(), "€ 102,26 (DM 200)");
     EXPECT_EQ(outer.Pieces.Joined(), "€ 51,13 (DM 100)");
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/decimal_text.h"
+#include "money/decimal_text.h"
 
 #include <cmath>
 #include <string>
@@ -22,6 +22,19 @@ struct Case {
     double value;
     int decimals;
 };
+
+// Each text read with both symbols in both sets, grouping "sometimes".
+template <std::size_t N>
+void ExpectParsed(const Case (&cases)[N])
+{
+    for (const Case& c : cases) {
+        const TParsedNumber n = ParseNumber(c.text, Settings());
+        EXPECT_EQ(n.Ok, c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(Approximately(n.Value), c.value) << c.text;
+        EXPECT_EQ(n.Decimals, c.decimals) << c.text;
+    }
+}
 
 TEST(ParseNumber, BothSymbolsInBothSetsGroupingSometimes)
 {
@@ -51,13 +64,7 @@ TEST(ParseNumber, BothSymbolsInBothSetsGroupingSometimes)
         {"10.-", true, 10, 0},
         {",-", false, 0, 0},
     };
-    for (const Case& c : cases) {
-        const TParsedNumber n = ParseNumber(c.text, Settings());
-        EXPECT_EQ(n.Ok, c.ok) << c.text;
-        if (!c.ok) continue;
-        EXPECT_EQ(Approximately(n.Value), c.value) << c.text;
-        EXPECT_EQ(n.Decimals, c.decimals) << c.text;
-    }
+    ExpectParsed(cases);
 }
 
 TEST(ParseNumber, MalformedGroupsAreNoNumbers)
@@ -81,13 +88,7 @@ TEST(ParseNumber, MalformedGroupsAreNoNumbers)
         {"1,234.5", true, 1234.5, 1},
         {"1.234,56", true, 1234.56, 2},
     };
-    for (const Case& c : cases) {
-        const TParsedNumber n = ParseNumber(c.text, Settings());
-        EXPECT_EQ(n.Ok, c.ok) << c.text;
-        if (!c.ok) continue;
-        EXPECT_EQ(Approximately(n.Value), c.value) << c.text;
-        EXPECT_EQ(n.Decimals, c.decimals) << c.text;
-    }
+    ExpectParsed(cases);
 }
 
 TEST(ParseNumber, GroupingChoicesAndSets)

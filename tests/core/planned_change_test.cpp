@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/decimal_text.h"
+#include "money/decimal_text.h"
 #include "core/test_settings.h"
 
 namespace tarvolino {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/decimal_text.h"
+#include "money/decimal_text.h"
 
 namespace tarvolino {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/decimal_text.h"
+#include "money/decimal_text.h"
 
 #include <functional>
 
-#include "core/symbol_list_text.h"
+#include "money/symbol_list_text.h"
 #include "core/test_symbols.h"
 
 namespace tarvolino {

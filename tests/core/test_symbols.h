@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/recognizer.h"
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 namespace tarvolino::testing {
 

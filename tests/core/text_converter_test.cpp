@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/decimal_text.h"
+#include "money/decimal_text.h"
 
 #include <algorithm>
 #include <string>
@@ -35,7 +35,7 @@ protected:
     THeadlessConfirmation::TAsker asker;
     THeadlessConfirmation dialog{
         [this]() -> const TSettings& { return settings; },
-        [this](const TGeplanteAenderung& a, const TReplacement& r) { return asker ? asker(a, r) : 6; }};
+        [this](const TGeplanteAenderung& a, const TReplacement& r) { return asker ? asker(a, r) : TAntwort::Ja; }};
     TConversionEngine engine{Services(), dialog};
     std::int32_t handle = engine.InitEngine();
 };
@@ -223,7 +223,7 @@ TEST_F(TextConverterTest, AnswersNoAndCancel)
     int asked = 0;
     asker = [&](const TGeplanteAenderung&, const TReplacement&) {
         ++asked;
-        return asked == 1 ? 7 : asked == 2 ? 6 : 2;
+        return asked == 1 ? TAntwort::Nein : asked == 2 ? TAntwort::Ja : TAntwort::Abbrechen;
     };
     const std::string text = "DM 1 DM 2 DM 3 DM 4";
     const TTextConversion c = Convert(text, true);

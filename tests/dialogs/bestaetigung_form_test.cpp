@@ -8,7 +8,7 @@
 
 #include "dialogs/currency_list.h"
 #include "core/engine.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "core/test_settings.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_private_profile.h"
@@ -47,17 +47,13 @@ protected:
     TSettings settings = testing::GermanSettings();
     std::function<void()> first_slot, third_slot;
     std::vector<int> help_topics;
-    TBestaetigungHooks hooks{[this]() -> const TSettings& { return settings; },
-                             nullptr,
-                             nullptr,
-                             [this](int topic) { help_topics.push_back(topic); },
-                             [this](std::function<void()> first, std::function<void()> third) {
-                                 first_slot = std::move(first);
-                                 third_slot = std::move(third);
-                             },
-                             nullptr,
-                             nullptr,
-                             nullptr};
+    TBestaetigungHooks hooks{.Settings = [this]() -> const TSettings& { return settings; },
+                             .ShowHelp = [this](int topic) { help_topics.push_back(topic); },
+                             .SetSettingsHandlers =
+                                 [this](std::function<void()> currency_lists, std::function<void()> conversion) {
+                                     first_slot = std::move(currency_lists);
+                                     third_slot = std::move(conversion);
+                                 }};
     std::unique_ptr<TBestaetigungForm> form = std::make_unique<TBestaetigungForm>(hooks);
 };
 
@@ -67,18 +63,18 @@ TEST_F(BestaetigungFormTest, AnswersByButtonAndKey)
         const char* how;
         std::function<void(TBestaetigungForm&)> act;
         bool accepted;
-        int stopp;
+        TStoppzustand stopp;
     };
     const Case cases[] = {
-        {"Ja button", [](TBestaetigungForm& f) { user::Click(f.JaButton); }, true, 0},
-        {"Enter", [](TBestaetigungForm& f) { user::PressKey(f, vk::Return); }, true, 0},
-        {"key 1", [](TBestaetigungForm& f) { user::PressKey(f, '1'); }, true, 0},
-        {"initial letter J", [](TBestaetigungForm& f) { user::PressKey(f, 'J'); }, true, 0},
-        {"Nein button", [](TBestaetigungForm& f) { user::Click(f.NeinButton); }, false, 0},
-        {"key 2", [](TBestaetigungForm& f) { user::PressKey(f, '2'); }, false, 0},
-        {"initial letter N", [](TBestaetigungForm& f) { user::PressKey(f, 'N'); }, false, 0},
-        {"Abbrechen button", [](TBestaetigungForm& f) { user::Click(f.AbbrechenButton); }, false, 2},
-        {"Esc", [](TBestaetigungForm& f) { user::PressKey(f, vk::Escape); }, false, 2},
+        {"Ja button", [](TBestaetigungForm& f) { user::Click(f.JaButton); }, true, TStoppzustand::Keiner},
+        {"Enter", [](TBestaetigungForm& f) { user::PressKey(f, vk::Return); }, true, TStoppzustand::Keiner},
+        {"key 1", [](TBestaetigungForm& f) { user::PressKey(f, '1'); }, true, TStoppzustand::Keiner},
+        {"initial letter J", [](TBestaetigungForm& f) { user::PressKey(f, 'J'); }, true, TStoppzustand::Keiner},
+        {"Nein button", [](TBestaetigungForm& f) { user::Click(f.NeinButton); }, false, TStoppzustand::Keiner},
+        {"key 2", [](TBestaetigungForm& f) { user::PressKey(f, '2'); }, false, TStoppzustand::Keiner},
+        {"initial letter N", [](TBestaetigungForm& f) { user::PressKey(f, 'N'); }, false, TStoppzustand::Keiner},
+        {"Abbrechen button", [](TBestaetigungForm& f) { user::Click(f.AbbrechenButton); }, false, TStoppzustand::Abgebrochen},
+        {"Esc", [](TBestaetigungForm& f) { user::PressKey(f, vk::Escape); }, false, TStoppzustand::Abgebrochen},
     };
     for (const Case& c : cases) {
         form->PrepareForSession(true);
@@ -112,7 +108,7 @@ TEST_F(BestaetigungFormTest, ShowsTheConversionAndTheTargetResetsPerChange)
     }));
     EXPECT_EQ(form->Ausgabe().Joined(), "FRF 335,39 (DM 100)");
     // After the answer the window shows the running state.
-    EXPECT_EQ(form->Modus, 0);
+    EXPECT_EQ(form->Modus, TModus::Laufend);
     EXPECT_TRUE(form->AnhaltenButton.Visible());
     EXPECT_FALSE(form->JaButton.Visible());
 
@@ -126,23 +122,23 @@ TEST_F(BestaetigungFormTest, ShowsTheConversionAndTheTargetResetsPerChange)
 TEST_F(BestaetigungFormTest, PauseTogglesAndCancelLeavesIt)
 {
     form->PrepareForSession(true);
-    EXPECT_EQ(form->Modus, 0);
+    EXPECT_EQ(form->Modus, TModus::Laufend);
     EXPECT_FALSE(form->EinstellungenButton.Enabled());
     EXPECT_FALSE(form->HilfeButton.Enabled());
     ASSERT_TRUE(user::Click(form->AnhaltenButton));
-    EXPECT_EQ(form->Modus, -1);
+    EXPECT_EQ(form->Modus, TModus::Angehalten);
     EXPECT_EQ(form->AnhaltenButton.Caption(), FixedTranslation(FixedText::FortsetzenSC));
     EXPECT_TRUE(form->EinstellungenButton.Enabled());
     ASSERT_TRUE(user::Click(form->HilfeButton));
     EXPECT_EQ(help_topics, std::vector<int>{1090});
     ASSERT_TRUE(user::Click(form->AnhaltenButton));
-    EXPECT_EQ(form->Modus, 0);
+    EXPECT_EQ(form->Modus, TModus::Laufend);
     EXPECT_EQ(form->AnhaltenButton.Caption(), FixedTranslation(FixedText::AnhaltenSC));
 
     user::Click(form->AnhaltenButton);
     user::Click(form->AbbrechenButton);
-    EXPECT_EQ(form->Modus, 0);
-    EXPECT_EQ(form->Stoppzustand(), 2);
+    EXPECT_EQ(form->Modus, TModus::Laufend);
+    EXPECT_EQ(form->Stoppzustand(), TStoppzustand::Abgebrochen);
 }
 
 TEST_F(BestaetigungFormTest, SettingsNotificationsWhileShownOnly)
@@ -176,9 +172,9 @@ TEST_F(BestaetigungFormTest, EngineShowsTheDialogAndACancelStopsTheRun)
     engine.TransferText(handle, s, "DM 100 und DM 200");
     ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
     app.WhenIdle([&] { user::PressKey(*form, vk::Escape); });
-    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, 0);
+    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, TConfirmStatus::Declined);
     ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
-    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, 3);  // not asked again
+    EXPECT_EQ(engine.ConfirmChange(handle, s, true).Status, TConfirmStatus::Stopped);  // not asked again
     engine.CloseSession(handle, s);
     EXPECT_FALSE(form->Visible());
 }
@@ -240,14 +236,14 @@ TEST_F(BestaetigungFormTest, CurrenciesOutsideTheListsLeaveTheFoundText)
     ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
     TConfirmResult result;
     EXPECT_NO_THROW(result = engine.ConfirmChange(handle, s, false));
-    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Status, TConfirmStatus::Declined);
     EXPECT_EQ(result.Pieces.Joined(), "DM 100");
     // A custom target without rate: no "0,00 (DM 100)", the change is declined.
     settings.OutputDefaultCurrency = currency::CUS2;
     engine.TransferText(handle, s, "Summe DM 100 heute");
     ASSERT_EQ(engine.FindNextChange(handle, s).Found, 1);
     result = engine.ConfirmChange(handle, s, false);
-    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Status, TConfirmStatus::Declined);
     EXPECT_EQ(result.Pieces.Joined(), "DM 100");
 }
 
@@ -295,7 +291,7 @@ TEST_F(BestaetigungFormTest, AnUnattendedAnswerEndsEveryWaitAsTheButtonDoes)
 }
 
 // Whatever fails inside, the confirmation and the formula walk answer their caller.
-TEST_F(BestaetigungFormTest, NoExceptionCrossesTheConfirmationOrTheFormulaWalk)
+TEST_F(BestaetigungFormTest, AFaultInTheConfirmationOrTheFormulaWalkIsReportedAndTheClientAnswered)
 {
     bool failing = false;
     TBestaetigungHooks failingHooks = hooks;
@@ -304,9 +300,17 @@ TEST_F(BestaetigungFormTest, NoExceptionCrossesTheConfirmationOrTheFormulaWalk)
         return settings;
     };
     TBestaetigungForm dialog(failingHooks);
+    std::vector<std::string> reported;
+    const auto report = [&reported](std::exception_ptr fault) {
+        try {
+            std::rethrow_exception(fault);
+        } catch (const std::exception& e) {
+            reported.push_back(e.what());
+        }
+    };
     TEngineServices services{[this]() -> const TSettings& { return settings; }, [] {},
                              [](TEngineMessage, const std::string& text) { ADD_FAILURE() << text; },
-                             [](const std::string&) { return 6; }, [] {}};
+                             [](const std::string&) { return IdYes; }, [] {}, report};
     TConversionEngine engine(services, dialog);
     const std::int32_t handle = engine.InitEngine();
     const int s = engine.OpenSession(handle, "WinWord7", false);
@@ -316,14 +320,20 @@ TEST_F(BestaetigungFormTest, NoExceptionCrossesTheConfirmationOrTheFormulaWalk)
     failing = true;
     TConfirmResult confirmed;
     EXPECT_NO_THROW(confirmed = engine.ConfirmChange(handle, s, false));
-    EXPECT_EQ(confirmed.Status, 0);
+    EXPECT_EQ(confirmed.Status, TConfirmStatus::Declined);
     EXPECT_EQ(confirmed.Pieces.Joined(), "DM 100");
+    EXPECT_EQ(reported, std::vector<std::string>{"the configuration is gone"});
+
+    // The walk reports as every fault of the program does, through the application.
+    app.app.OnException = report;
     TBestaetigungForm::TFormelErgebnis walked;
     EXPECT_NO_THROW(walked = dialog.FormelUmrechnen("=5+10", currency::DEM, currency::EUR));
     EXPECT_TRUE(walked.Abgebrochen);
     EXPECT_EQ(walked.Ergebnis, "CANCEL");
     EXPECT_FALSE(dialog.FormelModus);
     EXPECT_FALSE(dialog.FormelKonstanten.has_value());
+    EXPECT_EQ(reported.size(), 2u);
+    app.app.OnException = nullptr;
     failing = false;
 }
 
@@ -332,7 +342,7 @@ TEST_F(BestaetigungFormTest, HidingTheWindowEndsAPendingWaitAsNein)
     form->PrepareForSession(true);
     const TGeplanteAenderung change = Change(100, "DM 100");
     EXPECT_FALSE(Ask(change, [&] { form->Hide(); }));
-    EXPECT_EQ(form->Stoppzustand(), 0);
+    EXPECT_EQ(form->Stoppzustand(), TStoppzustand::Keiner);
 }
 
 TEST(KonstantenSuchen, FindsTheNumbersOfAFormula)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/config_fixture.h"
-#include "core/decimal_text.h"
+#include "money/decimal_text.h"
 #include "dialogs/window_pos.h"
 #include "platform/headless/headless_clipboard.h"
 #include "platform/headless/headless_windows.h"
@@ -88,7 +88,7 @@ protected:
         "https://www.tarvolino.example/",
         [this] { ++website; },
         [this] { watcher.SkipNextClipboardChange = true; },
-        [this](std::function<void()> handler) { Configuration().SettingsAppliedHandlers[1] = std::move(handler); },
+        [this](std::function<void()> handler) { Configuration().SettingsAppliedHandlers.Calculator = std::move(handler); },
         [this](TForm& f) { TransferWindowPos(Registry(), "CalculatorForm", f, false); },
         [this](TForm& f) { TransferWindowPos(Registry(), "CalculatorForm", f, true); },
     };
@@ -388,14 +388,14 @@ TEST_F(RechnerFormTest, AnAmountFromOutsideShowsAndSurvivesHiding)
 TEST_F(RechnerFormTest, NewSettingsReachTheCalculatorWhileItIsShown)
 {
     Form();
-    EXPECT_FALSE(Configuration().SettingsAppliedHandlers[1]);
+    EXPECT_FALSE(Configuration().SettingsAppliedHandlers.Calculator);
     form->Show();
-    ASSERT_TRUE(Configuration().SettingsAppliedHandlers[1]);
+    ASSERT_TRUE(Configuration().SettingsAppliedHandlers.Calculator);
     Settings().CalculatorLine[currency::ATS] = false;
-    Configuration().ApplySettings();
+    EXPECT_TRUE(Configuration().ApplySettings());
     EXPECT_EQ(form->ZeileVon(currency::BEF), 1);
     form->Hide();
-    EXPECT_FALSE(Configuration().SettingsAppliedHandlers[1]);
+    EXPECT_FALSE(Configuration().SettingsAppliedHandlers.Calculator);
 }
 
 }  // namespace

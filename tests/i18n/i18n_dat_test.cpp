@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "i18n/file_io.h"
-#include "i18n/ini_document.h"
-#include "i18n/text_utils.h"
+#include "base/file_io.h"
+#include "base/ini_document.h"
+#include "base/text_utils.h"
 #include "i18n/translation.h"
 #include "test_paths.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/engine.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "core/test_settings.h"
 #include "dialogs/bestaetigung_form.h"
 #include "i18n/translation.h"
@@ -56,8 +56,7 @@ protected:
     TSettings settings = testing::GermanSettings();
     std::vector<std::string> messages;
     std::function<void()> filter_probe;  // runs when a Filter command has answered
-    TBestaetigungForm form{TBestaetigungHooks{[this]() -> const TSettings& { return settings; }, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr, nullptr, nullptr}};
+    TBestaetigungForm form{TBestaetigungHooks{.Settings = [this]() -> const TSettings& { return settings; }}};
     TConversionEngine engine{
         TEngineServices{[this]() -> const TSettings& { return settings; }, [] { Application().ProcessMessages(); },
                         [this](TEngineMessage, const std::string& text) { messages.push_back(text); },

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/decimal_text.h"
+#include "money/decimal_text.h"
 
 #include <memory>
 #include <string>
 
 #include "dialogs/settings/einstellungen2_form.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "dialogs/bestaetigung_form.h"
 #include "dialogs/rechner_form.h"
 #include "dialogs/symbol_list_form.h"
@@ -20,7 +20,7 @@
 #include "server/dde_form.h"
 #include "server/dde_service.h"
 #include "server/editor_form.h"
-#include "server/status_file.h"
+#include "config/status_file.h"
 #include "support/temp_dir.h"
 #include "ui/application.h"
 #include "ui/simulate.h"
@@ -259,7 +259,7 @@ TEST_F(TarvolnProgramTest, HotkeysFollowTheAppliedSettings)
     TSettings& settings = p.Settings().Config().Settings;
     settings.ClipboardUseHotkey = false;
     settings.CalculatorHotkey = 0x2000 | 0x4000 | 'K';  // Shift+Ctrl+K
-    p.Settings().Config().ApplySettings();
+    EXPECT_TRUE(p.Settings().Config().ApplySettings());
     EXPECT_FALSE(headless.hotkeys.Registered(server, 1010));
     EXPECT_EQ(p.DdeForm().Zwischenablagedurchsuchen1.ShortCut(), 0);
     EXPECT_EQ(headless.hotkeys.Registered(server, 1000), (HotkeyCombination{ModShift | ModControl, 'K'}));

@@ -6,7 +6,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_program_manager.h"
 #include "platform/shell_folders.h"
-#include "server/status_file.h"
+#include "config/status_file.h"
 #include "setup/installation.h"
 #include "setup/setup_environment.h"
 #include "support/temp_dir.h"

@@ -134,7 +134,7 @@ TEST_F(SetupFormTest, TheProposedDirectory)
         SCOPED_TRACE("the previous installation, named with a trailing backslash");
         WriteFile("D:\\Euro\\Tarvoln.EXE", "program");
         Platform& p = platform.platform();
-        TStatusFile(p.profiles, ChooseStatusFile(p.profiles, p.directories)).Write("LongPath", "D:\\Euro\\");
+        ASSERT_TRUE(TStatusFile(p.profiles, ChooseStatusFile(p.profiles, p.directories)).Write("LongPath", "D:\\Euro\\"));
         platform.messageBoxes.Expect(IdOk, Translate("AlteVersionGefunden1") + "D:\\Euro" +
                                                Translate("AlteVersionGefunden2"));
         TSetupForm form(env);

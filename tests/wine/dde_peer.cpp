@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/win32/win32_dde.h"
 #include "platform/win32/wide_text.h"
 

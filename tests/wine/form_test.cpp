@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dialogs/currency_list.h"
-#include "core/currency.h"
+#include "money/currency.h"
 #include "platform/win32/win32_message_loop.h"
 #include "platform/win32/win32_peers.h"
 #include "ui/application.h"

@@ -11,7 +11,7 @@
 #include "config/configuration.h"
 #include "config/transfer_ini_file.h"
 #include "dialogs/window_pos.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "dialogs/rechner_form.h"
 #include "i18n/translation.h"
 #include "platform/win32/win32_clipboard.h"
@@ -63,7 +63,7 @@ protected:
         hooks.Settings = [this]() -> TSettings& { return configuration_.Settings; };
         hooks.WebsiteAddress = "https://www.tarvolino.example/";
         hooks.SetSettingsHandler = [this](std::function<void()> handler) {
-            configuration_.SettingsAppliedHandlers[1] = std::move(handler);
+            configuration_.SettingsAppliedHandlers.Calculator = std::move(handler);
         };
         hooks.RestorePosition = [this](TForm& f) { TransferWindowPos(registry_, "CalculatorForm", f, false); };
         hooks.SavePosition = [this](TForm& f) { TransferWindowPos(registry_, "CalculatorForm", f, true); };
@@ -182,7 +182,7 @@ TEST_F(RechnerTest, EveryColumnACustomCurrencyAndAnAmountSet)
     s.CustomCurrency1Name = "Schweizer Franken";
     s.CustomCurrency1Rate = "1,5";
     s.CalculatorLine[currency::CUS1] = true;
-    configuration_.ApplySettings();
+    EXPECT_TRUE(configuration_.ApplySettings());
     form_->WertSetzen(currency::EUR, true, *Decimal::Parse("1234.56"));
     Pump([] { return false; }, 300);
     EXPECT_EQ(WindowText(Field(currency::CUS1)), L"1851,84");

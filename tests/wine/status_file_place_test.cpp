@@ -11,7 +11,7 @@
 
 #include "platform/win32/win32_private_profile.h"
 #include "platform/win32/win32_shell_services.h"
-#include "server/status_file.h"
+#include "config/status_file.h"
 #include "wine_support.h"
 
 namespace tarvolino {

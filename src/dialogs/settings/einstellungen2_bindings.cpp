@@ -7,8 +7,9 @@
 #include "config/currency_lookups.h"
 #include "config/custom_currencies.h"
 #include "dialogs/settings/symbol_display.h"
-#include "core/regional.h"
-#include "i18n/text_utils.h"
+#include "money/currency.h"
+#include "money/regional.h"
+#include "base/text_utils.h"
 #include "i18n/translation.h"
 
 namespace tarvolino {
@@ -18,11 +19,6 @@ namespace {
 void EnableChildren(TControl& container, bool enabled)
 {
     for (const auto& child : container.Controls()) child->SetEnabled(enabled);
-}
-
-TCurrencyId AsCurrencyId(std::int32_t field)
-{
-    return field >= 0 && field < currency::Count ? static_cast<TCurrencyId>(field) : currency::UNDEF;
 }
 
 }  // namespace
@@ -98,14 +94,14 @@ void TEinstellungen2Form::BindControls()
         Settings().InputDefaultCurrency = id < currency::Count ? id : -1;
         StandardWaehrungCheckBox.SetChecked(true);
     };
-    bindings_.push_back([this] { SelectCurrency(WaehrungComboBox, AsCurrencyId(Settings().InputDefaultCurrency)); });
+    bindings_.push_back([this] { SelectCurrency(WaehrungComboBox, ItemToCurrency(Settings().InputDefaultCurrency)); });
     StandardZielwaehrungComboBox.OnChange = [this](TComponent&) {
         if (Filling_()) return;
         const TCurrencyId id = SelectedCurrency(StandardZielwaehrungComboBox);
         if (id < currency::Count) Settings().OutputDefaultCurrency = id;
     };
     bindings_.push_back(
-        [this] { SelectCurrency(StandardZielwaehrungComboBox, AsCurrencyId(Settings().OutputDefaultCurrency)); });
+        [this] { SelectCurrency(StandardZielwaehrungComboBox, ItemToCurrency(Settings().OutputDefaultCurrency)); });
 
     TEdit* symbols[] = {&Cus1ISOSymbolEdit, &Cus2ISOSymbolEdit, &Cus3ISOSymbolEdit};
     TEdit* rates[] = {&Cus1KursEdit, &Cus2KursEdit, &Cus3KursEdit};

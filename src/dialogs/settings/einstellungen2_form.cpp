@@ -19,7 +19,6 @@ namespace tarvolino {
 
 namespace {
 
-constexpr std::string_view kDefaultProfileKey = "DefaultProfile";
 constexpr std::string_view kWindowPosPrefix = "SettingsForm";
 constexpr std::array<std::string_view, 4> kExcelEntries = {"ExcelHochgenauCBEntry", "ExcelKleinsteÜberweisungCBEntry",
                                                            "ExcelKleinsteMünzeCBEntry",
@@ -74,10 +73,8 @@ void TEinstellungen2Form::Prepare(const TStartUpProfiles& profiles)
     profileListBox.SetItems(profiles.Names);
     ActiveProfileIndex = profiles.ActiveIndex;
     // The page "Währungen" starts with the default target currency.
-    page_currency_ = static_cast<TCurrencyId>(Settings().OutputDefaultCurrency >= 0 &&
-                                                      Settings().OutputDefaultCurrency < currency::Count
-                                                  ? Settings().OutputDefaultCurrency
-                                                  : currency::EUR);
+    page_currency_ = ItemToCurrency(Settings().OutputDefaultCurrency);
+    if (page_currency_ == currency::UNDEF) page_currency_ = currency::EUR;
     RefreshFromSettings();
 }
 
@@ -124,13 +121,15 @@ bool TEinstellungen2Form::Apply()
     StoreOutputFormat();
     ReadBackUnmarkedChoices();
     if (!ValidateSettings()) return false;
-    configuration_->ApplySettings([this](bool output_changed) {
+    const bool saved = configuration_->ApplySettings([this](bool output_changed) {
         if (output_changed) {
             ShowOutputFormat(page_currency_);
             StoreOutputFormat();
         }
         ShowNormalisedInputs();
     });
+    // The settings apply for this run all the same.
+    if (!saved) ShowBox(Translate("FehlerBeimSchreiben") + ": " + ActiveProfileName(), Caption(), MbOk | MbIconWarning);
     return true;
 }
 
@@ -159,7 +158,8 @@ bool TEinstellungen2Form::UebernehmenClick()
 void TEinstellungen2Form::AbbrechenClick()
 {
     Hide();
-    if (configuration_->ActiveProfile) configuration_->TransferProfile(false, *configuration_->ActiveProfile);
+    // Back to the stored values; a profile of the store's own list always loads.
+    if (configuration_->ActiveProfile) (void)configuration_->TransferProfile(false, *configuration_->ActiveProfile);
     RefreshFromSettings();
 }
 
@@ -222,8 +222,8 @@ void TEinstellungen2Form::ActivateProfile(int index)
     if (index < 0 || index >= profileListBox.ItemCount()) return;
     SetActiveProfile(index);
     const std::string name = profileListBox.Item(index);
-    store_.WriteString(kGeneralSection, kDefaultProfileKey, name);
-    configuration_->TransferProfile(false, name);
+    if (!configuration_->ActivateProfile(name))
+        ShowBox(Translate("FehlerBeimSchreiben") + ": " + name, Caption(), MbOk | MbIconWarning);
     StandardProfilNameLabel.SetCaption(name);
     configuration_->NotifyActiveProfileChanged();
     RefreshFromSettings();
@@ -264,10 +264,10 @@ void TEinstellungen2Form::ProfilSpeichernButtonClick()
         const int index = profileListBox.AddItem(name);
         SetActiveProfile(index);
         profileListBox.SetItemIndex(index);
-        store_.WriteString(kGeneralSection, kDefaultProfileKey, name);
         // The page "Währungen" may hold edits of its currency that the record lacks yet.
         StoreOutputFormat();
-        configuration_->TransferProfile(true, name);
+        if (!configuration_->SaveProfileAs(name))
+            ShowBox(Translate("FehlerBeimSchreiben") + ": " + name, Translate("ProfilSpeichern"), MbOk | MbIconStop);
         StandardProfilNameLabel.SetCaption(name);
     }();
     configuration_->NotifyProfilesChanged();
@@ -287,9 +287,7 @@ void TEinstellungen2Form::ProfilLoeschenButtonClick()
             const std::string question = Translate("WollenSieDasProfilXLoeschen1") + "'" + name + "'" +
                                          Translate("WollenSieDasProfilXLoeschen2");
             if (ShowBox(question, Translate("ProfilLoeschen"), MbYesNoCancel | MbIconQuestion) == IdYes) {
-                // Also an empty section goes: left behind it would be listed again at the next start.
-                const std::string section = ProfileSection(name);
-                if (store_.SectionExists(section)) store_.EraseSection(section);
+                configuration_->DeleteProfile(name);
                 profileListBox.DeleteItem(selected);
             }
         }

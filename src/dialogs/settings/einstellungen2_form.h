@@ -10,7 +10,7 @@
 #pragma once
 
 #include "config/configuration.h"
-#include "core/currency.h"
+#include "money/currency.h"
 #include "ui/buttons.h"
 #include "ui/containers.h"
 #include "ui/edits.h"

@@ -1,7 +1,7 @@
 // The text a read-only symbol field shows for a list.
 #pragma once
 
-#include "core/symbols.h"
+#include "money/symbols.h"
 
 #include <string>
 

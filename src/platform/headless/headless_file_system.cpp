@@ -1,7 +1,7 @@
 #include "platform/headless/headless_file_system.h"
 
-#include "i18n/file_io.h"
-#include "i18n/text_utils.h"
+#include "base/file_io.h"
+#include "base/text_utils.h"
 #include "platform/headless/szdd.h"
 
 #include <algorithm>

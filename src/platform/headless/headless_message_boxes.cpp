@@ -1,6 +1,6 @@
 #include "platform/headless/headless_message_boxes.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/headless/kept_records.h"
 #include "platform/text_encoding.h"
 

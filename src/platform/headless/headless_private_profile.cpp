@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "i18n/ini_file.h"
+#include "base/ini_file.h"
 
 namespace tarvolino {
 

@@ -3,7 +3,7 @@
 
 #include "platform/headless/headless_paths.h"
 #include "platform/private_profile.h"
-#include "i18n/ini_document.h"
+#include "base/ini_document.h"
 
 #include <optional>
 

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_program_manager.h"
 
-#include "i18n/text_utils.h"
+#include "base/windows_path.h"
+#include "base/text_utils.h"
 #include "platform/program_manager.h"
 #include "platform/shell_folders.h"
 
@@ -57,7 +58,7 @@ HeadlessProgramManager::~HeadlessProgramManager()
 std::string HeadlessProgramManager::GroupFolder(std::string_view group) const
 {
     const std::optional<std::string> programs = ShellFolder(registry_, "Programs");
-    return programs ? *programs + "\\" + std::string(group) : std::string();
+    return programs ? JoinPath(*programs, group) : std::string();
 }
 
 // "[Name(arguments)][Name(arguments)]...": each command in turn; a failing one fails the
@@ -130,7 +131,7 @@ bool HeadlessProgramManager::Run(std::string_view name, const std::vector<std::s
         link.description = arguments[1];
         const std::size_t slash = link.target.find_last_of('\\');
         if (slash != std::string::npos) link.workingDirectory = link.target.substr(0, slash);
-        const std::filesystem::path file = paths_.HostPath(GroupFolder(current_group_) + "\\" + arguments[1] + ".lnk");
+        const std::filesystem::path file = paths_.HostPath(JoinPath(GroupFolder(current_group_), arguments[1] + ".lnk"));
         return links_.Save(file.string(), link);
     }
     return false;

@@ -1,6 +1,6 @@
 #include "platform/headless/headless_registry.h"
 
-#include "i18n/file_io.h"
+#include "base/file_io.h"
 #include "platform/headless/regedit4.h"
 
 #include <algorithm>

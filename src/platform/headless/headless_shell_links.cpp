@@ -1,9 +1,9 @@
 #include "platform/headless/headless_shell_links.h"
 
-#include "i18n/file_io.h"
-#include "i18n/ini_document.h"
-#include "i18n/ini_file.h"
-#include "i18n/text_utils.h"
+#include "base/file_io.h"
+#include "base/ini_document.h"
+#include "base/ini_file.h"
+#include "base/text_utils.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "platform/headless/headless_windows.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 #include <algorithm>
 

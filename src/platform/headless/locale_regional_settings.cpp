@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 namespace tarvolino {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/headless/regedit4.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 #include <optional>
 

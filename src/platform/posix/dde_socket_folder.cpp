@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/posix/local_socket.h"
 
 namespace tarvolino {

@@ -3,7 +3,7 @@
 #include <map>
 #include <poll.h>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/posix/dde_socket_channel.h"
 #include "platform/posix/dde_socket_folder.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/posix/dde_frame.h"
 #include "platform/posix/dde_socket_folder.h"
 #include "platform/posix/file_lock.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32/boundary_exceptions.h"
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/win32/ddeml_instance.h"
 #include "platform/win32/wine_check.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/win32/wide_text.h"
 
 namespace tarvolino {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/win32/wide_text.h"
 
 namespace tarvolino {

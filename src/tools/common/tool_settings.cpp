@@ -1,18 +1,20 @@
 #include "tools/common/tool_settings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <ostream>
 #include <system_error>
 
+#include "base/text_utils.h"
 #include "config/configuration.h"
+#include "config/currency_lookups.h"
 #include "config/setting_by_name.h"
 #include "config/settings_defaults.h"
 #include "config/transfer_ini_file.h"
-#include "core/regional.h"
+#include "money/regional.h"
 #include "i18n/translation.h"
 #include "platform/headless/headless_private_profile.h"
 #include "platform/headless/headless_registry.h"
+#include "platform/text_encoding.h"
 #include "platform/utf8_text.h"
 
 #ifdef _WIN32
@@ -22,16 +24,17 @@
 #else
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/locale_regional_settings.h"
-#include "platform/headless/regedit4.h"
 #endif
 
 namespace tarvolino {
 namespace {
 
 // The settings store, copied into memory.
-void LoadStore(HeadlessRegistry& memory)
+void LoadStore(HeadlessRegistry& memory, std::string_view tool, std::ostream& warnings)
 {
 #ifdef _WIN32
+    (void)tool;
+    (void)warnings;
     Win32Registry system;
     std::vector<std::string> stack{std::string(kSettingsStorePath)};
     while (!stack.empty()) {
@@ -45,16 +48,24 @@ void LoadStore(HeadlessRegistry& memory)
             stack.push_back(path + "\\" + sub);
     }
 #else
+    // The program's own reader; the tools never write the store, not even a copy of it.
     const std::filesystem::path file = NativeStateFolder() / "registry.reg";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // no settings yet: the defaults, as at a first start
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const Regedit4Key& key : ParseRegedit4(text).keys) {
-        if (key.path.size() < 2 || key.path[0] != "HKEY_CURRENT_USER") continue;
-        std::string path;
-        for (std::size_t i = 1; i < key.path.size(); ++i) path += (i > 1 ? "\\" : "") + key.path[i];
+    const HeadlessRegistry stored(file, RegistrySaving::Never);
+    for (const std::string& problem : stored.LoadProblems()) {
+        if (problem.rfind("cannot read ", 0) == 0) throw BadToolInput{"the settings store " + problem};
+        warnings << tool << ": warning: settings store: " << problem << "\n";
+    }
+    std::vector<std::string> stack{std::string(kSettingsStorePath)};
+    while (!stack.empty()) {
+        const std::string path = stack.back();
+        stack.pop_back();
+        if (!stored.KeyExists(RegistryRoot::CurrentUser, path)) continue;
         memory.CreateKey(RegistryRoot::CurrentUser, path);
-        for (const Regedit4Value& v : key.values) memory.WriteString(RegistryRoot::CurrentUser, path, v.name, v.data);
+        for (const std::string& name : stored.ValueNames(RegistryRoot::CurrentUser, path))
+            if (auto value = stored.ReadString(RegistryRoot::CurrentUser, path, name))
+                memory.WriteString(RegistryRoot::CurrentUser, path, name, *value);
+        for (const std::string& sub : stored.SubKeys(RegistryRoot::CurrentUser, path))
+            stack.push_back(path + "\\" + sub);
     }
 #endif
 }
@@ -97,7 +108,25 @@ struct TToolSettings::State {
     TStartUpProfiles profiles;
 };
 
-TToolSettings::TToolSettings() : state_(std::make_unique<State>())
+TCurrencyId ToolCurrencyOfCode(const TSettings& settings, std::string_view code)
+{
+    TCurrencyId id = CurrencyIdOfCode(settings, std::string(code));
+    if (id >= currency::Count)
+        for (TCurrencyId c = 0; c < currency::Count; ++c) {
+            const std::string shown = CurrencyDisplayCode(settings, c);
+            if (!shown.empty() && LowerCaseLatin1(shown) == LowerCaseLatin1(code)) {
+                id = c;
+                break;
+            }
+        }
+    if (id >= currency::Count || CurrencyDisplayCode(settings, id).empty())
+        throw BadToolInput{"unknown currency code \"" + Cp1252ToUtf8(code) +
+                           "\" (EUR, ATS, BEF, DEM, ESP, FIM, FRF, "
+                           "IEP, ITL, NLG, PTE or a custom currency's symbol)"};
+    return id;
+}
+
+TToolSettings::TToolSettings(std::string_view tool, std::ostream& warnings) : state_(std::make_unique<State>())
 {
 #ifdef _WIN32
     const Win32RegionalSettings regional;
@@ -106,7 +135,7 @@ TToolSettings::TToolSettings() : state_(std::make_unique<State>())
 #endif
     StartTranslations(state_->profile, ProgramDirectoryOfTool());
     CaptureRegionalValues(regional, LanguageName());
-    LoadStore(state_->memory);
+    LoadStore(state_->memory, tool, warnings);
     state_->store = std::make_unique<TTransferIniFile>(state_->memory, std::string(kSettingsStorePath));
     state_->configuration = std::make_unique<TConfiguration>(*state_->store);
     state_->profiles = state_->configuration->StartUp();
@@ -128,7 +157,8 @@ void TToolSettings::UseProfile(std::string_view name)
     const int index = IndexOfProfileName(state_->profiles.Names, name);
     if (index < 0) throw BadToolInput{"unknown profile \"" + std::string(name) + "\""};
     SettingsToDefaults(state_->configuration->Settings);
-    state_->configuration->TransferProfile(false, state_->profiles.Names[static_cast<std::size_t>(index)]);
+    if (!state_->configuration->TransferProfile(false, state_->profiles.Names[static_cast<std::size_t>(index)]))
+        throw BadToolInput{"the profile \"" + std::string(name) + "\" cannot be read"};
 }
 
 void TToolSettings::SetValues(const std::vector<std::pair<std::string, std::string>>& assignments)
@@ -139,6 +169,15 @@ void TToolSettings::SetValues(const std::vector<std::pair<std::string, std::stri
         if (const std::optional<std::string> error = SetSettingByName(settings, name, value))
             throw BadToolInput{*error};
     CompleteAfterSetting(settings);
+}
+
+void TToolSettings::Apply(const std::optional<std::string>& profile,
+                          const std::vector<std::pair<std::string, std::string>>& assignments, bool utf8)
+{
+    if (profile) UseProfile(ToolArgumentText(*profile, utf8));
+    std::vector<std::pair<std::string, std::string>> converted;
+    for (const auto& [name, value] : assignments) converted.emplace_back(name, ToolArgumentText(value, utf8));
+    SetValues(converted);
 }
 
 }  // namespace tarvolino

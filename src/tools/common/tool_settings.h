@@ -4,6 +4,7 @@
 // stored settings.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "money/currency.h"
+
 namespace tarvolino {
 
 class TConfiguration;
+struct TSettings;
 
 // Bad input from the command line or the store; the tool ends with status 2.
 struct BadToolInput {
@@ -26,9 +30,16 @@ std::string ToolArgumentText(std::string_view text, bool utf8);
 // The value of --set: "NAME=VALUE" split at its first "=" (the name may not be empty).
 std::pair<std::string, std::string> SettingAssignment(std::string_view text);
 
+// The currency a code names (Windows-1252): as the program matches codes, then regardless
+// of letter case; a code that names none is refused.
+TCurrencyId ToolCurrencyOfCode(const TSettings& settings, std::string_view code);
+
 class TToolSettings {
 public:
-    TToolSettings();
+    // Reads the settings store; its damage is reported on `warnings` and what could be read
+    // is used, as the program does. A store that cannot be read at all is refused.
+    // The warnings begin with the tool's name.
+    TToolSettings(std::string_view tool, std::ostream& warnings);
     ~TToolSettings();
     TToolSettings(const TToolSettings&) = delete;
     TToolSettings& operator=(const TToolSettings&) = delete;
@@ -39,6 +50,10 @@ public:
     void UseProfile(std::string_view name);
     // --set NAME=VALUE, each in turn, then what a load does after reading.
     void SetValues(const std::vector<std::pair<std::string, std::string>>& assignments);
+    // --profile, then each --set, their values given on the command line (UTF-8 when
+    // `utf8`, else Windows-1252).
+    void Apply(const std::optional<std::string>& profile,
+               const std::vector<std::pair<std::string, std::string>>& assignments, bool utf8);
 
 private:
     struct State;

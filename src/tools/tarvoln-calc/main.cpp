@@ -13,10 +13,10 @@
 #include "config/configuration.h"
 #include "config/currency_lookups.h"
 #include "config/settings.h"
-#include "core/regional.h"
-#include "core/regional_number.h"
+#include "money/regional.h"
+#include "money/regional_number.h"
 #include "dialogs/rechner_werte.h"
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/text_encoding.h"
 #include "tools/common/tool_settings.h"
 
@@ -89,25 +89,6 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     return o;
 }
 
-// The currency the code names: as the program matches codes, then regardless of case.
-TCurrencyId CurrencyOfCode(const TSettings& settings, const std::string& code)
-{
-    TCurrencyId id = CurrencyIdOfCode(settings, code);
-    if (id >= currency::Count)
-        for (TCurrencyId c = 0; c < currency::Count; ++c) {
-            const std::string shown = CurrencyDisplayCode(settings, c);
-            if (!shown.empty() && LowerCaseLatin1(shown) == LowerCaseLatin1(code)) {
-                id = c;
-                break;
-            }
-        }
-    if (id >= currency::Count || CurrencyDisplayCode(settings, id).empty())
-        throw BadToolInput{"unknown currency code \"" + Cp1252ToUtf8(code) +
-                           "\" (EUR, ATS, BEF, DEM, ESP, FIM, FRF, "
-                           "IEP, ITL, NLG, PTE or a custom currency's symbol)"};
-    return id;
-}
-
 std::size_t CharacterCount(std::string_view utf8)
 {
     return static_cast<std::size_t>(
@@ -123,14 +104,11 @@ int Run(const std::vector<std::string_view>& args)
         }
     const Options o = ParseArguments(args);
 
-    TToolSettings tool;
-    if (o.profile) tool.UseProfile(ToolArgumentText(*o.profile, true));
-    std::vector<std::pair<std::string, std::string>> sets;
-    for (const auto& [name, value] : o.sets) sets.emplace_back(name, ToolArgumentText(value, true));
-    tool.SetValues(sets);
+    TToolSettings tool("tarvoln-calc", std::cerr);
+    tool.Apply(o.profile, o.sets, true);
     const TSettings& settings = tool.Configuration().Settings;
 
-    const TCurrencyId source = CurrencyOfCode(settings, ToolArgumentText(o.operands[1], true));
+    const TCurrencyId source = ToolCurrencyOfCode(settings, ToolArgumentText(o.operands[1], true));
     const std::optional<Decimal> typed = ParseDecimal(o.operands[0]);
     if (!typed)
         throw BadToolInput{"\"" + o.operands[0] + "\" is not a number (decimal separator \"" +

@@ -17,12 +17,12 @@
 #include "config/settings_defaults.h"
 #include "config/settings_table.h"
 #include "config/transfer_ini_file.h"
-#include "core/regional.h"
-#include "core/rounding.h"
+#include "money/regional.h"
+#include "money/rounding.h"
 #include "core/text_converter.h"
 #include "core/text_window.h"
-#include "i18n/file_io.h"
-#include "i18n/text_utils.h"
+#include "base/file_io.h"
+#include "base/text_utils.h"
 #include "i18n/translation.h"
 #include "platform/utf8_text.h"
 #include "tools/common/tool_settings.h"
@@ -196,12 +196,6 @@ private:
     bool ended_ = false;
 };
 
-// Command-line text (UTF-8 or Windows-1252) as the program's text.
-std::string ProgramText(std::string_view text, bool utf8)
-{
-    return ToolArgumentText(text, utf8);
-}
-
 std::string OutputText(std::string_view cp1252, bool utf8)
 {
     if (!utf8) return std::string(cp1252);
@@ -212,15 +206,10 @@ std::string OutputText(std::string_view cp1252, bool utf8)
 
 void ApplyOptions(const Options& o, TToolSettings& tool)
 {
-    if (o.profile) tool.UseProfile(ProgramText(*o.profile, o.utf8));
-    std::vector<std::pair<std::string, std::string>> sets;
-    for (const auto& [name, value] : o.sets) sets.emplace_back(name, ProgramText(value, o.utf8));
-    tool.SetValues(sets);
+    tool.Apply(o.profile, o.sets, o.utf8);
     TSettings& s = tool.Configuration().Settings;
     auto currency_of = [&](const std::string& code) {
-        const TCurrencyId id = CurrencyIdOfCode(s, ProgramText(code, o.utf8));
-        if (id >= currency::Count) throw BadToolInput{"unknown currency code \"" + code + "\""};
-        return static_cast<std::int32_t>(id);
+        return static_cast<std::int32_t>(ToolCurrencyOfCode(s, ToolArgumentText(code, o.utf8)));
     };
     if (o.from) s.InputDefaultCurrency = currency_of(*o.from);
     if (o.to) s.OutputDefaultCurrency = currency_of(*o.to);
@@ -276,7 +265,7 @@ public:
         return tty_.is_open();
     }
 
-    int operator()(const TGeplanteAenderung& change, const TReplacement& pieces)
+    TAntwort operator()(const TGeplanteAenderung& change, const TReplacement& pieces)
     {
         const TCurrencyId target = ItemToCurrency(settings_.OutputDefaultCurrency);
         std::string line = "\n" + change.FoundText + "  [" + CurrencyDisplayCode(settings_, change.Currency) + "]";
@@ -293,15 +282,15 @@ public:
         for (;;) {
             std::cerr << OutputText(line, utf8_) << std::flush;
             std::string answer;
-            if (!std::getline(tty_, answer)) return 2;
+            if (!std::getline(tty_, answer)) return TAntwort::Abbrechen;
             if (answer.empty()) continue;
             const char c = answer[0];
             auto is = [&](const std::string& letter) {
                 return letter.size() == 1 && LowerCaseLatin1(letter[0]) == LowerCaseLatin1(c);
             };
-            if (c == '1' || is(yes)) return 6;
-            if (c == '2' || is(no)) return 7;
-            if (c == '\x1b') return 2;
+            if (c == '1' || is(yes)) return TAntwort::Ja;
+            if (c == '2' || is(no)) return TAntwort::Nein;
+            if (c == '\x1b') return TAntwort::Abbrechen;
         }
     }
 
@@ -362,7 +351,7 @@ int Run(const std::vector<std::string_view>& args)
         }
     const Options o = ParseArguments(args);
 
-    TToolSettings tool;
+    TToolSettings tool("tarvoln-convert", std::cerr);
     ApplyOptions(o, tool);
     const TSettings& settings = tool.Configuration().Settings;
 

@@ -1,6 +1,6 @@
 #include "tools/tarvoln-dde/dde_invocation.h"
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 namespace tarvolino {
 

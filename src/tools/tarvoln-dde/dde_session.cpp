@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 
 namespace tarvolino {
 namespace {

@@ -64,10 +64,9 @@ protected:
         form->Config().ActiveProfileChangedHandler = [this] {
             notices.push_back("active " + std::to_string(form->ActiveProfileIndex));
         };
-        for (int slot = 0; slot < 4; ++slot)
-            form->Config().SettingsAppliedHandlers[static_cast<std::size_t>(slot)] = [this, slot] {
-                notices.push_back("applied " + std::to_string(slot + 1));
-            };
+        int slot = 0;
+        for (std::function<void()>* handler : form->Config().SettingsAppliedHandlers.InOrder())
+            *handler = [this, number = ++slot] { notices.push_back("applied " + std::to_string(number)); };
         return *form;
     }
 

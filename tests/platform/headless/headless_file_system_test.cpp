@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "i18n/file_io.h"
+#include "base/file_io.h"
 #include "platform/headless/szdd.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 #include "platform/headless/headless_shell_links.h"
 
-#include "i18n/file_io.h"
+#include "base/file_io.h"
 #include "platform/headless/headless_platform.h"
 #include "support/temp_dir.h"
 

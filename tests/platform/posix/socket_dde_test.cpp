@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/headless/headless_message_loop.h"
 #include "platform/headless/headless_windows.h"
 #include "platform/posix/dde_frame.h"

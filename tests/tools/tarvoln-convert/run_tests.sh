@@ -70,6 +70,21 @@ same "active profile" "$work/active.expected" "$work/active.out"
 printf '€ 51,13 und € 102,26.\n' > "$work/profile.expected"
 same "--profile" "$work/profile.expected" "$work/profile.out"
 same "store untouched" "$work/registry.before" "$XDG_CONFIG_HOME/tarvolino/registry.reg"
+# A damaged store is read as the program reads it: what is readable counts, the rest is
+# named on standard error, and the file stays as it is.
+cp "$XDG_CONFIG_HOME/tarvolino/registry.reg" "$work/registry.good"
+{
+    cat "$work/registry.good"
+    printf '[HKEY_CURRENT_USER\\Software\\Tarvolino\\Profile Standard]\r\n"OutputReplace"="1"\r\nKaputt\r\n'
+} > "$XDG_CONFIG_HOME/tarvolino/registry.reg"
+cp "$XDG_CONFIG_HOME/tarvolino/registry.reg" "$work/registry.damaged"
+"$tool" "$work/replace.txt" > "$work/damaged.out" 2> "$work/damaged.err" || fail "damaged store: status"
+same "damaged store" "$work/profile.expected" "$work/damaged.out"
+grep -q "^tarvoln-convert: warning: settings store: .*registry.reg:[0-9]*: " "$work/damaged.err" ||
+    fail "damaged store: no warning ($(cat "$work/damaged.err"))"
+same "damaged store untouched" "$work/registry.damaged" "$XDG_CONFIG_HOME/tarvolino/registry.reg"
+[ ! -e "$XDG_CONFIG_HOME/tarvolino/registry.reg.bad" ] || fail "damaged store: a copy was written"
+cp "$work/registry.good" "$XDG_CONFIG_HOME/tarvolino/registry.reg"
 
 # Windows-1252 in and out.
 printf 'Preis \200 10,00 oder DM 10\n' > "$work/cp.txt"
@@ -177,7 +192,9 @@ same "hard-wrapped like unwrapped" "$work/unwrapped.values" "$work/wrapped.value
 printf 'DM \377 10\n' > "$work/bad-utf8.txt"
 status "unknown option" 2 "$tool" --frobnicate
 status "unknown code" 2 "$tool" --to XYZ "$work/replace.txt"
-status "lower-case code" 2 "$tool" --from dem "$work/replace.txt"
+# Codes are matched as the calculator matches them, in any letter case.
+"$tool" --set OutputReplace=1 --to frf "$work/replace.txt" > "$work/lower.out" || fail "lower-case code: status"
+same "lower-case code" "$work/replace.out" "$work/lower.out"
 status "unknown setting" 2 "$tool" --set NoSuchValue=1 "$work/replace.txt"
 status "set without value" 2 "$tool" --set OutputReplace "$work/replace.txt"
 status "unknown profile" 2 "$tool" --profile Nirgends "$work/replace.txt"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "i18n/text_utils.h"
+#include "base/text_utils.h"
 #include "platform/headless/headless_dde.h"
 #include "platform/headless/headless_message_loop.h"
 #include "platform/headless/headless_windows.h"

@@ -1,0 +1,153 @@
+#include "money/default_symbols.h"
+
+#include "money/currency.h"
+#include "money/symbol_list_text.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tarvolino {
+namespace {
+
+class CustomNames final : public CustomCurrencySource {
+public:
+    explicit CustomNames(std::array<std::string, 3> names)
+        : names_(std::move(names)), previous_(SetCustomCurrencySource(this))
+    {}
+    ~CustomNames() override { SetCustomCurrencySource(previous_); }
+    std::string_view CustomCurrencyRateText(int) const override { return {}; }
+    std::string_view CustomCurrencyName(int number) const override { return names_.at(number - 1); }
+
+private:
+    std::array<std::string, 3> names_;
+    const CustomCurrencySource* previous_;
+};
+
+std::vector<std::string> Defaults(int currency, TLanguageSet languages, int country)
+{
+    TSymbolList list;
+    DefaultCurrencySymbols(list, static_cast<std::uint8_t>(currency), languages, static_cast<std::uint8_t>(country));
+    std::vector<std::string> symbols;
+    for (const TCurrencySymbol& symbol : list) symbols.push_back(symbol.Symbol);
+    return symbols;
+}
+
+using Symbols = std::vector<std::string>;
+
+TEST(DefaultSymbols, ByCurrencyLanguageAndCountry)
+{
+    const CustomNames custom({"Franken", "", "Kronen"});
+    struct Case {
+        const char* what;
+        int currency;
+        TLanguageSet languages;
+        int country;
+        Symbols expected;
+    };
+    const Case cases[] = {
+        {"German DEM", 3, {0}, 1, {"DEM", "deutsche Mark", "DM", "Mark"}},
+        {"German and English DEM",
+         3,
+         {0, 1},
+         1,
+         {"DEM", "deutsche Mark", "German Marks", "DM", "Mark", "Marks", "Deutschmarks"}},
+        {"EUR", 0, {0}, 1, {"EUR", "Euro", "€", "€uro"}},
+        {"Austrian ATS",
+         1,
+         {0, 1},
+         0,
+         {"ATS", "österreichische Schilling", "Austrian Shillings", "öS", "Schilling", "Shillings", "Schillings",
+          "Austrian Schillings", "S"}},
+        {"ATS outside Austria",
+         1,
+         {1},
+         12,
+         {"ATS", "Austrian Shillings", "Shillings", "Schillings", "Austrian Schillings"}},
+        {"Belgian BEF in Dutch",
+         2,
+         {3},
+         3,
+         {"BEF", "Belgische franc", "LUF", "bfr", "Belgische frank", "Luxemburgse franc", "Luxemburgse frank", "fr"}},
+        {"Luxembourg BEF in German", 2, {0}, 4, {"BEF", "belgische Franc", "LUF", "bfr", "luxemburgische Franc", "fr"}},
+        {"Dutch NLG",
+         9,
+         {3},
+         2,
+         {"NLG", "Nederlandse guldens", "hfl", "ƒ", "Nederlandse gulden", "gulden", "guldens", "f", "fl"}},
+        {"French FRF", 6, {2}, 6, {"FRF", "French Francs", "FF", "fr"}},
+        {"FRF in German and Dutch",
+         6,
+         {0, 3},
+         1,
+         {"FRF", "französische Franc", "Franse franc", "Franc", "Franse frank", "franc"}},
+        {"Irish IEP", 7, {1}, 5, {"IEP", "Irish Pounds", "IR£", "£"}},
+        {"Finnish FIM", 5, {8}, 9, {"FIM", "Finnish Marks", "FMK", "mk"}},
+        {"ITL in German, English and Dutch",
+         8,
+         {0, 1, 3},
+         10,
+         {"ITL", "italienische Lire", "Italian Lire", "Italiaanse lire", "lit", "Lire"}},
+        {"Portuguese PTE", 10, {6}, 8, {"PTE", "Portuguese Escudos", "esc", "$"}},
+        {"Spanish ESP", 4, {4}, 7, {"ESP", "Spanish Pesetas", "pta"}},
+        {"other language only: English names", 3, {27}, 34, {"DEM", "DM"}},
+        {"custom currency: code and name only", 11, {0, 1}, 1, {"CUS1", "Franken"}},
+        {"custom currency without a name", 12, {0}, 1, {"CUS2"}},
+        {"custom currency 3", 13, {3}, 2, {"CUS3", "Kronen"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Defaults(c.currency, c.languages, c.country), c.expected) << c.what;
+}
+
+TEST(DefaultSymbols, FlagsOfEachKindOfDefault)
+{
+    TSymbolList list;
+    DefaultCurrencySymbols(list, 10, {0}, 8);
+    // code, name, fixed abbreviation, German name, country sign
+    EXPECT_EQ(SymbolListToText(list),
+              "\"PTE,A19\",\"portugiesische Escudos,A3\",\"esc,A83\",\"Escudos,A19\",\"$,A20\"");
+
+    TSymbolList belgian;
+    DefaultCurrencySymbols(belgian, 2, {}, 3);
+    EXPECT_EQ(SymbolListToText(belgian), "\"BEF,A19\",\"LUF,A19\",\"bfr,A83\",\"fr,A83\"");
+}
+
+TEST(DefaultSymbols, FrenchFrAppendedEvenWhenPresent)
+{
+    TSymbolList list;
+    TCurrencySymbol fr;
+    fr.Symbol = "fr";
+    list.Add(fr);
+    DefaultCurrencySymbols(list, 6, {}, 6);
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list[1].Symbol, "FRF");
+    EXPECT_EQ(list[2].Symbol, "fr");
+
+    TSymbolList belgian;
+    belgian.Add(fr);
+    DefaultCurrencySymbols(belgian, 2, {}, 3);
+    EXPECT_EQ(belgian.Count(), 4u);  // fr, BEF, LUF, bfr: the Belgian "fr" is checked
+}
+
+TEST(DefaultSymbols, Units)
+{
+    const Symbols common = {"%", "§", "°", "kg", "g", "mg", "h", "min", "sec", "km", "m", "cm", "mm", "m²", "m³"};
+    TSymbolList english;
+    DefaultNonCurrencySymbols(english, {1});
+    Symbols got;
+    for (const TCurrencySymbol& s : english) got.push_back(s.Symbol);
+    EXPECT_EQ(got, common);
+    EXPECT_EQ(english[0], TCurrencySymbol{"%"});
+
+    TSymbolList german;
+    DefaultNonCurrencySymbols(german, {0, 1});
+    Symbols expected = common;
+    expected.insert(expected.end(), {"Liter", "Stück", "Stk"});
+    got.clear();
+    for (const TCurrencySymbol& s : german) got.push_back(s.Symbol);
+    EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+}  // namespace tarvolino
