@@ -15,11 +15,11 @@ std::optional<std::string> SetSettingByName(TSettings& settings, std::string_vie
     return std::nullopt;
 }
 
-std::optional<std::string> SetSettingFromAssignment(TSettings& settings, std::string_view assignment)
+std::optional<TSettingAssignment> SplitSettingAssignment(std::string_view text)
 {
-    const std::size_t equals = assignment.find('=');
-    if (equals == std::string_view::npos) return "expected NAME=VALUE, got \"" + std::string(assignment) + "\"";
-    return SetSettingByName(settings, assignment.substr(0, equals), assignment.substr(equals + 1));
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+    return TSettingAssignment{std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
 }
 
 void CompleteAfterSetting(TSettings& settings)

@@ -14,8 +14,13 @@ namespace tarvolino {
 // no such stored name. Call CompleteAfterSetting once all values are set.
 std::optional<std::string> SetSettingByName(TSettings& settings, std::string_view name, std::string_view text);
 
-// "NAME=VALUE" (the first "=" splits; the value may be empty or hold "=").
-std::optional<std::string> SetSettingFromAssignment(TSettings& settings, std::string_view assignment);
+struct TSettingAssignment {
+    std::string Name;
+    std::string Value;
+};
+// "NAME=VALUE": the first "=" splits, the value may be empty or hold "="; none without
+// a "=" or with an empty name.
+std::optional<TSettingAssignment> SplitSettingAssignment(std::string_view text);
 
 // What a load does after reading: empty symbol lists get their defaults and the
 // separator sets follow the texts.

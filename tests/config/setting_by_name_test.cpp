@@ -19,12 +19,12 @@ TEST(SettingByName, AssignmentsSetValuesByTheirReadRule)
     TSettings settings;
     SettingsToDefaults(settings);
 
-    EXPECT_EQ(SetSettingFromAssignment(settings, "OutputDEMDecimals=0"), std::nullopt);
-    EXPECT_EQ(SetSettingFromAssignment(settings, "outputreplace=1"), std::nullopt);
-    EXPECT_EQ(SetSettingFromAssignment(settings, "OutputLeftBracket=[=]"), std::nullopt);
-    EXPECT_EQ(SetSettingFromAssignment(settings, "OutputDEMRoundToMultipleOf=0,5"), std::nullopt);
-    EXPECT_EQ(SetSettingFromAssignment(settings, "InputDecimalSymbols=;"), std::nullopt);
-    EXPECT_EQ(SetSettingFromAssignment(settings, "InputSymbolsForDEM=()"), std::nullopt);
+    for (const char* text : {"OutputDEMDecimals=0", "outputreplace=1", "OutputLeftBracket=[=]",
+                             "OutputDEMRoundToMultipleOf=0,5", "InputDecimalSymbols=;", "InputSymbolsForDEM=()"}) {
+        const std::optional<TSettingAssignment> assignment = SplitSettingAssignment(text);
+        ASSERT_TRUE(assignment) << text;
+        EXPECT_EQ(SetSettingByName(settings, assignment->Name, assignment->Value), std::nullopt) << text;
+    }
     EXPECT_EQ(settings.Output[3].Decimals, 0);
     EXPECT_TRUE(settings.OutputReplace);
     EXPECT_EQ(settings.OutputLeftBracket, "[=]");
@@ -41,18 +41,11 @@ TEST(SettingByName, BadAssignmentsNameTheProblemAndChangeNothing)
 {
     TSettings settings;
     const TSettings before = settings;
-    struct Case {
-        const char* assignment;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"OutputDEMDecimal=2", "unknown setting \"OutputDEMDecimal\""},
-        {"=2", "unknown setting \"\""},
-        {"DecimalSymbolSet=.", "unknown setting \"DecimalSymbolSet\""},
-        {"OutputReplace", "expected NAME=VALUE, got \"OutputReplace\""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(SetSettingFromAssignment(settings, c.assignment), c.message);
+    EXPECT_EQ(SetSettingByName(settings, "OutputDEMDecimal", "2"), "unknown setting \"OutputDEMDecimal\"");
+    EXPECT_EQ(SetSettingByName(settings, "DecimalSymbolSet", "."), "unknown setting \"DecimalSymbolSet\"");
     EXPECT_TRUE(settings == before);
+    // No name, or no "=": no assignment at all.
+    for (const char* text : {"=2", "OutputReplace", ""}) EXPECT_FALSE(SplitSettingAssignment(text)) << text;
 }
 
 }  // namespace

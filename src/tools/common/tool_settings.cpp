@@ -85,10 +85,9 @@ std::string ProgramDirectoryOfTool()
 
 std::pair<std::string, std::string> SettingAssignment(std::string_view text)
 {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos || equals == 0)
-        throw BadToolInput{"--set needs NAME=VALUE, not \"" + std::string(text) + "\""};
-    return {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
+    std::optional<TSettingAssignment> assignment = SplitSettingAssignment(text);
+    if (!assignment) throw BadToolInput{"--set needs NAME=VALUE, not \"" + std::string(text) + "\""};
+    return {std::move(assignment->Name), std::move(assignment->Value)};
 }
 
 std::string ToolArgumentText(std::string_view text, bool utf8)
