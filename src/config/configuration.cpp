@@ -67,11 +67,6 @@ TConfiguration& Configuration()
     return *the_configuration;
 }
 
-bool ConfigurationExists() noexcept
-{
-    return the_configuration != nullptr;
-}
-
 std::string_view TConfiguration::CustomCurrencyRateText(int number) const
 {
     return Settings.CustomCurrencyRate(number);

@@ -101,6 +101,5 @@ private:
 
 // The one configuration while it exists.
 TConfiguration& Configuration();
-bool ConfigurationExists() noexcept;
 
 }  // namespace tarvolino

@@ -82,11 +82,6 @@ bool TTransferIniFile::SectionExists(std::string_view section) const
     return IsValidSectionName(section) && registry_.KeyExists(Root, SectionPath(section));
 }
 
-bool TTransferIniFile::SectionHasValues(std::string_view section) const
-{
-    return !ReadSection(section).empty();
-}
-
 bool TTransferIniFile::ValueExists(std::string_view section, std::string_view key) const
 {
     return IsValidSectionName(section) && registry_.ReadString(Root, SectionPath(section), key).has_value();

@@ -46,7 +46,6 @@ public:
     // The key names of a section.
     std::vector<std::string> ReadSection(std::string_view section) const;
     bool SectionExists(std::string_view section) const;
-    bool SectionHasValues(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
     bool DeleteKey(std::string_view section, std::string_view key);
     // Removes the section with everything in it.

@@ -72,14 +72,6 @@ std::size_t TTokenBuffer::NextWordWithDigit(std::size_t index) const noexcept
     return word_count_;
 }
 
-bool TTokenBuffer::SplitOnly(std::string_view text)
-{
-    Clear();
-    if (text.size() > MaxTextLength) return false;
-    Split(text);
-    return true;
-}
-
 void SplitWords(TTokenBuffer& buffer)
 {
     buffer.Split(buffer.text_);

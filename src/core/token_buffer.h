@@ -32,9 +32,6 @@ public:
     // The first word from index on that holds a digit; WordCount() when none does.
     std::size_t NextWordWithDigit(std::size_t index) const noexcept;
 
-    // Splits a text that lives elsewhere, without copying it; the buffer then holds the
-    // word table only (no text), for callers that only need the words' positions.
-    bool SplitOnly(std::string_view text);
 
 private:
     friend void SplitWords(TTokenBuffer& buffer);

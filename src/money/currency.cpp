@@ -126,19 +126,14 @@ TCurrencyId ItemToCurrency(int item) noexcept
     return item >= 0 && item < currency::Count ? static_cast<TCurrencyId>(item) : currency::UNDEF;
 }
 
-int CurrencyToItem(TCurrencyId id) noexcept
-{
-    return id < currency::Count ? id : -1;
-}
-
 std::optional<Conversion> ConvertThroughEuro(const Decimal& amount, TCurrencyId source, TCurrencyId target)
 {
     std::optional<Decimal> customSource, customTarget;
     const Decimal* sourceRate = UsableRate(source, customSource);
     const Decimal* targetRate = UsableRate(target, customTarget);
     if (!sourceRate || !targetRate) return std::nullopt;
-    std::optional<Conversion> c(std::in_place, Divide(amount, *sourceRate), Fraction{});
-    c->Result = Multiply(c->Euro, *targetRate);
+    Conversion c{Divide(amount, *sourceRate), Fraction{}};
+    c.Result = Multiply(c.Euro, *targetRate);
     return c;
 }
 

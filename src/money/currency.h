@@ -55,9 +55,8 @@ Decimal ExactSmallestCoin(TCurrencyId id);
 Decimal ExactSmallestTransferUnit(TCurrencyId id);
 int StandardDecimals(TCurrencyId id) noexcept;
 
-// Item index of a gapless currency list <-> id: 0..13 stay, anything else is 14 / -1.
+// Item index of a gapless currency list to id: 0..13 stay, anything else is 14.
 TCurrencyId ItemToCurrency(int item) noexcept;
-int CurrencyToItem(TCurrencyId id) noexcept;
 
 struct Conversion {
     Fraction Euro;    // unrounded intermediate value

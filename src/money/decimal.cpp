@@ -130,15 +130,6 @@ Decimal Decimal::Negated() const
     return d;
 }
 
-Decimal Decimal::WithScale(std::int32_t scale) const
-{
-    if (scale <= scale_) return *this;
-    Decimal d = *this;
-    if (!d.digits_.empty()) d.digits_.append(static_cast<std::size_t>(scale - scale_), '0');
-    d.scale_ = scale;
-    return d;
-}
-
 Decimal Decimal::Normalised() const
 {
     Decimal d = *this;

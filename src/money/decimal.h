@@ -37,8 +37,6 @@ public:
 
     Decimal Abs() const;
     Decimal Negated() const;
-    // The same value with at least `scale` decimals (trailing zeros appended).
-    Decimal WithScale(std::int32_t scale) const;
     // Trailing zeros of the digits removed (the scale lowered accordingly).
     Decimal Normalised() const;
 

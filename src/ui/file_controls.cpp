@@ -111,13 +111,6 @@ void TDriveComboBox::ShowDrive(char letter)
     TComboBox::SetItemIndex(row);
 }
 
-void TDriveComboBox::SetDrive(char letter)
-{
-    const char before = drive_;
-    ShowDrive(letter);
-    if (drive_ != before && dir_list_) dir_list_->SetDirectory(DriveRoot(drive_));
-}
-
 void TDriveComboBox::SetDirList(TDirectoryListBox* list)
 {
     if (dir_list_) dir_list_->drive_ = nullptr;

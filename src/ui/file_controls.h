@@ -50,8 +50,6 @@ public:
 
     // The drive letter shown, upper case.
     char Drive() const { return drive_; }
-    // Shows the drive; the linked list opens its root when the drive changed.
-    void SetDrive(char letter);
     // Links the directory list, which opens the drive's root on a pick and makes this
     // box follow its directory's drive.
     void SetDirList(TDirectoryListBox* list);

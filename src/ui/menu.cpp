@@ -64,14 +64,6 @@ void TMenuItem::SetShortCut(TShortCut shortcut)
     Changed(MenuProperty::ShortCut);
 }
 
-int TMenuItem::MenuIndex() const
-{
-    if (!parent_) return -1;
-    for (std::size_t i = 0; i < parent_->items_.size(); ++i)
-        if (parent_->items_[i].get() == this) return static_cast<int>(i);
-    return -1;
-}
-
 TMenuItem& TMenuItem::Items(int index) const
 {
     assert(index >= 0 && index < Count() && "menu item index inside the menu");

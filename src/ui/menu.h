@@ -48,7 +48,6 @@ public:
 
     TMenu* Menu() const { return menu_; }
     TMenuItem* Parent() const { return parent_; }
-    int MenuIndex() const;
     int Count() const { return static_cast<int>(items_.size()); }
     TMenuItem& Items(int index) const;
     TMenuItem& Add(std::string name, std::string_view caption = {});

@@ -110,10 +110,7 @@ TEST(TTransferIniFile, SectionOperations)
     registry.WriteString(HKCU, "Software\\Tarvolino\\Profile Work\\Nested", "C", "3");
 
     EXPECT_EQ(store.ReadSections(), (std::vector<std::string>{"General", "Profile Empty", "Profile Work"}));
-    EXPECT_TRUE(store.SectionHasValues("General"));  // an empty text is a value
     EXPECT_TRUE(store.SectionExists("Profile Empty"));
-    EXPECT_FALSE(store.SectionHasValues("Profile Empty"));
-    EXPECT_FALSE(store.SectionHasValues("Profile Missing"));
     EXPECT_EQ(store.ReadSection("Profile Work"), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(store.ValueExists("General", "int1"));
     EXPECT_EQ(store.ReadString("Profile Work", "B", "d"), "2");

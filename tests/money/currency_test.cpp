@@ -75,10 +75,6 @@ TEST(CurrencyTable, ListItemsAndIds)
     EXPECT_EQ(ItemToCurrency(13), currency::CUS3);
     EXPECT_EQ(ItemToCurrency(14), currency::UNDEF);
     EXPECT_EQ(ItemToCurrency(1000), currency::UNDEF);
-    EXPECT_EQ(CurrencyToItem(currency::EUR), 0);
-    EXPECT_EQ(CurrencyToItem(currency::CUS3), 13);
-    EXPECT_EQ(CurrencyToItem(currency::UNDEF), -1);
-    EXPECT_EQ(CurrencyToItem(200), -1);
 }
 
 TEST(CurrencyTable, NationalCurrencyOfEachCountry)
