@@ -39,6 +39,9 @@ public:
     Decimal Negated() const;
     // The same value with at least `scale` decimals (trailing zeros appended).
     Decimal WithScale(std::int32_t scale) const;
+    // The value times 10^power, exactly; the decimals written stay where they are digits
+    // ("1,2" times 10^6 is 1200000, "50" times 10^-2 is 0.50).
+    Decimal TimesPowerOfTen(std::int32_t power) const;
     // Trailing zeros of the digits removed (the scale lowered accordingly).
     Decimal Normalised() const;
 
