@@ -79,6 +79,7 @@ TScaleAfter ScaleAfter(const TTokenBuffer& words, std::size_t index) noexcept
 {
     if (index + 1 >= words.WordCount()) return {};
     std::string_view word = words.GetWord(index + 1);
+    if (!MayBeScaleWord(word)) return {};  // most words: one look at the first letter
     std::size_t excluded = 0;
     int power = ScaleWordPower(word);
     while (power == 0 && word.size() > 1 && SentencePunctuationSet.Contains(word.back())) {
@@ -272,7 +273,7 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
 {
     TRecognition result;
     // The value decides alone whether the word is recognised; symbols only qualify it.
-    const TParsedNumber number = ParseNumber(w, settings.Options.Number);
+    TParsedNumber number = ParseNumber(w, settings.Options.Number);
     if (!number.Ok) return result;
 
     // A scale word right after the number ("3 Mio. DM", "DM 1,2 Mrd.") belongs to the
@@ -348,7 +349,8 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
 
     result.Recognised = true;
     result.Subunit = subunit;
-    result.Value = number.Value.TimesPowerOfTen(scale - (subunit ? 2 : 0));
+    const int power = scale - (subunit ? 2 : 0);
+    result.Value = power == 0 ? std::move(number.Value) : number.Value.TimesPowerOfTen(power);
     result.Decimals = subunit ? result.Value.Scale() : number.Decimals;
     // Hundredths are written in full, without their scale ("3 Mio. Pfennig").
     if (scale != 0 && !subunit) {

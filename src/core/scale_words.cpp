@@ -37,12 +37,18 @@ bool Equals(std::string_view word, const ScaleWord& scale) noexcept
 
 }  // namespace
 
+bool MayBeScaleWord(std::string_view word) noexcept
+{
+    // Every scale word begins with one of these letters.
+    if (word.empty()) return false;
+    const char first = static_cast<char>(word.front() | 0x20);
+    return first == 't' || first == 'm' || first == 'b';
+}
+
 int ScaleWordPower(std::string_view word) noexcept
 {
-    // Every scale word begins with one of these letters; most words end here.
-    if (word.empty()) return 0;
-    const char first = LowerCaseLatin1(word.front());
-    if (first != 't' && first != 'm' && first != 'b') return 0;
+    // The longest scale word has ten letters.
+    if (word.size() > 10 || !MayBeScaleWord(word)) return 0;
     for (const ScaleWord& scale : kScaleWords)
         if (Equals(word, scale)) return scale.power;
     return 0;
@@ -50,6 +56,8 @@ int ScaleWordPower(std::string_view word) noexcept
 
 TJoinedScale JoinedScaleSuffix(std::string_view word) noexcept
 {
+    // Every joined scale word ends in "m" or "n"; most words end here.
+    if (word.empty() || ((word.back() | 0x20) != 'm' && (word.back() | 0x20) != 'n')) return {};
     for (const ScaleWord& scale : kJoinedScaleWords) {
         const std::size_t n = scale.text.size();
         if (word.size() <= n) continue;

@@ -9,6 +9,8 @@ namespace tarvolino {
 // The power of ten a word standing after a number scales it by ("Mio." 6, "billion" 9),
 // 0 for any other word. The word as written, punctuation included.
 int ScaleWordPower(std::string_view word) noexcept;
+// False when no scale word begins like the word, by its first letter.
+bool MayBeScaleWord(std::string_view word) noexcept;
 
 // A scale word joined to the end of a number ("2.6m", "1.2bn"): its length and power;
 // length 0 when the word does not end in one after a digit.
