@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
+#include <string>
 
 #include "dialogs/currency_list.h"
 #include "config/settings.h"
@@ -312,6 +314,9 @@ void TBestaetigungForm::UmrechnungAnzeigen()
     const TSettings& settings = Settings();
     const TCurrencyId source = SelectedCurrency(QuellWaehrungComboBox);
     const TCurrencyId target = SelectedCurrency(ZielWaehrungComboBox);
+    // An amount written with a scale word ("3 Mio. DM") is replaced in that scale; the
+    // labels show it in full.
+    std::optional<std::string> scaled_text;
     if (CanConvert(source, target)) {
         if (FormelModus)
             AltBetrag = ParseDecimal(AltBetragLabel.Caption()).value_or(Decimal());
@@ -359,6 +364,8 @@ void TBestaetigungForm::UmrechnungAnzeigen()
             }
         } else {
             NeuBetragLabel.SetCaption(amount.Text);
+            if (Aenderung && Aenderung->ScalePower > 0)
+                scaled_text = ScaledAmountText(settings, *Aenderung, target, amount.Amount);
         }
     }
 
@@ -368,7 +375,10 @@ void TBestaetigungForm::UmrechnungAnzeigen()
         // Without a conversion there is no new amount: the found text stays. A currency
         // outside the lists has no output format to compose with.
         TReplacement r{"", Aenderung->FoundText, ""};
-        if (CanConvert(source, target))
+        if (scaled_text)
+            r = ComposeReplacement(settings, *scaled_text, Aenderung->FoundText, Aenderung->SymbolFound, source, target,
+                                   !Aenderung->SymbolBefore);
+        else if (CanConvert(source, target))
             r = ComposeReplacement(settings, NeuBetragLabel.Caption(), Aenderung->FoundText, Aenderung->SymbolFound,
                                    source, target);
         AusgabeVorher = r.AusgabeVorher;
