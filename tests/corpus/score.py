@@ -15,7 +15,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CORPORA = [("amounts-de.txt", "de_DE.UTF-8"), ("amounts-en.txt", "en_IE.UTF-8")]
+CORPORA = [("amounts-de.txt", "de_DE.UTF-8"), ("amounts-en.txt", "en_IE.UTF-8"),
+           ("amounts-de-2.txt", "de_DE.UTF-8"), ("amounts-en-2.txt", "en_IE.UTF-8")]
 
 
 def read_corpus(path):
