@@ -27,13 +27,21 @@ private:
     const CustomCurrencySource* previous_;
 };
 
-std::vector<std::string> Defaults(int currency, TLanguageSet languages, int country)
+using TFill = void (*)(TSymbolList&, std::uint8_t, const TLanguageSet&, std::uint8_t);
+
+// The symbols one of the default fillers appends to an empty list.
+std::vector<std::string> Filled(TFill fill, int currency, TLanguageSet languages, int country)
 {
     TSymbolList list;
-    DefaultCurrencySymbols(list, static_cast<std::uint8_t>(currency), languages, static_cast<std::uint8_t>(country));
+    fill(list, static_cast<std::uint8_t>(currency), languages, static_cast<std::uint8_t>(country));
     std::vector<std::string> symbols;
     for (const TCurrencySymbol& symbol : list) symbols.push_back(symbol.Symbol);
     return symbols;
+}
+
+std::vector<std::string> Defaults(int currency, TLanguageSet languages, int country)
+{
+    return Filled(DefaultCurrencySymbols, currency, languages, country);
 }
 
 using Symbols = std::vector<std::string>;
@@ -152,11 +160,7 @@ TEST(DefaultSymbols, Units)
 
 std::vector<std::string> WrittenForms(int currency, TLanguageSet languages, int country)
 {
-    TSymbolList list;
-    DefaultWrittenForms(list, static_cast<std::uint8_t>(currency), languages, static_cast<std::uint8_t>(country));
-    std::vector<std::string> symbols;
-    for (const TCurrencySymbol& symbol : list) symbols.push_back(symbol.Symbol);
-    return symbols;
+    return Filled(DefaultWrittenForms, currency, languages, country);
 }
 
 TEST(DefaultWrittenForms, ByCurrencyLanguageAndCountry)
