@@ -1,7 +1,5 @@
 #include "core/scale_words.h"
 
-#include "i18n/text_utils.h"
-
 namespace tarvolino {
 namespace {
 
@@ -26,24 +24,23 @@ constexpr ScaleWord kScaleWords[] = {
 // Joined to a number only the short English forms are written.
 constexpr ScaleWord kJoinedScaleWords[] = {{"m", 6, true}, {"bn", 9, false}};
 
+// Scale words are ASCII: folding the ASCII capitals is enough, any other character of
+// the word already differs.
+constexpr char FoldAscii(char c) noexcept
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 bool Equals(std::string_view word, const ScaleWord& scale) noexcept
 {
     if (word.size() != scale.text.size()) return false;
     if (scale.case_sensitive) return word == scale.text;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (LowerCaseLatin1(word[i]) != LowerCaseLatin1(scale.text[i])) return false;
+        if (FoldAscii(word[i]) != FoldAscii(scale.text[i])) return false;
     return true;
 }
 
 }  // namespace
-
-bool MayBeScaleWord(std::string_view word) noexcept
-{
-    // Every scale word begins with one of these letters.
-    if (word.empty()) return false;
-    const char first = static_cast<char>(word.front() | 0x20);
-    return first == 't' || first == 'm' || first == 'b';
-}
 
 int ScaleWordPower(std::string_view word) noexcept
 {
