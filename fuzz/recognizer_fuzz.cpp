@@ -61,7 +61,9 @@ void CheckRecognizer(const TSettings& settings, std::string_view text)
         if (i > 0) FUZZ_CHECK(words.WordStart(i) >= words.WordStart(i - 1) + words.WordLength(i - 1));
         const TRecognition r = recognizer.RecognizeAmount(words, i, recognizerSettings, finder);
         if (!r.Recognised) continue;
-        FUZZ_CHECK(r.Value.Digits().size() <= text.size());
+        // A scale word adds at most twelve zeros ("Billionen").
+        FUZZ_CHECK(r.Value.Digits().size() <= text.size() + 12);
+        FUZZ_CHECK(r.ScalePower == 0 || r.ScaleStart + r.ScaleLength <= text.size());
         FUZZ_CHECK(r.WordsBefore >= 0 && r.WordsAfter >= 0 && r.TrailingExcluded >= 0);
         FUZZ_CHECK(static_cast<std::size_t>(r.WordsBefore) <= i);
         const std::size_t last = i + static_cast<std::size_t>(r.WordsAfter);

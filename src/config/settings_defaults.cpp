@@ -111,8 +111,9 @@ void FillEmptySymbolLists(TSettings& settings, const CapturedRegionalValues& reg
     const TLanguageSet currency_languages{regional.InterfaceLanguage, regional.SystemLanguage};
     for (int id = 0; id < kSettingsCurrencyCount; ++id) {
         TSymbolList& list = settings.InputSymbolsFor(id);
-        if (list.Empty())
-            DefaultCurrencySymbols(list, static_cast<std::uint8_t>(id), currency_languages, regional.SystemCountry);
+        if (!list.Empty()) continue;
+        DefaultCurrencySymbols(list, static_cast<std::uint8_t>(id), currency_languages, regional.SystemCountry);
+        DefaultWrittenForms(list, static_cast<std::uint8_t>(id), currency_languages, regional.SystemCountry);
     }
     if (settings.InputNonCurrencySymbols().Empty())
         DefaultNonCurrencySymbols(settings.InputNonCurrencySymbols(), TLanguageSet{regional.SystemLanguage});

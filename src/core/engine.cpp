@@ -103,6 +103,7 @@ bool TConversionEngine::ExamineToken(TSession& session, std::size_t index)
     change.EndPos = 0;
     change.Currency = currency::UNDEF;
     change.Value = Decimal();
+    change.ScalePower = 0;
     const std::string_view word = session.Words.GetWord(index);
     if (word.empty() || word.size() > MaxExaminedWordLength) return false;
     // Every amount has a digit; most words have none and need no further look.
@@ -132,6 +133,12 @@ bool TConversionEngine::ExamineToken(TSession& session, std::size_t index)
     change.StartPos = static_cast<std::uint16_t>(start);
     change.EndPos = static_cast<std::uint16_t>(end);
     change.FoundText.assign(words.Text().substr(start, end - start));
+    change.SymbolBefore = r.SymbolBefore;
+    change.ScalePower = r.ScalePower;
+    if (r.ScalePower != 0) {
+        change.ScaleStart = static_cast<std::uint16_t>(r.ScaleStart - start);
+        change.ScaleLength = static_cast<std::uint16_t>(r.ScaleLength);
+    }
     // One symbol, one amount: the symbol after this number is not the next one's too.
     session.FirstCandidateWord = static_cast<std::uint16_t>(last + 1);
     return true;

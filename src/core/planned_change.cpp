@@ -1,5 +1,7 @@
 #include "core/planned_change.h"
 
+#include <algorithm>
+
 #include "config/settings.h"
 #include "money/regional.h"
 #include "money/rounding.h"
@@ -46,7 +48,8 @@ std::optional<TNewAmount> FormatNewAmount(const TSettings& settings, const Decim
 }
 
 TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_amount_text,
-                                std::string_view found_text, bool symbol_found, TCurrencyId source, TCurrencyId target)
+                                std::string_view found_text, bool symbol_found, TCurrencyId source, TCurrencyId target,
+                                std::optional<bool> amount_first)
 {
     TReplacement r;
     const TWaehrungsAusgabeFormat& to = settings.Output.at(target);
@@ -55,9 +58,10 @@ TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_
     new_text.reserve(new_amount_text.size() + to.CurrencySymbol.size() + 1);
     const bool with_symbol = to.UseCurrencySymbol && !to.CurrencySymbol.empty();
     const std::string_view separator = with_symbol && to.UseSeparatingSpace ? " " : "";
-    if (with_symbol && !to.AmountFirst) new_text.append(to.CurrencySymbol).append(separator);
+    const bool symbol_last = amount_first.value_or(to.AmountFirst);
+    if (with_symbol && !symbol_last) new_text.append(to.CurrencySymbol).append(separator);
     new_text.append(new_amount_text);
-    if (with_symbol && to.AmountFirst) new_text.append(separator).append(to.CurrencySymbol);
+    if (with_symbol && symbol_last) new_text.append(separator).append(to.CurrencySymbol);
     if (settings.OutputReplace) {
         r.AusgabeBetrag = std::move(new_text);
         return r;
@@ -86,6 +90,29 @@ TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_
     return r;
 }
 
+std::string ScaledAmountText(const TSettings& settings, const TGeplanteAenderung& change, TCurrencyId target,
+                             const Fraction& amount)
+{
+    const Fraction scaled = Divide(amount, Decimal::One().TimesPowerOfTen(change.ScalePower));
+    AmountFormat format = OutputAmountFormat(settings, target);
+    std::int64_t decimals = std::max<std::int64_t>(change.Decimals, 2);
+    if (!scaled.IsZero()) decimals = std::max<std::int64_t>(decimals, 1 - LeadingPosition(scaled));
+    decimals = std::min<std::int64_t>(decimals, std::int64_t{change.ScalePower} + std::max(format.Decimals, 0));
+    format.Decimals = static_cast<int>(decimals);
+    format.Strategy = rounding_strategy::MultipleOfStep;
+    format.Step = Decimal();
+    format.Direction = rounding_direction::Commercial;
+    std::string text = RoundAndFormat(format, scaled);
+    const std::string_view found = change.FoundText;
+    const std::string_view word = found.substr(std::min<std::size_t>(change.ScaleStart, found.size()), change.ScaleLength);
+    // Joined to the number it stays joined ("153,39m"); otherwise one blank apart.
+    const bool joined = change.ScaleStart > 0 && change.ScaleStart <= found.size() &&
+                        static_cast<unsigned char>(found[change.ScaleStart - 1]) > ' ';
+    if (!joined) text += ' ';
+    text.append(word);
+    return text;
+}
+
 bool CanConvert(TCurrencyId source, TCurrencyId target)
 {
     return ExactEuroRate(source).has_value() && ExactEuroRate(target).has_value();
@@ -100,6 +127,12 @@ TReplacement DefaultReplacement(const TSettings& settings, const TGeplanteAender
         TReplacement unchanged;
         unchanged.AusgabeBetrag = change.FoundText;
         return unchanged;
+    }
+    if (change.ScalePower > 0) {
+        // The scale word stays between number and symbol, so the new symbol stands on
+        // the side the found one stood.
+        return ComposeReplacement(settings, ScaledAmountText(settings, change, target, conversion->Result),
+                                  change.FoundText, change.SymbolFound, change.Currency, target, !change.SymbolBefore);
     }
     return ComposeReplacement(settings, RoundAndFormat(OutputAmountFormat(settings, target), conversion->Result),
                               change.FoundText, change.SymbolFound, change.Currency, target);

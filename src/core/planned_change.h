@@ -24,6 +24,12 @@ struct TGeplanteAenderung {
     std::int32_t Decimals = 0;
     std::uint16_t StartPos = 0;
     std::uint16_t EndPos = 0;
+    // A scale word of the found text ("Mio." of "3 Mio. DM"), kept in the replacement:
+    // its power of ten (0 for none) and where it lies in FoundText. Value is the full one.
+    std::int32_t ScalePower = 0;
+    std::uint16_t ScaleStart = 0;
+    std::uint16_t ScaleLength = 0;
+    bool SymbolBefore = false;  // the found symbol stands before the number
 };
 
 struct TNewAmount {
@@ -55,8 +61,18 @@ struct TReplacement {
     bool operator==(const TReplacement&) const = default;
 };
 
+// amount_first, when given, puts the new symbol after the amount (true) or before it
+// instead of where the target's output format puts it.
 TReplacement ComposeReplacement(const TSettings& settings, std::string_view new_amount_text,
-                                std::string_view found_text, bool symbol_found, TCurrencyId source, TCurrencyId target);
+                                std::string_view found_text, bool symbol_found, TCurrencyId source, TCurrencyId target,
+                                std::optional<bool> amount_first = std::nullopt);
+
+// The converted amount of a change with a scale word, in that scale and with that word
+// ("1,53 Mio."): rounded half away from zero to the decimals written, at least two, and
+// further until two significant digits show, but never finer than the target's output
+// decimals in the main unit. The target's separators and minus sign are used.
+std::string ScaledAmountText(const TSettings& settings, const TGeplanteAenderung& change, TCurrencyId target,
+                             const Fraction& amount);
 
 // Whether a change can be converted from source to target at all: both have a usable rate.
 bool CanConvert(TCurrencyId source, TCurrencyId target);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text_utils.h"
+#include "core/scale_words.h"
 
 namespace tarvolino {
 namespace {
@@ -66,6 +67,30 @@ bool IsDayAndMonth(std::string_view core, std::string_view tail) noexcept
     return day >= 1 && day <= 31 && month >= 1 && month <= 12;
 }
 
+// A scale word as the word after the number ("Mio." of "3 Mio. DM"): punctuation after it
+// is the sentence's, unless it is the word's own abbreviation dot.
+struct TScaleAfter {
+    int Power = 0;  // 0: none
+    std::string_view Word;
+    std::size_t Excluded = 0;  // punctuation characters after it
+};
+
+TScaleAfter ScaleAfter(const TTokenBuffer& words, std::size_t index) noexcept
+{
+    if (index + 1 >= words.WordCount()) return {};
+    std::string_view word = words.GetWord(index + 1);
+    if (!MayBeScaleWord(word)) return {};  // most words: one look at the first letter
+    std::size_t excluded = 0;
+    int power = ScaleWordPower(word);
+    while (power == 0 && word.size() > 1 && SentencePunctuationSet.Contains(word.back())) {
+        word.remove_suffix(1);
+        ++excluded;
+        power = ScaleWordPower(word);
+    }
+    if (power == 0) return {};
+    return {power, word, excluded};
+}
+
 }  // namespace
 
 std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) const
@@ -75,7 +100,7 @@ std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) con
     const TSymbolMatch match = lists_.FindIndexed(text);
     if (match.Definition == nullptr) return std::nullopt;
     const TCurrencySymbol& d = *match.Definition;
-    return TSymbolTraits{match.List, d.AfterAmount, d.BeforeAmount, d.NoSpace, d.Dot};
+    return TSymbolTraits{match.List, d.AfterAmount, d.BeforeAmount, d.NoSpace, d.Dot, d.Subunit};
 }
 
 bool IsTrailingPunctuation(unsigned char c) noexcept
@@ -170,6 +195,7 @@ TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TS
         match.Index = static_cast<int>(i);
         match.Currency = traits->Currency;
         match.Dot = traits->Dot;
+        match.Subunit = traits->Subunit;
         return match;
     }
     return match;
@@ -194,24 +220,72 @@ TRecognition TRecognizer::RecognizeAmount(const TTokenBuffer& words, std::size_t
     while (tail + 1 < word.size() && SentencePunctuationSet.Contains(word[word.size() - 1 - tail])) ++tail;
     const std::string_view w = word.substr(0, word.size() - tail);
     if (w.empty()) return {};
+    TRecognition result = Classify(words, index, w, tail, first_candidate, settings, finder, 0);
+    if (result.Recognised) return result;
+
+    // A scale word joined to the number ("DM 300m", "€1.2bn") counts only beside a
+    // currency symbol; alone "5m" stays five metres.
+    const TJoinedScale joined = JoinedScaleSuffix(w);
+    if (joined.Length == 0) return {};
+    const std::string_view number = w.substr(0, w.size() - joined.Length);
+    result = Classify(words, index, number, tail, first_candidate, settings, finder, joined.Power);
+    if (!result.Recognised || !result.SymbolFound) return {};
+    result.Value = result.Value.TimesPowerOfTen(joined.Power);
+    if (result.Subunit) {
+        result.Decimals = result.Value.Scale();  // written in full: no scale of hundredths
+        return result;
+    }
+    result.ScalePower = joined.Power;
+    result.ScaleStart = words.WordStart(index) + number.size();
+    result.ScaleLength = joined.Length;
+    return result;
+}
+
+TRecognition TRecognizer::Classify(const TTokenBuffer& words, std::size_t index, std::string_view w, std::size_t tail,
+                                   std::size_t first_candidate, const TRecognizerSettings& settings,
+                                   const TSymbolFinder& finder, int joined_scale)
+{
     const std::size_t length = w.size();
     const bool a = length == 1 || settings.FirstChars.Contains(w.front());
     bool b = true;
     for (std::size_t i = 1; b && i + 1 < length; ++i) b = settings.InnerChars.Contains(w[i]);
     const bool c = settings.LastChars.Contains(w.back());
-    if (a && b && c) return PureNumber(words, index, w, tail, first_candidate, settings, finder);
-    if ((a || c) && length >= 2) return JoinedSymbol(w, word.substr(length), settings, finder);
-    return {};
+    if (a && b && c) return PureNumber(words, index, w, tail, first_candidate, settings, finder, joined_scale);
+    const std::string_view word = words.GetWord(index);
+    if (!(a || c) || length < 2) return {};
+    TRecognition result = JoinedSymbol(w, word.substr(word.size() - tail), settings, finder);
+    // "€2.3 billion": a scale word after a number with its symbol joined in front.
+    if (!result.Recognised || !result.SymbolBefore || result.Subunit || tail != 0 || joined_scale != 0) return result;
+    const TScaleAfter scale = ScaleAfter(words, index);
+    if (scale.Power == 0) return result;
+    result.Value = result.Value.TimesPowerOfTen(scale.Power);
+    result.ScalePower = scale.Power;
+    result.ScaleStart = words.WordStart(index + 1);
+    result.ScaleLength = scale.Word.size();
+    result.WordsAfter = 1;
+    result.TrailingExcluded = static_cast<int>(scale.Excluded);
+    return result;
 }
 
 TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view w, std::size_t tail,
                                      std::size_t first_candidate, const TRecognizerSettings& settings,
-                                     const TSymbolFinder& finder)
+                                     const TSymbolFinder& finder, int joined_scale)
 {
     TRecognition result;
     // The value decides alone whether the word is recognised; symbols only qualify it.
-    const TParsedNumber number = ParseNumber(w, settings.Options.Number);
+    TParsedNumber number = ParseNumber(w, settings.Options.Number);
     if (!number.Ok) return result;
+
+    // A scale word right after the number ("3 Mio. DM", "DM 1,2 Mrd.") belongs to the
+    // amount; a symbol after the amount follows it. Punctuation after the scale word is
+    // the sentence's, unless it is the word's own abbreviation dot.
+    TScaleAfter scale_after;
+    if (joined_scale == 0 && tail == 0) scale_after = ScaleAfter(words, index);
+    const int scale = scale_after.Power;
+    const std::size_t scale_excluded = scale_after.Excluded;
+    const std::string_view scale_word = scale_after.Word;
+    const std::size_t scale_words = scale != 0 ? 1 : 0;
+    const std::size_t last_number_word = index + scale_words;
 
     // Longest candidates first, so that "finnische Mark" wins over "Mark". Words that
     // belong to an amount found before are no candidates.
@@ -223,11 +297,11 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
 
     // Punctuation after the number ends its clause: no symbol after it belongs to it.
     TSymbolCandidateMatch found_after;
-    if (!(found_before.Found && found_before.Currency != 14) && tail == 0) {
+    if (!(found_before.Found && found_before.Currency != 14) && tail == 0 && scale_excluded == 0) {
         after_.Clear();
-        const std::size_t following = words.WordCount() - index - 1;
+        const std::size_t following = words.WordCount() - last_number_word - 1;
         for (std::size_t k = std::min<std::size_t>(3, following); k >= 1; --k)
-            after_.AddJoined(words, index + 1, k, AfterSheddingSet);
+            after_.AddJoined(words, last_number_word + 1, k, AfterSheddingSet);
         found_after = MatchSymbolCandidates(after_, TSymbolPosition::After, finder);
     }
 
@@ -235,25 +309,34 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
     bool symbol_after = found_after.Found && found_after.Currency != 14;
     if (symbol_after) {
         const auto i = static_cast<std::size_t>(found_after.Index);
-        if (after_.Stripped(i) == 0 &&
-            SymbolGoesToTheNextNumber(words, index, static_cast<std::size_t>(after_.Words(i)), settings, finder))
+        if (after_.Stripped(i) == 0 && SymbolGoesToTheNextNumber(words, last_number_word,
+                                                                 static_cast<std::size_t>(after_.Words(i)), settings,
+                                                                 finder))
             symbol_after = false;
     }
     result.SymbolFound = symbol_before || symbol_after;
+    result.SymbolBefore = symbol_before;
     result.TrailingExcluded = static_cast<int>(tail);
     bool ok = number.Ok;
+    bool subunit = false;
     if (symbol_before) {
         result.Currency = found_before.Currency;
         result.WordsBefore = before_.Words(static_cast<std::size_t>(found_before.Index));
+        result.WordsAfter = static_cast<int>(scale_words);
+        if (scale != 0) result.TrailingExcluded = static_cast<int>(scale_excluded);
+        subunit = found_before.Subunit;
     } else if (symbol_after) {
         result.Currency = found_after.Currency;
         const auto i = static_cast<std::size_t>(found_after.Index);
-        result.WordsAfter = after_.Words(i);
+        result.WordsAfter = after_.Words(i) + static_cast<int>(scale_words);
         int excluded = after_.Stripped(i);
         // A symbol that is always written with its dot keeps that dot.
         if (found_after.Dot == TDot::DotAlways && excluded > 0) --excluded;
         result.TrailingExcluded = excluded;
+        subunit = found_after.Subunit;
     } else {
+        // A scale word makes no amount of a number without a currency ("3 Mio. Einwohner").
+        if (scale != 0) return TRecognition{};
         const bool unit =
             (found_before.Found && found_before.Currency == 14) || (found_after.Found && found_after.Currency == 14);
         if (!settings.Options.NumbersWithoutSymbols || unit) return TRecognition{};
@@ -262,11 +345,19 @@ TRecognition TRecognizer::PureNumber(const TTokenBuffer& words, std::size_t inde
         if (settings.Options.CheckForDecimalsActive) ok = number.Decimals == settings.Options.CheckForDecimals;
         result.Currency = settings.Options.DefaultCurrency;
     }
-
-    result.Recognised = ok;
-    result.Value = number.Value;
-    result.Decimals = number.Decimals;
     if (!ok) return {};
+
+    result.Recognised = true;
+    result.Subunit = subunit;
+    const int power = scale - (subunit ? 2 : 0);
+    result.Value = power == 0 ? std::move(number.Value) : number.Value.TimesPowerOfTen(power);
+    result.Decimals = subunit ? result.Value.Scale() : number.Decimals;
+    // Hundredths are written in full, without their scale ("3 Mio. Pfennig").
+    if (scale != 0 && !subunit) {
+        result.ScalePower = scale;
+        result.ScaleStart = words.WordStart(index + 1);
+        result.ScaleLength = scale_word.size();
+    }
     return result;
 }
 
@@ -409,6 +500,12 @@ TRecognition TRecognizer::JoinedSymbol(std::string_view w, std::string_view tail
     result.Decimals = number.Decimals;
     result.Currency = traits->Currency;
     result.TrailingExcluded = static_cast<int>(tail.size()) - (keeps_dot ? 1 : 0);
+    result.SymbolBefore = position == TSymbolPosition::Before;
+    if (traits->Subunit) {
+        result.Subunit = true;
+        result.Value = number.Value.TimesPowerOfTen(-2);
+        result.Decimals = result.Value.Scale();
+    }
     return result;
 }
 

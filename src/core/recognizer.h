@@ -25,6 +25,7 @@ struct TSymbolTraits {
     bool BeforeAmount = true;
     bool NoSpace = true;
     TDot Dot = TDot::DotSometimes;
+    bool Subunit = false;  // the symbol names the hundredth part of the currency
 };
 
 // The lookup of a symbol text in all symbol lists: the first definition that equals the
@@ -98,6 +99,7 @@ struct TSymbolCandidateMatch {
     int Index = -1;
     TCurrencyId Currency = 14;
     TDot Dot = TDot::DotNever;
+    bool Subunit = false;
 };
 
 TSymbolCandidateMatch MatchSymbolCandidates(const TCandidateList& candidates, TSymbolPosition position,
@@ -116,6 +118,16 @@ struct TRecognition {
     // Characters at the end of the amount's last word that are punctuation of the
     // sentence, not of the amount ("20 DM," / "10DM."), and stay outside its range.
     int TrailingExcluded = 0;
+    // The currency symbol stands before the number (joined or as words of its own).
+    bool SymbolBefore = false;
+    // The symbol names the currency's hundredth part: Value is in the main unit.
+    bool Subunit = false;
+    // A scale word of the amount ("Mio." in "3 Mio. DM", "m" in "DM 300m"): Value is
+    // scaled by it already; the word lies at ScaleStart in the text. ScalePower is 0
+    // when there is none, and when a subunit's amount is better written in full.
+    int ScalePower = 0;
+    std::size_t ScaleStart = 0;
+    std::size_t ScaleLength = 0;
 };
 
 // Reusable scratch space, so that examining a word allocates nothing once warmed up.
@@ -129,9 +141,13 @@ public:
                                  const TSymbolFinder& finder, std::size_t first_candidate = 0);
 
 private:
+    TRecognition Classify(const TTokenBuffer& words, std::size_t index, std::string_view w, std::size_t tail,
+                          std::size_t first_candidate, const TRecognizerSettings& settings,
+                          const TSymbolFinder& finder, int joined_scale);
+    // joined_scale: the power of a scale word joined to the end of the number, or 0.
     TRecognition PureNumber(const TTokenBuffer& words, std::size_t index, std::string_view word, std::size_t tail,
                             std::size_t first_candidate, const TRecognizerSettings& settings,
-                            const TSymbolFinder& finder);
+                            const TSymbolFinder& finder, int joined_scale);
     TRecognition JoinedSymbol(std::string_view word, std::string_view tail, const TRecognizerSettings& settings,
                               const TSymbolFinder& finder) const;
     // A symbol of `symbol_words` words after the number at `index` that stands before

@@ -111,12 +111,12 @@ bool TTextConverter::Convert(TTextWindow& text, const TConvertOptions& options, 
         if (settled) settled(until);
         text.Release(until);
     };
-    // A number's symbols lie at most three words before or after it. A piece cut in the
-    // middle of a paragraph settles only the numbers with all three words after them in
-    // it; the next piece begins after the last amount found, or three words before the
-    // first unsettled number, those three serving only as symbols. A word too long to be
-    // a symbol bounds the words around it the same way.
-    constexpr std::size_t kContext = 3;
+    // A number's symbols lie at most three words before it, or four after it (a scale
+    // word, then three). A piece cut in the middle of a paragraph settles only the
+    // numbers with all four words after them in it; the next piece begins after the last
+    // amount found, or four words before the first unsettled number, those serving only
+    // as symbols. A word too long to be a symbol bounds the words around it the same way.
+    constexpr std::size_t kContext = 4;
     constexpr std::size_t kLongestSymbol = 255;
     std::size_t applied_until = 0;
     std::size_t from = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
+#include <string>
 
 #include "dialogs/currency_list.h"
 #include "dialogs/rechner_werte.h"
@@ -312,6 +314,9 @@ void TBestaetigungForm::UmrechnungAnzeigen()
     const TSettings& settings = Settings();
     const TCurrencyId source = SelectedCurrency(QuellWaehrungComboBox);
     const TCurrencyId target = SelectedCurrency(ZielWaehrungComboBox);
+    // An amount written with a scale word ("3 Mio. DM") is replaced in that scale; the
+    // labels show it in full.
+    std::optional<std::string> scaled_text;
     if (CanConvert(source, target)) {
         if (FormelModus)
             AltBetrag = AktuellerKonstantenWert();
@@ -333,6 +338,8 @@ void TBestaetigungForm::UmrechnungAnzeigen()
             }
         } else {
             NeuBetragLabel.SetCaption(amount.Text);
+            if (Aenderung && Aenderung->ScalePower > 0)
+                scaled_text = ScaledAmountText(settings, *Aenderung, target, amount.Amount);
         }
     }
 
@@ -342,7 +349,10 @@ void TBestaetigungForm::UmrechnungAnzeigen()
         // Without a conversion there is no new amount: the found text stays. A currency
         // outside the lists has no output format to compose with.
         TReplacement r{"", Aenderung->FoundText, ""};
-        if (CanConvert(source, target))
+        if (scaled_text)
+            r = ComposeReplacement(settings, *scaled_text, Aenderung->FoundText, Aenderung->SymbolFound, source, target,
+                                   !Aenderung->SymbolBefore);
+        else if (CanConvert(source, target))
             r = ComposeReplacement(settings, NeuBetragLabel.Caption(), Aenderung->FoundText, Aenderung->SymbolFound,
                                    source, target);
         AusgabeVorher = r.AusgabeVorher;

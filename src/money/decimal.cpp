@@ -130,6 +130,18 @@ Decimal Decimal::Negated() const
     return d;
 }
 
+Decimal Decimal::TimesPowerOfTen(std::int32_t power) const
+{
+    Decimal d = *this;
+    if (power <= 0 || power <= scale_) {
+        d.scale_ = ClampScale(std::int64_t{scale_} - power);
+        return d;
+    }
+    if (!d.digits_.empty()) d.digits_.append(static_cast<std::size_t>(power - scale_), '0');
+    d.scale_ = 0;
+    return d;
+}
+
 Decimal Decimal::Normalised() const
 {
     Decimal d = *this;

@@ -37,6 +37,9 @@ public:
 
     Decimal Abs() const;
     Decimal Negated() const;
+    // The value times 10^power, exactly; the decimals written stay where they are digits
+    // ("1,2" times 10^6 is 1200000, "50" times 10^-2 is 0.50).
+    Decimal TimesPowerOfTen(std::int32_t power) const;
     // Trailing zeros of the digits removed (the scale lowered accordingly).
     Decimal Normalised() const;
 

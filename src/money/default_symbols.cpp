@@ -10,7 +10,7 @@ namespace tarvolino {
 namespace {
 
 enum Currency : std::uint8_t { EUR, ATS, BEF, DEM, ESP, FIM, FRF, IEP, ITL, NLG, PTE };
-enum Language : int { German = 0, English = 1, French = 2, Dutch = 3 };
+enum Language : int { German = 0, English = 1, French = 2, Dutch = 3, Finnish = 8 };
 constexpr int kLastNameLanguage = 26;
 
 TCurrencySymbol Code(std::string_view text)
@@ -133,7 +133,152 @@ void AddCountrySymbols(TSymbolList& list, std::uint8_t currency, std::uint8_t co
     }
 }
 
+// Written after a number only, never joined to it: "50 Pfennig".
+TCurrencySymbol Subunit(std::string_view text)
+{
+    TCurrencySymbol symbol = Name(text);
+    symbol.BeforeAmount = false;
+    symbol.Subunit = true;
+    return symbol;
+}
+
+enum class Form : std::uint8_t { Name, Subunit };
+
+struct WrittenForm {
+    std::uint8_t currency;
+    const char* symbol;
+    Form form;
+};
+
+// Each is a currency word of its language that nothing but money stands after a number
+// as: plurals and inflected forms of the names above, and the subunits that belong to
+// one currency whatever the country. Lower-case forms need no entry of their own: the
+// lookup ignores case unless a definition asks for it.
+constexpr WrittenForm kWrittenEverywhere[] = {
+    {ESP, "ptas", Form::Name},
+    {FIM, "penniä", Form::Subunit},
+    {FIM, "penni", Form::Subunit},
+};
+constexpr WrittenForm kWrittenGerman[] = {
+    {EUR, "Euros", Form::Name},
+    {ATS, "Schillinge", Form::Name},
+    {ATS, "österreichischen Schilling", Form::Name},
+    {ATS, "Groschen", Form::Subunit},
+    {BEF, "belgischen Franc", Form::Name},
+    {BEF, "belgische Francs", Form::Name},
+    {BEF, "belgischen Francs", Form::Name},
+    {DEM, "D-Mark", Form::Name},
+    {DEM, "Deutschen Mark", Form::Name},
+    {DEM, "Pfennig", Form::Subunit},
+    {DEM, "Pfennige", Form::Subunit},
+    {DEM, "Pfennigen", Form::Subunit},
+    {ESP, "spanischen Peseten", Form::Name},
+    {ESP, "Pesetas", Form::Name},
+    {ESP, "Peseta", Form::Name},
+    {FIM, "finnischen Mark", Form::Name},
+    {FRF, "Francs", Form::Name},
+    {FRF, "französischen Franc", Form::Name},
+    {FRF, "französische Francs", Form::Name},
+    {FRF, "französischen Francs", Form::Name},
+    {IEP, "irischen Pfund", Form::Name},
+    {ITL, "Lira", Form::Name},
+    {ITL, "italienischen Lire", Form::Name},
+    {NLG, "niederländischen Gulden", Form::Name},
+    {PTE, "Escudo", Form::Name},
+    {PTE, "portugiesischen Escudos", Form::Name},
+};
+constexpr WrittenForm kWrittenEnglish[] = {
+    {EUR, "euros", Form::Name},
+    {DEM, "Deutsche marks", Form::Name},
+    {DEM, "Deutschemarks", Form::Name},
+    {DEM, "Deutschmark", Form::Name},
+    {DEM, "D-marks", Form::Name},
+    {ESP, "peseta", Form::Name},
+    {FIM, "markkas", Form::Name},
+    {FIM, "markka", Form::Name},
+    {FIM, "Finnish markkas", Form::Name},
+    {IEP, "punts", Form::Name},
+    {IEP, "Irish punts", Form::Name},
+    {ITL, "liras", Form::Name},
+    {ITL, "lira", Form::Name},
+    {NLG, "guilder", Form::Name},
+    {PTE, "escudo", Form::Name},
+};
+constexpr WrittenForm kWrittenFrench[] = {
+    {EUR, "euros", Form::Name},
+    {BEF, "francs belges", Form::Name},
+    {FRF, "francs français", Form::Name},
+};
+constexpr WrittenForm kWrittenDutch[] = {
+    {EUR, "euro's", Form::Name},
+    {BEF, "Belgische franken", Form::Name},
+    {NLG, "cent", Form::Subunit},
+    {NLG, "cents", Form::Subunit},
+};
+constexpr WrittenForm kWrittenFinnish[] = {
+    {FIM, "markkaa", Form::Name},
+};
+
+template <std::size_t N>
+void AddWrittenForms(TSymbolList& list, std::uint8_t currency, const WrittenForm (&forms)[N])
+{
+    for (const WrittenForm& f : forms)
+        if (f.currency == currency) AddSymbolIfNew(list, f.form == Form::Subunit ? Subunit(f.symbol) : Name(f.symbol));
+}
+
+bool IsBelgiumOrLuxembourg(std::uint8_t country)
+{
+    return country == 3 || country == 4;
+}
+
+// Where a dollar has cents, "cents" are no euro cents.
+bool IsDollarCountry(std::uint8_t country)
+{
+    return country >= 29 && country <= 32;
+}
+
 }  // namespace
+
+void DefaultWrittenForms(TSymbolList& list, std::uint8_t currency, const TLanguageSet& languages,
+                         std::uint8_t country)
+{
+    if (currency > PTE) return;
+    AddWrittenForms(list, currency, kWrittenEverywhere);
+    if (languages.Contains(German)) AddWrittenForms(list, currency, kWrittenGerman);
+    if (languages.Contains(English)) AddWrittenForms(list, currency, kWrittenEnglish);
+    if (languages.Contains(French)) AddWrittenForms(list, currency, kWrittenFrench);
+    if (languages.Contains(Dutch)) AddWrittenForms(list, currency, kWrittenDutch);
+    if (languages.Contains(Finnish)) AddWrittenForms(list, currency, kWrittenFinnish);
+
+    // The franc and its centimes of the country: the Belgian one in Belgium and
+    // Luxembourg, the French one elsewhere.
+    const bool speaks_franc = languages.Contains(German) || languages.Contains(English) || languages.Contains(French);
+    const std::uint8_t local_franc = IsBelgiumOrLuxembourg(country) ? BEF : FRF;
+    if (currency == local_franc) {
+        if (languages.Contains(French)) {
+            AddSymbolIfNew(list, Name("francs"));
+            AddSymbolIfNew(list, Name("franc"));
+        }
+        if (speaks_franc) {
+            AddSymbolIfNew(list, Subunit("Centimes"));
+            AddSymbolIfNew(list, Subunit("Centime"));
+        }
+    }
+    // A Dutch writer's cents are the guilder's; otherwise the euro's, as German and
+    // English write them.
+    const bool euro_cents =
+        !languages.Contains(Dutch) && (languages.Contains(German) || languages.Contains(English)) &&
+        !IsDollarCountry(country);
+    if (currency == EUR && euro_cents) {
+        AddSymbolIfNew(list, Subunit("Cent"));
+        AddSymbolIfNew(list, Subunit("Cents"));
+    }
+    // Pence are Irish only in Ireland; elsewhere they are sterling.
+    if (currency == IEP && country == 5) {
+        AddSymbolIfNew(list, Subunit("pence"));
+        AddSymbolIfNew(list, Subunit("penny"));
+    }
+}
 
 void DefaultCurrencySymbols(TSymbolList& list, std::uint8_t currency, const TLanguageSet& languages,
                             std::uint8_t country)

@@ -35,6 +35,12 @@ private:
 void DefaultCurrencySymbols(TSymbolList& list, std::uint8_t currency, const TLanguageSet& languages,
                             std::uint8_t country);
 
+// Appends the forms writers use beside those defaults, where they are missing: plurals,
+// inflected forms and the names of the hundredth parts (subunits) of the currencies.
+// Called after DefaultCurrencySymbols wherever defaults fill a list.
+void DefaultWrittenForms(TSymbolList& list, std::uint8_t currency, const TLanguageSet& languages,
+                         std::uint8_t country);
+
 // Appends the default units (list 14).
 void DefaultNonCurrencySymbols(TSymbolList& list, const TLanguageSet& languages);
 

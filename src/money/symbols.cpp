@@ -18,6 +18,7 @@ int SymbolFlags(const TCurrencySymbol& symbol) noexcept
     if (symbol.NoSpace) flags |= kNoSpace;
     if (symbol.Dot == TDot::DotAlways) flags |= kDotAlways;
     if (symbol.Dot == TDot::DotSometimes) flags |= kDotSometimes;
+    if (symbol.Subunit) flags |= kSubunit;
     return flags;
 }
 
@@ -32,6 +33,7 @@ void SetSymbolFlags(TCurrencySymbol& symbol, long long flags) noexcept
     symbol.Dot = (flags & kDotAlways) != 0      ? TDot::DotAlways
                  : (flags & kDotSometimes) != 0 ? TDot::DotSometimes
                                                 : TDot::DotNever;
+    symbol.Subunit = (flags & kSubunit) != 0;
 }
 
 TSymbolList& TSymbolList::operator=(const TSymbolList& other)

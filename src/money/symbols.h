@@ -22,6 +22,9 @@ struct TCurrencySymbol {
     bool CaseSensitive = false;
     bool NoSpace = true;
     TDot Dot = TDot::DotSometimes;
+    // The symbol names the hundredth part of the currency ("Pfennig", "cents"): an amount
+    // written with it is worth a hundredth of its number in the currency.
+    bool Subunit = false;
 
     bool operator==(const TCurrencySymbol&) const = default;
 };
@@ -35,6 +38,7 @@ inline constexpr int kCaseSensitive = 8;
 inline constexpr int kNoSpace = 16;
 inline constexpr int kDotAlways = 32;
 inline constexpr int kDotSometimes = 64;
+inline constexpr int kSubunit = 128;
 }  // namespace symbol_flags
 
 int SymbolFlags(const TCurrencySymbol& symbol) noexcept;

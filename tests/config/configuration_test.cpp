@@ -49,7 +49,8 @@ TEST_F(ConfigurationStartUp, EmptyStoreSavesTheDefaultsIntoAnUntitledProfile)
     EXPECT_EQ(Stored("Profile Unbenannt", "InputNonCurrencySymbols"), "()");
     EXPECT_EQ(Stored("Profile Unbenannt", "OutputDEMRoundToMultipleOf"), "0,01");
     EXPECT_EQ(SymbolsOf(config.Settings.InputSymbolsFor(3)),
-              (std::vector<std::string>{"DEM", "deutsche Mark", "DM", "Mark"}));
+              (std::vector<std::string>{"DEM", "deutsche Mark", "DM", "Mark", "D-Mark", "Deutschen Mark", "Pfennig",
+                                        "Pfennige", "Pfennigen"}));
     EXPECT_EQ(config.Settings.InputNonCurrencySymbols().Count(), 18u);
     EXPECT_EQ(config.Settings.FindSymbol("dm").List, 3);
 
@@ -120,7 +121,8 @@ TEST_F(ConfigurationTransfer, LoadingReadsStoredTextsAndLeavesMissingValues)
     EXPECT_TRUE(config.Settings.OutputReplace);
     // "()" empties the list, which is then filled with the defaults
     EXPECT_EQ(SymbolsOf(config.Settings.InputSymbolsFor(1)),
-              (std::vector<std::string>{"ATS", "österreichische Schilling", "öS", "Schilling"}));
+              (std::vector<std::string>{"ATS", "österreichische Schilling", "öS", "Schilling", "Schillinge",
+                                        "österreichischen Schilling", "Groschen"}));
     // the sets follow the loaded text
     EXPECT_TRUE(config.Settings.DecimalSymbolSet.Contains(';'));
     EXPECT_FALSE(config.Settings.DecimalSymbolSet.Contains('.'));

@@ -4,6 +4,7 @@
 #include "config/setting_values.h"
 #include "config/settings_normalise.h"
 #include "config/settings_table.h"
+#include "money/default_symbols.h"
 #include "money/regional.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,13 @@ TEST(SettingsDefaults, DefaultsEmptyTheListsAndFillingUsesLanguagesAndCountry)
     EXPECT_EQ(ats[0].Symbol, "ATS");
     EXPECT_EQ(ats[1].Symbol, "österreichische Schilling");
     EXPECT_EQ(ats[2].Symbol, "Austrian Shillings");
-    EXPECT_EQ(ats[ats.Count() - 1].Symbol, "S");
+    // the defaults of the currency first, as they stand, then the forms writers use
+    TSymbolList defaults;
+    DefaultCurrencySymbols(defaults, 1, {regional.InterfaceLanguage, regional.SystemLanguage}, 0);
+    EXPECT_EQ(defaults[defaults.Count() - 1].Symbol, "S");
+    ASSERT_GT(ats.Count(), defaults.Count());
+    for (std::size_t i = 0; i < defaults.Count(); ++i) EXPECT_EQ(ats[i], defaults[i]) << i;
+    EXPECT_EQ(ats[defaults.Count()].Symbol, "Schillinge");
     // the units follow the system language only: no German units here
     EXPECT_EQ(settings.InputNonCurrencySymbols().Count(), 15u);
 

@@ -154,3 +154,61 @@ TEST(DefaultReplacement, KeepsTheFoundTextWhenItCannotConvert)
 
 }  // namespace
 }  // namespace tarvolino
+
+namespace tarvolino {
+namespace {
+
+TEST(ScaledAmountText, InTheScaleOfTheFoundAmount)
+{
+    const TSettings settings = testing::GermanSettings();
+    struct Case {
+        const char* found;
+        std::uint16_t scale_start, scale_length;
+        std::int32_t power, decimals;
+        const char* amount;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"3 Mio. DM", 2, 4, 6, 0, "1533875.64", "1,53 Mio."},
+        {"-3 Mio. DM", 3, 4, 6, 0, "-1533875.64", "-1,53 Mio."},
+        {"DM 300m", 6, 1, 6, 0, "153387564.3", "153,39m"},
+        {"DM 1,2345 Mrd.", 10, 4, 9, 4, "631189622.6", "0,6312 Mrd."},
+        {"0,001 Mio. DM", 6, 4, 6, 3, "511.29", "0,00051 Mio."},
+        {"2.000.000 Tsd. DM", 10, 4, 3, 0, "1022583762", "1.022.583,76 Tsd."},
+        {"0 Mio. DM", 2, 4, 6, 0, "0", "0,00 Mio."},
+        // never finer than the target's cents
+        {"0,0001 Tsd. DM", 7, 4, 3, 4, "0.0511", "0,00005 Tsd."},
+    };
+    for (const Case& c : cases) {
+        TGeplanteAenderung change;
+        change.FoundText = c.found;
+        change.ScaleStart = c.scale_start;
+        change.ScaleLength = c.scale_length;
+        change.ScalePower = c.power;
+        change.Decimals = c.decimals;
+        EXPECT_EQ(ScaledAmountText(settings, change, 0, Fraction::Of(D(c.amount))), c.expected) << c.found;
+    }
+}
+
+TEST(DefaultReplacement, AScaledAmountsSymbolStandsWhereTheFoundOneStood)
+{
+    TSettings settings = testing::GermanSettings();
+    settings.OutputReplace = true;
+    TGeplanteAenderung change;
+    change.Currency = 3;
+    change.SymbolFound = true;
+    change.Value = D("3000000");
+    change.FoundText = "3 Mio. DM";
+    change.ScaleStart = 2;
+    change.ScaleLength = 4;
+    change.ScalePower = 6;
+    EXPECT_EQ(DefaultReplacement(settings, change).Joined(), "1,53 Mio. €");
+    change.SymbolBefore = true;
+    EXPECT_EQ(DefaultReplacement(settings, change).Joined(), "€ 1,53 Mio.");
+    // without a scale the output format decides
+    change.ScalePower = 0;
+    EXPECT_EQ(DefaultReplacement(settings, change).Joined(), "€ 1.533.875,64");
+}
+
+}  // namespace
+}  // namespace tarvolino

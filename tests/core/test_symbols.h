@@ -26,6 +26,13 @@ public:
         return *this;
     }
 
+    // A subunit name, written after the number only, never joined to it.
+    TTestSymbols& AddSubunit(std::string text, TCurrencyId currency)
+    {
+        symbols_.push_back({std::move(text), {currency, true, false, false, TDot::DotNever, true}, false});
+        return *this;
+    }
+
     std::optional<TSymbolTraits> Find(std::string_view text) const override
     {
         for (const TTestSymbol& s : symbols_) {

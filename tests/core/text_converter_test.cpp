@@ -145,6 +145,21 @@ TEST_F(TextConverterTest, NoAmountIsLostOrGarbledAtAPieceBoundary)
     EXPECT_EQ(near_limit.substr(n.Amounts[1].Offset, n.Amounts[1].Length), "DM 7");
 }
 
+// A symbol after a scale word reaches four words past the number; across the many pieces
+// of a long text every such amount is found whole.
+TEST_F(TextConverterTest, AScaleWordAndALongSymbolAfterItSurviveAPieceBoundary)
+{
+    settings.SymbolLists[3].Add({.Symbol = "in deutscher Mark", .NoSpace = false, .Dot = TDot::DotNever});
+    std::string text;
+    // Long sentences of varying length: the pieces end by their length, at every word.
+    for (int i = 0; i < 3000; ++i)
+        text += "Posten " + std::string(100 + static_cast<std::size_t>(i % 97), 'x') +
+                " kostet 3 Mio. in deutscher Mark, ";
+    const TTextConversion t = Convert(text);
+    ASSERT_EQ(t.Amounts.size(), 3000u);
+    for (const TConvertedAmount& a : t.Amounts) EXPECT_EQ(text.substr(a.Offset, a.Length), "3 Mio. in deutscher Mark");
+}
+
 TEST_F(TextConverterTest, AnEmptyLineEndsTheParagraphAndNoAmountSpansIt)
 {
     const std::string text = "Summe in DM\n\n10,50 bar\nund DM\n \t\r\n20 sowie DM\n30";

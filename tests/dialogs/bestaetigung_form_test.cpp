@@ -119,6 +119,26 @@ TEST_F(BestaetigungFormTest, ShowsTheConversionAndTheTargetResetsPerChange)
     EXPECT_EQ(form->Ausgabe().Joined(), "€ 102,26 (DEM 200)");
 }
 
+// The dialog writes the same replacement the engine writes without it: in the scale of
+// the found amount, with the new symbol where the old one stood.
+TEST_F(BestaetigungFormTest, AScaledAmountIsReplacedInItsScale)
+{
+    settings.OutputReplace = true;
+    form->PrepareForSession(true);
+    TGeplanteAenderung change = Change(3000000, "3 Mio. DM");
+    change.ScalePower = 6;
+    change.ScaleStart = 2;
+    change.ScaleLength = 4;
+    EXPECT_TRUE(Ask(change, [&] {
+        EXPECT_EQ(form->NeuBetragLabel.Caption(), "1.533.875,64");
+        EXPECT_EQ(form->AusgabeBetragEdit.Text(), "1,53 Mio. €");
+        ASSERT_TRUE(user::Pick(form->ZielWaehrungComboBox, form->ZielWaehrungComboBox.IndexOfData(currency::FRF)));
+        EXPECT_EQ(form->AusgabeBetragEdit.Text(), "10,06 Mio. FRF");
+        user::Click(form->JaButton);
+    }));
+    EXPECT_EQ(form->Ausgabe().Joined(), "10,06 Mio. FRF");
+}
+
 TEST_F(BestaetigungFormTest, PauseTogglesAndCancelLeavesIt)
 {
     form->PrepareForSession(true);

@@ -1,5 +1,6 @@
 #include "money/default_symbols.h"
 
+#include "base/text_utils.h"
 #include "money/currency.h"
 #include "money/symbol_list_text.h"
 
@@ -26,13 +27,21 @@ private:
     const CustomCurrencySource* previous_;
 };
 
-std::vector<std::string> Defaults(int currency, TLanguageSet languages, int country)
+using TFill = void (*)(TSymbolList&, std::uint8_t, const TLanguageSet&, std::uint8_t);
+
+// The symbols one of the default fillers appends to an empty list.
+std::vector<std::string> Filled(TFill fill, int currency, TLanguageSet languages, int country)
 {
     TSymbolList list;
-    DefaultCurrencySymbols(list, static_cast<std::uint8_t>(currency), languages, static_cast<std::uint8_t>(country));
+    fill(list, static_cast<std::uint8_t>(currency), languages, static_cast<std::uint8_t>(country));
     std::vector<std::string> symbols;
     for (const TCurrencySymbol& symbol : list) symbols.push_back(symbol.Symbol);
     return symbols;
+}
+
+std::vector<std::string> Defaults(int currency, TLanguageSet languages, int country)
+{
+    return Filled(DefaultCurrencySymbols, currency, languages, country);
 }
 
 using Symbols = std::vector<std::string>;
@@ -147,6 +156,72 @@ TEST(DefaultSymbols, Units)
     got.clear();
     for (const TCurrencySymbol& s : german) got.push_back(s.Symbol);
     EXPECT_EQ(got, expected);
+}
+
+std::vector<std::string> WrittenForms(int currency, TLanguageSet languages, int country)
+{
+    return Filled(DefaultWrittenForms, currency, languages, country);
+}
+
+TEST(DefaultWrittenForms, ByCurrencyLanguageAndCountry)
+{
+    struct Case {
+        const char* what;
+        int currency;
+        TLanguageSet languages;
+        int country;
+        Symbols expected;
+    };
+    const Case cases[] = {
+        {"German DEM", 3, {0}, 1, {"D-Mark", "Deutschen Mark", "Pfennig", "Pfennige", "Pfennigen"}},
+        {"English DEM", 3, {1}, 12, {"Deutsche marks", "Deutschemarks", "Deutschmark", "D-marks"}},
+        {"German euro cents", 0, {0}, 1, {"Euros", "Cent", "Cents"}},
+        {"a Dutch writer's cents are the guilder's", 0, {0, 3}, 2, {"Euros", "euro's"}},
+        {"Dutch NLG", 9, {3}, 2, {"cent", "cents"}},
+        {"no euro cents where a dollar has cents", 0, {1}, 29, {"euros"}},
+        {"French FRF in France", 6, {2}, 6, {"francs français", "francs", "franc", "Centimes", "Centime"}},
+        {"French BEF in Belgium", 2, {2}, 3, {"francs belges", "francs", "franc", "Centimes", "Centime"}},
+        {"French FRF in Belgium", 6, {2}, 3, {"francs français"}},
+        {"German FRF", 6, {0}, 1,
+         {"Francs", "französischen Franc", "französische Francs", "französischen Francs", "Centimes", "Centime"}},
+        {"English IEP in Ireland", 7, {1}, 5, {"punts", "Irish punts", "pence", "penny"}},
+        {"English IEP elsewhere: pence are sterling", 7, {1}, 12, {"punts", "Irish punts"}},
+        {"Finnish FIM", 5, {8}, 9, {"penniä", "penni", "markkaa"}},
+        {"ESP in any language", 4, {}, 34, {"ptas"}},
+        {"custom currency", 11, {0, 1}, 1, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrittenForms(c.currency, c.languages, c.country), c.expected) << c.what;
+}
+
+TEST(DefaultWrittenForms, SubunitsStandAfterTheNumberOnly)
+{
+    TSymbolList list;
+    DefaultWrittenForms(list, 3, {0}, 1);
+    // after the amount (1) and a subunit (128); no joining, no dot
+    EXPECT_EQ(SymbolListToText(list), "\"D-Mark,A3\",\"Deutschen Mark,A3\",\"Pfennig,A129\",\"Pfennige,A129\","
+                                      "\"Pfennigen,A129\"");
+}
+
+TEST(DefaultWrittenForms, NothingTwiceAndNoUnitAmongThem)
+{
+    // German and English both know "Francs": the list holds it once.
+    TSymbolList list;
+    DefaultCurrencySymbols(list, 6, {0, 1}, 1);
+    DefaultWrittenForms(list, 6, {0, 1}, 1);
+    int francs = 0;
+    for (const TCurrencySymbol& s : list) francs += s.Symbol == "Francs" ? 1 : 0;
+    EXPECT_EQ(francs, 1);
+
+    TSymbolList units;
+    DefaultNonCurrencySymbols(units, {0, 1, 2, 3, 8});
+    for (int currency = 0; currency <= 10; ++currency) {
+        for (int country : {1, 2, 3, 5, 6, 9}) {
+            const Symbols forms = WrittenForms(currency, {0, 1, 2, 3, 8}, country);
+            for (const std::string& form : forms)
+                for (const TCurrencySymbol& unit : units)
+                    EXPECT_NE(LowerCaseLatin1(form), LowerCaseLatin1(unit.Symbol)) << form;
+        }
+    }
 }
 
 }  // namespace

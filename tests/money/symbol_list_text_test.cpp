@@ -34,6 +34,19 @@ TEST(SymbolListText, ItemsCarryTheFlagNumber)
     EXPECT_EQ(SymbolItemText(all), "x,A63");
 }
 
+TEST(SymbolListText, ASubunitKeepsItsFlagThroughTheText)
+{
+    TCurrencySymbol pfennig = Def("Pfennig", false, TDot::DotNever);
+    pfennig.BeforeAmount = false;
+    pfennig.Subunit = true;
+    EXPECT_EQ(SymbolItemText(pfennig), "Pfennig,A129");
+    TSymbolList list;
+    SymbolListFromText("\"Pfennig,A129\",\"DM,A19\"", list);
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list[0], pfennig);
+    EXPECT_FALSE(list[1].Subunit);
+}
+
 TEST(SymbolListText, RoundTripKeepsEveryDefinition)
 {
     TSymbolList list;
@@ -105,7 +118,7 @@ TEST(SymbolListText, FlagsDecodeWithDotPriority)
     TCurrencySymbol both_dots = Def("s", false, TDot::DotAlways);  // 32 wins over 64
     both_dots.AfterAmount = both_dots.BeforeAmount = false;
     TCurrencySymbol negative = Def("s", true, TDot::DotAlways);
-    negative.AsDecimalSymbol = negative.CaseSensitive = true;
+    negative.AsDecimalSymbol = negative.CaseSensitive = negative.Subunit = true;  // every bit set
     const Case cases[] = {
         {"\"s,A0\"", none},
         {"\"s,A96\"", both_dots},
