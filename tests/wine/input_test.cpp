@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32/win32_clipboard.h"
+#include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_message_loop.h"
 #include "platform/win32/win32_peers.h"
 #include "platform/win32/win32_windows.h"
@@ -19,6 +20,7 @@
 #include "ui/buttons.h"
 #include "ui/containers.h"
 #include "ui/edits.h"
+#include "ui/file_controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
 #include "ui/misc_controls.h"
@@ -194,6 +196,57 @@ TEST_F(InputTest, APickInTheRealDropDownList)
     EXPECT_TRUE(Until([&] { return combo.ItemIndex() == 3; }));
     EXPECT_EQ(combo.Text(), "DEM");
     EXPECT_EQ(log, "click change ");
+}
+
+// "mousemove" to the middle of a list box's row.
+std::wstring MoveToRow(HWND list, int index)
+{
+    RECT row{};
+    SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+    return MoveTo(list, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+}
+
+// One double click of the X mouse on a row is one OnDblClick. A click on a button after it
+// is the mark that every event of the double click has arrived.
+TEST_F(InputTest, ADoubleClickOnAListRowIsOneDoubleClick)
+{
+    const std::string folder = wine_test::WindowsBuildPath("wine-run/listen");
+    for (const char* sub : {"", "\\Alpha", "\\Beta"})
+        CreateDirectoryA((folder + sub).c_str(), nullptr);
+    Win32FileSystem files;
+    auto& list = form_.Add<TListBox>("Liste");
+    list.SetBounds(10, 10, 200, 120);
+    for (const char* code : {"EUR", "ATS", "BEF", "DEM"}) list.AddItem(code);
+    auto& folders = form_.Add<TDirectoryListBox>("Ordner", files);
+    folders.SetBounds(220, 10, 300, 250);
+    ASSERT_TRUE(folders.SetDirectory(folder));
+    auto& mark = form_.Add<TButton>("Marke");
+    mark.SetCaption("Marke");
+    mark.SetBounds(10, 300, 100, 30);
+    std::string log;
+    for (TControl* c : std::initializer_list<TControl*>{&list, &folders, &mark}) {
+        c->OnClick = [&log](TComponent& s) { log += "click:" + s.Name() + " "; };
+        c->OnDblClick = [&log](TComponent& s) { log += "dbl:" + s.Name() + " "; };
+    }
+    folders.OnChange = [&log](TComponent& s) { log += "change:" + s.Name() + " "; };
+    ShowForm();
+    const std::wstring double_click = L"click --repeat 2 --delay 80 1 ";
+    const std::wstring mark_click = MoveToCentre(Window(mark)) + L"click 1";
+
+    XDoTool(MoveToRow(Window(list), 2) + double_click + mark_click);
+    EXPECT_TRUE(Until([&] { return log.ends_with("click:Marke "); })) << log;
+    EXPECT_EQ(log, "click:Liste dbl:Liste click:Marke ");
+    EXPECT_EQ(list.ItemIndex(), 2);
+
+    // The last row is the folder "Beta": opened once, the double click reported once.
+    log.clear();
+    const int beta = folders.ItemCount() - 1;
+    ASSERT_EQ(folders.Item(beta), "Beta");
+    XDoTool(MoveToRow(Window(folders), beta) + double_click + mark_click);
+    EXPECT_TRUE(Until([&] { return log.ends_with("click:Marke "); })) << log;
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"list-double-click.png", Window(form_)));
+    EXPECT_EQ(log, "click:Ordner change:Ordner dbl:Ordner click:Marke ");
+    EXPECT_EQ(folders.Directory(), folder + "\\Beta");
 }
 
 TEST_F(InputTest, ATabClickAndAnUpDownClick)
