@@ -129,17 +129,16 @@ TEST_F(InputTest, AModalFormBlocksClicksOnTheOtherFormsAndStaysAboveItsOwner)
     bool blocked_checked = false;
     app_.Post([&] {
         // Inside the modal loop: the other form is disabled, a click on it does nothing.
+        // The click on OK after it ends the loop, so that click came and went before.
         EXPECT_FALSE(IsWindowEnabled(form_window));
         EXPECT_EQ(GetWindow(Window(dialog), GW_OWNER), form_window)
             << "the modal form is owned by the form it came from";
-        XDoTool(MoveToPart(form_window, 0.1, 0.9) + L"click 1");
-        Settle();
-        EXPECT_EQ(form_clicks, 0) << "a click on a form under a modal one";
         blocked_checked = true;
-        XDoTool(MoveToCentre(Window(ok)) + L"click 1");
+        XDoTool(MoveToPart(form_window, 0.1, 0.9) + L"click 1 " + MoveToCentre(Window(ok)) + L"click 1");
     });
     EXPECT_EQ(dialog.ShowModal(), mrOk);
     EXPECT_TRUE(blocked_checked);
+    EXPECT_EQ(form_clicks, 0) << "a click on a form under a modal one";
     EXPECT_TRUE(IsWindowEnabled(form_window));
     EXPECT_EQ(Application().ActiveForm(), &form_);
     EXPECT_EQ(GetActiveWindow(), form_window);
@@ -278,11 +277,15 @@ TEST_F(InputTest, ATabClickAndAnUpDownClick)
 
     RECT arrows{};
     GetClientRect(Window(updown), &arrows);
-    XDoTool(MoveTo(Window(updown), arrows.right / 2, arrows.bottom / 4) + L"click 1");
-    EXPECT_TRUE(Until([&] { return updown.Position() == 6; })) << updown.Position();
-    EXPECT_EQ(stellen.Text(), "6");
-    Settle(300);
+    // A click back on the first tab after it: when the page turns, the arrow's click is over.
+    RECT first_tab{};
+    SendMessageW(Window(pages), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first_tab));
+    XDoTool(MoveTo(Window(updown), arrows.right / 2, arrows.bottom / 4) + L"click 1 " +
+            MoveTo(Window(pages), (first_tab.left + first_tab.right) / 2, (first_tab.top + first_tab.bottom) / 2) +
+            L"click 1");
+    EXPECT_TRUE(Until([&] { return pages.ActivePageIndex() == 0; }));
     EXPECT_EQ(updown.Position(), 6) << "one click, one step";
+    EXPECT_EQ(stellen.Text(), "6");
 }
 
 TEST_F(InputTest, AnExceptionFromAClickHandlerIsShownAndTheProgramGoesOn)
@@ -398,10 +401,23 @@ TEST(ClipboardViewer, LeavingTheChainInsideItsOwnNoticeIsSafe)
     ASSERT_TRUE(wine_test::PumpUntil([&] { return notices >= 1; }, 5000));
     ASSERT_TRUE(clipboard.SetText("100 DEM"));
     EXPECT_TRUE(wine_test::PumpUntil([&] { return notices >= 2; }, 5000));
+    // A viewer that joins afterwards and passes notices on: once it has the next change's
+    // notice, so would the first viewer, were it still in the chain.
+    int witness_notices = 0;
+    ClipboardViewerJoin witness;
+    ClipboardViewerHandlers witness_handlers;
+    witness_handlers.onDraw = [&] {
+        clipboard.ForwardDraw(witness.next);
+        ++witness_notices;
+    };
+    witness = clipboard.JoinViewerChain(std::move(witness_handlers));
+    ASSERT_NE(witness.self, WindowHandle::None);
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return witness_notices >= 1; }, 5000));
     ASSERT_TRUE(clipboard.SetText("200 DEM"));
-    wine_test::PumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return witness_notices >= 2; }, 5000));
     EXPECT_EQ(notices, 2) << "no notices after leaving";
     EXPECT_FALSE(IsWindow(ToHwnd(join.self)));
+    clipboard.LeaveViewerChain(witness.self, witness.next);
 }
 
 }  // namespace
