@@ -41,6 +41,14 @@ std::wstring MoveToPart(HWND window, double fx, double fy)
     return MoveTo(window, static_cast<int>(r.right * fx), static_cast<int>(r.bottom * fy));
 }
 
+// "mousemove" to the middle of a list box's row.
+std::wstring MoveToRow(HWND list, int index)
+{
+    RECT row{};
+    SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+    return MoveTo(list, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+}
+
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -189,20 +197,10 @@ TEST_F(InputTest, APickInTheRealDropDownList)
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetComboBoxInfo(Window(combo), &info));
     ASSERT_TRUE(Until([&] { return IsWindowVisible(info.hwndList) != FALSE; })) << "the list did not drop down";
-    RECT row{};
-    SendMessageW(info.hwndList, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&row));
-    XDoTool(MoveTo(info.hwndList, (row.left + row.right) / 2, (row.top + row.bottom) / 2) + L"click 1");
+    XDoTool(MoveToRow(info.hwndList, 3) + L"click 1");
     EXPECT_TRUE(Until([&] { return combo.ItemIndex() == 3; }));
     EXPECT_EQ(combo.Text(), "DEM");
     EXPECT_EQ(log, "click change ");
-}
-
-// "mousemove" to the middle of a list box's row.
-std::wstring MoveToRow(HWND list, int index)
-{
-    RECT row{};
-    SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
-    return MoveTo(list, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
 }
 
 // One double click of the X mouse on a row is one OnDblClick. A click on a button after it
