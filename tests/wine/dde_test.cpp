@@ -80,9 +80,15 @@ TEST_F(DdeConversationTest, AdviseLinkDeliversEveryNewValue)
     EXPECT_EQ(seen, (std::vector<std::string>{"[1 \x80]", "[2 \xE4]"}));
 
     ASSERT_TRUE(conversation_->StopAdvise("Echo")) << conversation_->LastError();
+    // A link on another item, announced after the poke: its data comes after any the
+    // stopped link would still have brought.
+    std::string last;
+    ASSERT_TRUE(conversation_->StartAdvise("Last", [&](std::string_view, std::string_view data) { last = data; }))
+        << conversation_->LastError();
     ASSERT_TRUE(conversation_->Poke("Echo", "3"));
     EXPECT_EQ(conversation_->Request("Echo"), "[3]");
-    wine_test::PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(conversation_->Execute("after the stop")) << conversation_->LastError();
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return last == "Executed:after the stop"; }, 5000)) << last;
     EXPECT_EQ(seen.size(), 2u) << "data arrived after the link was stopped";
 }
 

@@ -387,7 +387,11 @@ void CALLBACK ChangeThenPickSecond(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     g_while_open.change();
-    wine_test::PumpUntil([] { return false; }, 300);
+    // A call posted after the change runs after anything the change posted.
+    bool posted_ran = false;
+    Application().Post([&posted_ran] { posted_ran = true; });
+    if (!wine_test::PumpUntil([&posted_ran] { return posted_ran; }, 5000))
+        ADD_FAILURE() << "a posted call did not run while the popup was open";
     g_while_open.shown = OpenMenuRows();
     g_while_open.screenshot = wine_test::SaveScreenshot(L"popup-changed-while-open.png");
     // A click of the X mouse on the second row.

@@ -101,7 +101,8 @@ TEST_F(HelpTest, TrayMenuOpensTheContentsAndTheSettingsButtonThePageTopic)
 
     // Tray menu: from the bottom, "Beenden", the web address, "Info über ...", "Hilfe".
     PostMessageW(server_, WM_USER + 1, 100, WM_RBUTTONDOWN);
-    Sleep(500);
+    ASSERT_TRUE(wine_test::PumpUntil([] { return !wine_test::OpenMenus().empty(); }, 10000))
+        << "a right click on the tray icon opened no menu";
     for (WPARAM key : {VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}) {
         PostMessageW(server_, WM_KEYDOWN, key, 0);
         PostMessageW(server_, WM_KEYUP, key, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32/win32_clipboard.h"
+#include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_message_loop.h"
 #include "platform/win32/win32_peers.h"
 #include "platform/win32/win32_windows.h"
@@ -19,6 +20,7 @@
 #include "ui/buttons.h"
 #include "ui/containers.h"
 #include "ui/edits.h"
+#include "ui/file_controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
 #include "ui/misc_controls.h"
@@ -37,6 +39,14 @@ std::wstring MoveToPart(HWND window, double fx, double fy)
     RECT r;
     GetClientRect(window, &r);
     return MoveTo(window, static_cast<int>(r.right * fx), static_cast<int>(r.bottom * fy));
+}
+
+// "mousemove" to the middle of a list box's row.
+std::wstring MoveToRow(HWND list, int index)
+{
+    RECT row{};
+    SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+    return MoveTo(list, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
 }
 
 class InputTest : public ::testing::Test {
@@ -127,17 +137,16 @@ TEST_F(InputTest, AModalFormBlocksClicksOnTheOtherFormsAndStaysAboveItsOwner)
     bool blocked_checked = false;
     app_.Post([&] {
         // Inside the modal loop: the other form is disabled, a click on it does nothing.
+        // The click on OK after it ends the loop, so that click came and went before.
         EXPECT_FALSE(IsWindowEnabled(form_window));
         EXPECT_EQ(GetWindow(Window(dialog), GW_OWNER), form_window)
             << "the modal form is owned by the form it came from";
-        XDoTool(MoveToPart(form_window, 0.1, 0.9) + L"click 1");
-        Settle();
-        EXPECT_EQ(form_clicks, 0) << "a click on a form under a modal one";
         blocked_checked = true;
-        XDoTool(MoveToCentre(Window(ok)) + L"click 1");
+        XDoTool(MoveToPart(form_window, 0.1, 0.9) + L"click 1 " + MoveToCentre(Window(ok)) + L"click 1");
     });
     EXPECT_EQ(dialog.ShowModal(), mrOk);
     EXPECT_TRUE(blocked_checked);
+    EXPECT_EQ(form_clicks, 0) << "a click on a form under a modal one";
     EXPECT_TRUE(IsWindowEnabled(form_window));
     EXPECT_EQ(Application().ActiveForm(), &form_);
     EXPECT_EQ(GetActiveWindow(), form_window);
@@ -188,12 +197,53 @@ TEST_F(InputTest, APickInTheRealDropDownList)
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetComboBoxInfo(Window(combo), &info));
     ASSERT_TRUE(Until([&] { return IsWindowVisible(info.hwndList) != FALSE; })) << "the list did not drop down";
-    RECT row{};
-    SendMessageW(info.hwndList, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&row));
-    XDoTool(MoveTo(info.hwndList, (row.left + row.right) / 2, (row.top + row.bottom) / 2) + L"click 1");
+    XDoTool(MoveToRow(info.hwndList, 3) + L"click 1");
     EXPECT_TRUE(Until([&] { return combo.ItemIndex() == 3; }));
     EXPECT_EQ(combo.Text(), "DEM");
     EXPECT_EQ(log, "click change ");
+}
+
+// One double click of the X mouse on a row is one OnDblClick. A click on a button after it
+// is the mark that every event of the double click has arrived.
+TEST_F(InputTest, ADoubleClickOnAListRowIsOneDoubleClick)
+{
+    const std::string folder = wine_test::WindowsBuildPath("wine-run/listen");
+    for (const char* sub : {"", "\\Alpha", "\\Beta"})
+        CreateDirectoryA((folder + sub).c_str(), nullptr);
+    Win32FileSystem files;
+    auto& list = form_.Add<TListBox>("Liste");
+    list.SetBounds(10, 10, 200, 120);
+    for (const char* code : {"EUR", "ATS", "BEF", "DEM"}) list.AddItem(code);
+    auto& folders = form_.Add<TDirectoryListBox>("Ordner", files);
+    folders.SetBounds(220, 10, 300, 250);
+    ASSERT_TRUE(folders.SetDirectory(folder));
+    auto& mark = form_.Add<TButton>("Marke");
+    mark.SetCaption("Marke");
+    mark.SetBounds(10, 300, 100, 30);
+    std::string log;
+    for (TControl* c : std::initializer_list<TControl*>{&list, &folders, &mark}) {
+        c->OnClick = [&log](TComponent& s) { log += "click:" + s.Name() + " "; };
+        c->OnDblClick = [&log](TComponent& s) { log += "dbl:" + s.Name() + " "; };
+    }
+    folders.OnChange = [&log](TComponent& s) { log += "change:" + s.Name() + " "; };
+    ShowForm();
+    const std::wstring double_click = L"click --repeat 2 --delay 80 1 ";
+    const std::wstring mark_click = MoveToCentre(Window(mark)) + L"click 1";
+
+    XDoTool(MoveToRow(Window(list), 2) + double_click + mark_click);
+    EXPECT_TRUE(Until([&] { return log.ends_with("click:Marke "); })) << log;
+    EXPECT_EQ(log, "click:Liste dbl:Liste click:Marke ");
+    EXPECT_EQ(list.ItemIndex(), 2);
+
+    // The last row is the folder "Beta": opened once, the double click reported once.
+    log.clear();
+    const int beta = folders.ItemCount() - 1;
+    ASSERT_EQ(folders.Item(beta), "Beta");
+    XDoTool(MoveToRow(Window(folders), beta) + double_click + mark_click);
+    EXPECT_TRUE(Until([&] { return log.ends_with("click:Marke "); })) << log;
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"list-double-click.png", Window(form_)));
+    EXPECT_EQ(log, "click:Ordner change:Ordner dbl:Ordner click:Marke ");
+    EXPECT_EQ(folders.Directory(), folder + "\\Beta");
 }
 
 TEST_F(InputTest, ATabClickAndAnUpDownClick)
@@ -225,11 +275,15 @@ TEST_F(InputTest, ATabClickAndAnUpDownClick)
 
     RECT arrows{};
     GetClientRect(Window(updown), &arrows);
-    XDoTool(MoveTo(Window(updown), arrows.right / 2, arrows.bottom / 4) + L"click 1");
-    EXPECT_TRUE(Until([&] { return updown.Position() == 6; })) << updown.Position();
-    EXPECT_EQ(stellen.Text(), "6");
-    Settle(300);
+    // A click back on the first tab after it: when the page turns, the arrow's click is over.
+    RECT first_tab{};
+    SendMessageW(Window(pages), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first_tab));
+    XDoTool(MoveTo(Window(updown), arrows.right / 2, arrows.bottom / 4) + L"click 1 " +
+            MoveTo(Window(pages), (first_tab.left + first_tab.right) / 2, (first_tab.top + first_tab.bottom) / 2) +
+            L"click 1");
+    EXPECT_TRUE(Until([&] { return pages.ActivePageIndex() == 0; }));
     EXPECT_EQ(updown.Position(), 6) << "one click, one step";
+    EXPECT_EQ(stellen.Text(), "6");
 }
 
 TEST_F(InputTest, AnExceptionFromAClickHandlerIsShownAndTheProgramGoesOn)
@@ -345,10 +399,23 @@ TEST(ClipboardViewer, LeavingTheChainInsideItsOwnNoticeIsSafe)
     ASSERT_TRUE(wine_test::PumpUntil([&] { return notices >= 1; }, 5000));
     ASSERT_TRUE(clipboard.SetText("100 DEM"));
     EXPECT_TRUE(wine_test::PumpUntil([&] { return notices >= 2; }, 5000));
+    // A viewer that joins afterwards and passes notices on: once it has the next change's
+    // notice, so would the first viewer, were it still in the chain.
+    int witness_notices = 0;
+    ClipboardViewerJoin witness;
+    ClipboardViewerHandlers witness_handlers;
+    witness_handlers.onDraw = [&] {
+        clipboard.ForwardDraw(witness.next);
+        ++witness_notices;
+    };
+    witness = clipboard.JoinViewerChain(std::move(witness_handlers));
+    ASSERT_NE(witness.self, WindowHandle::None);
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return witness_notices >= 1; }, 5000));
     ASSERT_TRUE(clipboard.SetText("200 DEM"));
-    wine_test::PumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return witness_notices >= 2; }, 5000));
     EXPECT_EQ(notices, 2) << "no notices after leaving";
     EXPECT_FALSE(IsWindow(ToHwnd(join.self)));
+    clipboard.LeaveViewerChain(witness.self, witness.next);
 }
 
 }  // namespace

@@ -61,10 +61,16 @@ TEST(MessageLoopTest, TimersTickUntilStoppedAndQuitIsReported)
     loop.StopTimer(id);  // twice: nothing happens
     loop.ProcessPending();
     int stopped_at = ticks;
-    Sleep(50);
-    loop.ProcessPending();
+    // A timer of the same interval ticking a few times is time enough for the stopped one
+    // to have ticked, were it still running.
+    int witness_ticks = 0;
+    TimerId witness = loop.StartTimer(Milliseconds(10), [&] { ++witness_ticks; });
+    EXPECT_NE(witness, id);  // ids are not reused
+    deadline = loop.Now() + Milliseconds(5000);
+    while (witness_ticks < 3 && loop.Now() < deadline) loop.WaitAndDispatch("the other timer's ticks");
+    EXPECT_GE(witness_ticks, 3);
     EXPECT_EQ(ticks, stopped_at);
-    EXPECT_NE(loop.StartTimer(Milliseconds(10), [] {}), id);  // ids are not reused
+    loop.StopTimer(witness);
 
     EXPECT_FALSE(loop.QuitReceived());
     PostQuitMessage(0);

@@ -7,6 +7,7 @@
 
 #include "platform/shell_folders.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_hooks.h"
 #include "wine_support.h"
 
 namespace tarvolino {
@@ -196,9 +197,17 @@ TEST_F(ServicesTest, TrayIconReportsMouseMessagesToItsOwner)
     EXPECT_TRUE(p_.trayIcons.Modify(icon));
     EXPECT_TRUE(p_.trayIcons.Delete(owner, 1));
     EXPECT_FALSE(p_.trayIcons.Delete(owner, 1));
+    // A message of our own, posted after the deleted icon's, arrives after it.
+    bool witnessed = false;
+    SetMessageHook(ToHwnd(owner), WM_APP, [&](WPARAM, LPARAM) -> LRESULT {
+        witnessed = true;
+        return 0;
+    });
     PostMessageW(ToHwnd(owner), 1025, 1, WmRButtonUp);
-    PumpUntil([] { return false; }, 100);
-    EXPECT_EQ(mouse.size(), 2u);
+    PostMessageW(ToHwnd(owner), WM_APP, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return witnessed; }, 2000));
+    EXPECT_EQ(mouse.size(), 2u) << "a deleted icon reported a message";
+    ClearMessageHook(ToHwnd(owner), WM_APP);
     p_.windows.Destroy(owner);
 }
 

@@ -155,8 +155,13 @@ TEST_F(SetupFoldersTest, ItsOwnFolderTypedAnotherWayIsRefused)
     EXPECT_EQ(AnswerMessageBox(box, L"Return"),
               L"In das Verzeichnis, aus dem Setup gestartet wurde, kann nicht installiert werden. Bitte w\u00e4hlen "
               L"Sie ein anderes Verzeichnis.");
-    wine_test::PumpUntil([] { return false; }, 500);
-    EXPECT_TRUE(IsWindowVisible(form)) << "the dialog must stay for another directory";
+    // A key typed into the field arrives after whatever the answer set off in setup: when
+    // the field shows it, the dialog has stayed.
+    HWND edit = FindWindowExW(form, nullptr, L"Edit", nullptr);
+    wine_test::XDoTool(wine_test::MoveToCentre(edit) + L"click 1 sleep 0.3 key End type x");
+    EXPECT_TRUE(wine_test::PumpUntil(
+        [&] { return IsWindowVisible(form) && wine_test::ControlText(edit).ends_with(L"x"); }, 5000))
+        << "the dialog must stay for another directory";
     wine_test::XDoTool(wine_test::MoveToCentre(form) + L"click 1 sleep 0.3 key Escape");
     EXPECT_EQ(setup_->Wait(10000), 0);
     EXPECT_EQ(Bytes(folder + L"\\I18N.DAT"), translations);

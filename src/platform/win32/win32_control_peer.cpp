@@ -348,7 +348,6 @@ LRESULT Win32ControlPeer::Command(UINT code)
             Updating guard(updating_);
             static_cast<TListBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
         }
-        if (code == LBN_DBLCLK) control_.HandleDoubleClick();
         return 0;
     case ControlKind::HotKey:
         if (code == EN_CHANGE) {
