@@ -17,6 +17,13 @@ ctest --test-dir build --output-on-failure -j "$jobs" -LE wine
 
 echo "== Debian package (cpack, lintian, unpacked into an empty root)"
 sh tests/packaging/deb_test.sh build .
+echo "== the systemd user unit under a user service manager"
+if [ "$(id -u)" = 0 ]; then
+  sh tests/packaging/user_service_test.sh build
+else
+  # It needs a private mount namespace, which only root may make here.
+  echo "*** USER SERVICE TEST SKIPPED: it needs root (unshare -m); the unit is only verified." >&2
+fi
 
 echo "== native suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLINO_SANITIZE=ON \

@@ -26,7 +26,7 @@ fail() {
 
 for file in bin/tarvoln bin/tarvoln-convert bin/tarvoln-calc bin/tarvoln-dde \
             share/tarvolino/i18n.dat share/tarvolino/Tarvoln.help/index.html \
-            share/tarvolino/Tarvoln.help/en/index.html \
+            share/tarvolino/Tarvoln.help/English/index.html \
             share/man/man1/tarvoln.1.gz share/man/man1/tarvoln-convert.1.gz \
             share/man/man1/tarvoln-calc.1.gz share/man/man1/tarvoln-dde.1.gz \
             share/bash-completion/completions/tarvoln-convert lib/systemd/user/tarvoln.service \
