@@ -20,12 +20,14 @@ rm -f "$artifacts"/tarvoln_tray_menu.png "$artifacts"/einstellungen-*.png "$arti
 ctest --test-dir "$build" --output-on-failure -L wine \
       -R '^wine\.(tarvoln_server_test|settings_dialog_test|setup_dialog_test)$'
 
-# picture SOURCE TARGET: the window on the screen's plain background, cut out, in few
-# colours (the windows have flat colours), losslessly squeezed.
+# picture SOURCE TARGET [REGION]: the window on the screen's plain background (within
+# REGION, a geometry, when given), cut out, in few colours (the windows have flat
+# colours), losslessly squeezed.
 picture() {
-    local source="$artifacts/$1" target="docs/$2"
+    local source="$artifacts/$1" target="docs/$2" region=()
     [ -f "$source" ] || { echo "screenshots.sh: $source was not made" >&2; exit 1; }
-    convert "$source" -trim +repage +dither -colors 64 "PNG8:$target"
+    [ $# -lt 3 ] || region=(-crop "$3" +repage)
+    convert "$source" "${region[@]}" -trim +repage +dither -colors 64 "PNG8:$target"
     optipng -quiet -o5 -strip all "$target"
     echo "docs/$2: $(identify -format '%wx%h' "$target"), $(stat -c %s "$target") bytes"
 }
@@ -37,4 +39,5 @@ picture einstellungen-3.png settings-calculator.png
 picture einstellungen-7.png settings-clipboard.png
 picture tarvoln_calculator.png calculator.png
 picture tarvoln_confirmation.png confirmation.png
-picture setup-dialog.png setup.png
+# Below the setup background's title.
+picture setup-dialog.png setup.png 1280x900+0+100

@@ -200,7 +200,7 @@ TEST_F(TarvolnServerTest, TheConfirmationDialogAnsweredByTheUser)
     Peer client{L"..\\..\\tarvoln-dde.exe",
                 L"--timeout 60000 poke Filter opensession(Wine,1) "
                 L"poke Filter \"TransferText:Miete f\u00FCr M\u00E4rz: 1.250,00 DM\" poke Filter findnextchange(0) "
-                L"poke Filter confirmchange(0,1) request Filter"};
+                L"poke Filter confirmchange(0,1) request Filter poke Filter closesession(0)"};
     ASSERT_TRUE(client.started());
     HWND dialog = wine_test::WaitForWindow(nullptr, L"Tarvolino Umrechnung", 20000, program_.process_id());
     ASSERT_NE(dialog, nullptr) << "no confirmation dialog";
@@ -211,6 +211,7 @@ TEST_F(TarvolnServerTest, TheConfirmationDialogAnsweredByTheUser)
     EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_confirmation.png", dialog));
     ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(ja) + L" sleep 0.2 click 1"));
     EXPECT_EQ(client.Wait(20000), 0);
+    // The dialog stays for the session's next change; closing the session hides it.
     EXPECT_TRUE(wine_test::PumpUntil([&] { return IsWindowVisible(dialog) == FALSE; }, 5000));
 }
 
