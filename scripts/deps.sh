@@ -12,7 +12,7 @@ for group in "${groups[@]}"; do
     build) packages+=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev libboost-dev time
                       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mscompress) ;;
     # The Debian package and its checks: manual pages, the user unit, lintian.
-    package) packages+=(dpkg-dev file lintian man-db groff-base systemd gzip) ;;
+    package) packages+=(dpkg-dev file lintian man-db groff-base systemd gzip bash-completion) ;;
     # The README's pictures, made by the Wine tests and kept small.
     screenshots) packages+=(optipng) ;;
     wine)  packages+=(wine wine64 xvfb x11-utils imagemagick fonts-liberation2 xdotool xclip mscompress) ;;
