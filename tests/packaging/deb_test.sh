@@ -32,4 +32,11 @@ fi
 
 mkdir "$root/tree"
 dpkg-deb -x "$deb" "$root/tree" || exit 1
-sh "$source/tests/packaging/check_installed.sh" "$root/tree" /usr
+sh "$source/tests/packaging/check_installed.sh" "$root/tree" /usr || exit 1
+
+# Installed by dpkg itself, where a private mount namespace can be made (root).
+if [ "$(id -u)" = 0 ]; then
+    sh "$source/tests/packaging/dpkg_install_test.sh" "$deb" "$source" || exit 1
+else
+    echo "*** dpkg -i of the package not tried: it needs root (unshare -m)." >&2
+fi
