@@ -2,8 +2,6 @@
 
 #include <system_error>
 
-#include "i18n/translation.h"
-
 namespace tarvolino {
 
 std::filesystem::path RunningProgramFile()
@@ -12,12 +10,12 @@ std::filesystem::path RunningProgramFile()
     return std::filesystem::read_symlink("/proc/self/exe", ignored);
 }
 
-std::filesystem::path ProgramDataFolder(const std::filesystem::path& program_file)
+std::filesystem::path ProgramDataFolder(const std::filesystem::path& program_file, std::string_view data_file)
 {
     const std::filesystem::path beside = program_file.parent_path();
     const std::filesystem::path installed = (beside / ".." / "share" / "tarvolino").lexically_normal();
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(installed / kTranslationFileName, ignored)) return installed;
+    if (std::filesystem::is_regular_file(installed / data_file, ignored)) return installed;
     return beside.empty() ? std::filesystem::path(".") : beside;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace tarvolino {
 
@@ -11,7 +12,8 @@ namespace tarvolino {
 std::filesystem::path RunningProgramFile();
 
 // The data folder of the program at `program_file`: "../share/tarvolino" from its folder
-// when that holds the translation file, else the program's own folder.
-std::filesystem::path ProgramDataFolder(const std::filesystem::path& program_file);
+// when that holds `data_file` (a file every installation has), else the program's own
+// folder.
+std::filesystem::path ProgramDataFolder(const std::filesystem::path& program_file, std::string_view data_file);
 
 }  // namespace tarvolino

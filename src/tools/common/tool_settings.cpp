@@ -65,7 +65,7 @@ std::string ProgramDirectoryOfTool()
 #ifdef _WIN32
     return ProgramDirectory();
 #else
-    return ProgramDataFolder(RunningProgramFile()).string();
+    return ProgramDataFolder(RunningProgramFile(), kTranslationFileName).string();
 #endif
 }
 

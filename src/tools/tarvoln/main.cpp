@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/bestaetigung_form.h"
+#include "i18n/translation.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/posix/dde_socket_folder.h"
 #include "platform/posix/file_lock.h"
@@ -112,7 +113,7 @@ int Run(int argc, char** argv)
 
     TTarvolnStart start(platform);
     // The translation and the help pages: installed under share/, or beside the program.
-    start.programDirectory = ProgramDataFolder(program_file).string();
+    start.programDirectory = ProgramDataFolder(program_file, kTranslationFileName).string();
     start.programFile = program_file.string();
     start.arguments = std::move(arguments);
     start.showExceptions = true;
