@@ -213,6 +213,9 @@ TEST_F(TarvolnServerTest, TheConfirmationDialogAnsweredByTheUser)
     EXPECT_EQ(client.Wait(20000), 0);
     // The dialog stays for the session's next change; closing the session hides it.
     EXPECT_TRUE(wine_test::PumpUntil([&] { return IsWindowVisible(dialog) == FALSE; }, 5000));
+    // And the program ends as usual.
+    PostMessageW(FindWindowW(L"TApplication", L"Tarvolino"), WM_CLOSE, 0, 0);
+    EXPECT_EQ(program_.Wait(10000), 0);
 }
 
 // The icon in Wine's own tray window, found on the virtual screen.
