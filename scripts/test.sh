@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native suite (plain and with sanitizers), the two
-# Windows cross builds, and (unless TARVOLINO_SKIP_WINE=1) the Windows build under Wine.
+# Builds everything and runs every test: the native suite (plain and with sanitizers), the
+# Debian package, the two Windows cross builds, and (unless TARVOLINO_SKIP_WINE=1) the
+# Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build
+scripts/deps.sh build package
 
 jobs=$(nproc)
 export CCACHE_BASEDIR="$PWD"
@@ -13,6 +14,16 @@ echo "== native build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE wine
+
+echo "== Debian package (cpack, lintian, unpacked into an empty root)"
+sh tests/packaging/deb_test.sh build .
+echo "== the systemd user unit under a user service manager"
+if [ "$(id -u)" = 0 ]; then
+  sh tests/packaging/user_service_test.sh build
+else
+  # It needs a private mount namespace, which only root may make here.
+  echo "*** USER SERVICE TEST SKIPPED: it needs root (unshare -m); the unit is only verified." >&2
+fi
 
 echo "== native suite with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVOLINO_SANITIZE=ON \

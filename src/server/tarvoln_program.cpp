@@ -43,6 +43,7 @@ TTarvolnProgram::TTarvolnProgram(TTarvolnStart start) : start_(std::move(start))
     Platform& platform = start_.platform;
     StartTranslationsFromFile(platform.profiles, TranslationFilePath(start_.programDirectory));
     CaptureRegionalValues(platform.regional, LanguageName());
+    platform.help.SetLanguage(LanguageName());
     service_ = std::make_unique<TDdeService>(Transports(start_), DdeServiceName(start_.programFile));
 }
 

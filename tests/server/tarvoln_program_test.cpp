@@ -6,6 +6,9 @@
 
 #include "money/decimal_text.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -457,6 +460,48 @@ TEST_F(TarvolnWithoutTranslations, MissingKeysAreListedOnceAndTheStartGoesOn)
     EXPECT_EQ(box.caption, "Tarvolino");
     EXPECT_EQ(box.flags & MbIconMask, MbIconExclamation);
     EXPECT_EQ(Status("DDEStatus"), "OK");
+}
+
+// The help opens in the language of the translation where its pages have it.
+TEST_F(TarvolnProgramTest, HelpOpensInTheTranslationsLanguageElseInGerman)
+{
+    std::ifstream in(test_paths::Source("data") + "/i18n.dat", std::ios::binary);
+    std::string translations{std::istreambuf_iterator<char>(in), {}};
+    const std::string german = "Sprache=Deutsch";
+    ASSERT_NE(translations.find(german), std::string::npos);
+    const struct {
+        const char* language;
+        bool englishPages;
+        const char* opened;  // the end of the page's path
+    } cases[] = {
+        {"Deutsch", true, "Tarvoln.help\\index.html"},
+        {"English", true, "Tarvoln.help\\English\\index.html"},
+        {"English", false, "Tarvoln.help\\index.html"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path data = folder.Path() / (std::string(c.language) + (c.englishPages ? "1" : "0"));
+        std::filesystem::create_directories(data);
+        std::string text = translations;
+        text.replace(text.find(german), german.size(), std::string("Sprache=") + c.language);
+        std::ofstream(data / "i18n.dat", std::ios::binary) << text;
+        // The German pages, and the English ones when the case has them.
+        headless.help.pageExists = [&c](const std::string& page) {
+            const std::string folder = "Tarvoln.help\\";
+            const std::string inside = page.substr(page.find(folder) + folder.size());
+            return inside.find('\\') == std::string::npos || (c.englishPages && inside.rfind("English\\", 0) == 0);
+        };
+        TTarvolnStart start = StartOf(headless);
+        start.programDirectory = data.string();
+        program = std::make_unique<TTarvolnProgram>(std::move(start));
+        ASSERT_TRUE(program->Start());
+        program->DdeForm().Hilfe1.Click();
+        ASSERT_FALSE(headless.help.requests.empty());
+        const std::string& page = headless.help.requests.back().page;
+        const std::string_view end = c.opened;
+        EXPECT_TRUE(page.size() >= end.size() && page.compare(page.size() - end.size(), end.size(), end) == 0)
+            << c.language << ": " << page;
+        program.reset();
+    }
 }
 
 }  // namespace

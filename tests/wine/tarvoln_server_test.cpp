@@ -1,7 +1,8 @@
 // Tarvoln.exe serving its DDE service over the real DDE Management Library, driven as a
 // user and a client would: tarvoln-dde.exe converts a document, the status file and its
-// transport, the calculator shown by a command, a second instance, and the tray menu
-// opened by the X mouse with "Beenden" picked in it.
+// transport, the calculator shown by a command, the confirmation dialog a client's change
+// shows, a second instance, and the tray menu opened by the X mouse with "Beenden" picked
+// in it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -190,6 +191,31 @@ TEST_F(TarvolnServerTest, TheCalculatorShownByItsCommands)
     const ToolRun hide = RunTool(L"poke Calculator hide request Calculator");
     EXPECT_EQ(hide.out, "[OK]\r\n");
     EXPECT_FALSE(IsWindowVisible(calculator));
+}
+
+// The confirmation dialog as a client's change shows it, answered "Ja" with the X mouse;
+// the client's poke waits for the answer. Screenshot: wine-artifacts/tarvoln_confirmation.png.
+TEST_F(TarvolnServerTest, TheConfirmationDialogAnsweredByTheUser)
+{
+    Peer client{L"..\\..\\tarvoln-dde.exe",
+                L"--timeout 60000 poke Filter opensession(Wine,1) "
+                L"poke Filter \"TransferText:Miete f\u00FCr M\u00E4rz: 1.250,00 DM\" poke Filter findnextchange(0) "
+                L"poke Filter confirmchange(0,1) request Filter poke Filter closesession(0)"};
+    ASSERT_TRUE(client.started());
+    HWND dialog = wine_test::WaitForWindow(nullptr, L"Tarvolino Umrechnung", 20000, program_.process_id());
+    ASSERT_NE(dialog, nullptr) << "no confirmation dialog";
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }, 5000));
+    HWND ja = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return (ja = wine_test::ChildWithText(dialog, L"Ja")) != nullptr; }, 5000));
+    wine_test::PumpUntil([] { return false; }, 500);  // painted
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_confirmation.png", dialog));
+    ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(ja) + L" sleep 0.2 click 1"));
+    EXPECT_EQ(client.Wait(20000), 0);
+    // The dialog stays for the session's next change; closing the session hides it.
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return IsWindowVisible(dialog) == FALSE; }, 5000));
+    // And the program ends as usual.
+    PostMessageW(FindWindowW(L"TApplication", L"Tarvolino"), WM_CLOSE, 0, 0);
+    EXPECT_EQ(program_.Wait(10000), 0);
 }
 
 // The icon in Wine's own tray window, found on the virtual screen.

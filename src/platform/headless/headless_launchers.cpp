@@ -7,14 +7,14 @@ namespace tarvolino {
 
 bool HeadlessHelpViewer::ShowContents(std::string_view helpFile)
 {
-    std::optional<std::string> page = HelpPageToOpen(helpFile, std::nullopt, pageExists);
+    std::optional<std::string> page = HelpPageToOpen(helpFile, std::nullopt, language, pageExists);
     KeepRecord(requests, {HelpRequest::Kind::Contents, std::string(helpFile), 0, page.value_or("")});
     return succeeds && page;
 }
 
 bool HeadlessHelpViewer::ShowTopic(std::string_view helpFile, long topic)
 {
-    std::optional<std::string> page = HelpPageToOpen(helpFile, topic, pageExists);
+    std::optional<std::string> page = HelpPageToOpen(helpFile, topic, language, pageExists);
     KeepRecord(requests, {HelpRequest::Kind::Topic, std::string(helpFile), topic, page.value_or("")});
     return succeeds && page;
 }
@@ -23,6 +23,11 @@ bool HeadlessHelpViewer::Quit(std::string_view helpFile)
 {
     KeepRecord(requests, {HelpRequest::Kind::Quit, std::string(helpFile), 0, ""});
     return succeeds;
+}
+
+void HeadlessHelpViewer::SetLanguage(std::string_view name)
+{
+    language = name;
 }
 
 bool HeadlessShellOpener::Open(std::string_view address)

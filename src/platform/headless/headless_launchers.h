@@ -27,7 +27,9 @@ public:
     bool ShowContents(std::string_view helpFile) override;
     bool ShowTopic(std::string_view helpFile, long topic) override;
     bool Quit(std::string_view helpFile) override;
+    void SetLanguage(std::string_view language) override;
 
+    std::string language;
     std::vector<HelpRequest> requests;
     bool succeeds = true;
     // Which help pages exist (all of them unless the test says otherwise).

@@ -183,11 +183,16 @@ bool Win32TrayIcons::Delete(WindowHandle owner, unsigned id)
 
 // ---------------------------------------------------------------- help
 
-bool Win32HelpViewer::OpenPage(std::string_view helpFile, std::optional<long> topic)
+bool Win32HelpViewer::OpenPage(std::string_view helpFile, std::optional<long> topic) const
 {
     std::optional<std::string> page =
-        HelpPageToOpen(helpFile, topic, [](const std::string& path) { return FileExists(path); });
+        HelpPageToOpen(helpFile, topic, language_, [](const std::string& path) { return FileExists(path); });
     return page && Win32ShellOpener().Open(*page);
+}
+
+void Win32HelpViewer::SetLanguage(std::string_view language)
+{
+    language_ = language;
 }
 
 bool Win32HelpViewer::ShowContents(std::string_view helpFile)

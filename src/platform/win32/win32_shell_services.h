@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,9 +57,12 @@ public:
     bool ShowContents(std::string_view helpFile) override;
     bool ShowTopic(std::string_view helpFile, long topic) override;
     bool Quit(std::string_view helpFile) override;
+    void SetLanguage(std::string_view language) override;
 
 private:
-    static bool OpenPage(std::string_view helpFile, std::optional<long> topic);
+    bool OpenPage(std::string_view helpFile, std::optional<long> topic) const;
+
+    std::string language_;
 };
 
 class Win32ShellOpener final : public ShellOpener {

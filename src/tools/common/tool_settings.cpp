@@ -24,6 +24,7 @@
 #else
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/locale_regional_settings.h"
+#include "platform/posix/program_data.h"
 #endif
 
 namespace tarvolino {
@@ -75,9 +76,7 @@ std::string ProgramDirectoryOfTool()
 #ifdef _WIN32
     return ProgramDirectory();
 #else
-    std::error_code ignored;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    return exe.empty() ? std::string(".") : exe.parent_path().string();
+    return ProgramDataFolder(RunningProgramFile(), kTranslationFileName).string();
 #endif
 }
 

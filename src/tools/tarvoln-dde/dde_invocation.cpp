@@ -16,7 +16,7 @@ const char kDdeToolUsage[] = "Usage: tarvoln-dde [--service NAME] [--topic NAME]
                              "--timeout MS limits each transaction and each wait for a value (default 30000).\n"
                              "Texts are converted between UTF-8 and Windows-1252 unless --raw is given (then\n"
                              "they pass as bytes). Exit status: 0 when every transaction succeeded, 1 when one\n"
-                             "failed (it stops there), 2 for bad usage.\n";
+                             "failed (it stops there), 2 for bad usage. --help prints this text.\n";
 
 namespace {
 

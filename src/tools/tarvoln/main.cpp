@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "dialogs/bestaetigung_form.h"
+#include "i18n/translation.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/posix/dde_socket_folder.h"
 #include "platform/posix/file_lock.h"
 #include "platform/posix/poller.h"
+#include "platform/posix/program_data.h"
 #include "platform/posix/signal_pipe.h"
 #include "platform/posix/socket_dde_server.h"
 #include "platform/posix/socket_windows.h"
@@ -28,7 +30,8 @@ namespace {
 
 constexpr const char* kUsage = "usage: tarvoln [/nowarning]\n"
                                "Runs Tarvolino's conversion service until SIGTERM, SIGINT or SIGHUP; clients talk to\n"
-                               "it with tarvoln-dde. /nowarning: end quietly when it runs already.\n";
+                               "it with tarvoln-dde. /nowarning: end quietly when it runs already.\n"
+                               "--help: this text.\n";
 
 // Held in the settings folder for the program's whole life.
 constexpr const char* kInstanceLock = "tarvoln.lock";
@@ -55,8 +58,7 @@ void Report(const std::string& text)
 
 std::filesystem::path ProgramFile()
 {
-    std::error_code ignored;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    const std::filesystem::path exe = RunningProgramFile();
     return exe.empty() ? std::filesystem::path("tarvoln") : exe;
 }
 
@@ -110,7 +112,8 @@ int Run(int argc, char** argv)
     Platform platform = WithWindows(headless.platform(), windows);
 
     TTarvolnStart start(platform);
-    start.programDirectory = program_file.parent_path().string();
+    // The translation and the help pages: installed under share/, or beside the program.
+    start.programDirectory = ProgramDataFolder(program_file, kTranslationFileName).string();
     start.programFile = program_file.string();
     start.arguments = std::move(arguments);
     start.showExceptions = true;
