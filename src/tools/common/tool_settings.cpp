@@ -1,5 +1,6 @@
 #include "tools/common/tool_settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -81,6 +82,11 @@ std::string ProgramDirectoryOfTool()
 }
 
 }  // namespace
+
+bool AsksForHelp(const std::vector<std::string_view>& args)
+{
+    return std::any_of(args.begin(), args.end(), [](std::string_view a) { return a == "--help" || a == "-h"; });
+}
 
 std::pair<std::string, std::string> SettingAssignment(std::string_view text)
 {

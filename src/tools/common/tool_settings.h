@@ -24,6 +24,9 @@ struct BadToolInput {
     std::string message;
 };
 
+// Whether "--help" or "-h" is among the arguments: then nothing else counts.
+bool AsksForHelp(const std::vector<std::string_view>& args);
+
 // Command-line text (UTF-8 or Windows-1252) as the program's Windows-1252 text.
 std::string ToolArgumentText(std::string_view text, bool utf8);
 

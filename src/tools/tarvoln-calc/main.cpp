@@ -97,11 +97,10 @@ std::size_t CharacterCount(std::string_view utf8)
 
 int Run(const std::vector<std::string_view>& args)
 {
-    for (std::string_view a : args)
-        if (a == "--help" || a == "-h") {
-            PrintUsage(std::cout);
-            return 0;
-        }
+    if (AsksForHelp(args)) {
+        PrintUsage(std::cout);
+        return 0;
+    }
     const Options o = ParseArguments(args);
 
     TToolSettings tool("tarvoln-calc", std::cerr);

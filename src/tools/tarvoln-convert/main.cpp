@@ -344,11 +344,10 @@ std::filesystem::path InPlaceTarget(const std::string& path)
 
 int Run(const std::vector<std::string_view>& args)
 {
-    for (std::string_view a : args)
-        if (a == "--help" || a == "-h") {
-            PrintUsage(std::cout);
-            return 0;
-        }
+    if (AsksForHelp(args)) {
+        PrintUsage(std::cout);
+        return 0;
+    }
     const Options o = ParseArguments(args);
 
     TToolSettings tool("tarvoln-convert", std::cerr);

@@ -3,16 +3,7 @@
 # temporary folder (never the user's own).
 # Usage: run_tests.sh TOOL
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-export LC_ALL=de_DE.UTF-8
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../end_to_end.sh"
 
 # expect NAME EXPECTED_TEXT ARGS...: standard output and status 0
 expect() {
@@ -121,5 +112,4 @@ grep -q '^DEM *977,92$' "$work/out" || fail "500 EUR: DEM $(grep DEM "$work/out"
 # The help ends with a line break.
 [ "$("$tool" --help | tail -c 1 | od -An -c | tr -d ' ')" = '\n' ] || fail "--help does not end with a line break"
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "all tarvoln-calc tests passed"
+finish tarvoln-calc

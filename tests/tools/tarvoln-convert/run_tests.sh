@@ -4,16 +4,7 @@
 # Usage: run_tests.sh TOOL FIXTURE_DIR
 tool=$1
 fixtures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-export LC_ALL=de_DE.UTF-8
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../end_to_end.sh"
 
 # same NAME EXPECTED_FILE ACTUAL_FILE
 same() {
@@ -262,8 +253,4 @@ wait "$reader" || fail "pipe: status"
 printf 'Erstens \200 5,11 bar.\n\nZweitens \200 10,23\n' | iconv -f CP1252 -t UTF-8 > "$work/fifo.expected"
 same "pipe: the whole text" "$work/fifo.expected" "$work/fifo.out"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "all tarvoln-convert checks passed"
+finish tarvoln-convert
