@@ -103,11 +103,6 @@ std::optional<TSymbolTraits> TSymbolListsFinder::Find(std::string_view text) con
     return TSymbolTraits{match.List, d.AfterAmount, d.BeforeAmount, d.NoSpace, d.Dot, d.Subunit};
 }
 
-bool IsTrailingPunctuation(unsigned char c) noexcept
-{
-    return TrailingPunctuationSet.Contains(c);
-}
-
 TRecognizerSettings::TRecognizerSettings(const TRecognizerOptions& options) noexcept : Options(options)
 {
     const TNumberSettings& number = options.Number;

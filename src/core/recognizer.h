@@ -167,7 +167,4 @@ private:
     TCandidateList run_;
 };
 
-// The characters shed from the end of a candidate symbol that follows a number.
-bool IsTrailingPunctuation(unsigned char c) noexcept;
-
 }  // namespace tarvolino
