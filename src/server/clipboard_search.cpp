@@ -91,6 +91,7 @@ void TDDEForm::SearchClipboard(bool interactive)
             if (result.Status == 1) {
                 ClipboardBusyScope busy(watcher_);
                 clipboard.SetText(result.Pieces.Joined());
+                if (watcher_) watcher_->IgnoreCurrentContent();
             }
         }
     }

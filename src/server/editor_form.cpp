@@ -40,6 +40,7 @@ TEditorForm::TEditorForm(Clipboard& clipboard, Registry& registry) : TForm("Edit
     const ClipboardViewerJoin join = clipboard_.JoinViewerChain(std::move(handlers));
     self_ = join.self;
     NextClipboardViewer = join.next;
+    IgnoreCurrentContent();
     ClipboardBusy = false;
 }
 
@@ -48,9 +49,19 @@ TEditorForm::~TEditorForm()
     clipboard_.LeaveViewerChain(self_, NextClipboardViewer);
 }
 
+void TEditorForm::IgnoreCurrentContent()
+{
+    handledChange_ = clipboard_.ChangeNumber();
+}
+
 void TEditorForm::HandleDrawClipboard()
 {
-    if (!ClipboardBusy && !SkipNextClipboardChange) Fire(OnClipboardChange);
+    // Some systems tell the chain only after the writer's call has returned, when the
+    // busy flag is down again; the change number still tells the program's own write.
+    const std::uint32_t change = clipboard_.ChangeNumber();
+    const bool seen = change != 0 && change == handledChange_;
+    handledChange_ = change;
+    if (!seen && !ClipboardBusy && !SkipNextClipboardChange) Fire(OnClipboardChange);
     SkipNextClipboardChange = false;
     if (NextClipboardViewer != WindowHandle::None) clipboard_.ForwardDraw(NextClipboardViewer);
 }

@@ -28,6 +28,10 @@ public:
     // Set before the program's own copy: the next notice is ignored and clears it.
     bool SkipNextClipboardChange = false;
 
+    // The clipboard's present content is the program's own (or already handled): a notice
+    // that arrives for it, however late, starts nothing.
+    void IgnoreCurrentContent();
+
     // Runs on a change notice that is neither busy nor skipped (the server runs the
     // automatic clipboard search here when that setting is on).
     std::function<void()> OnClipboardChange;
@@ -40,6 +44,8 @@ public:
 private:
     Clipboard& clipboard_;
     WindowHandle self_ = WindowHandle::None;
+    // The clipboard's change number last seen or written by the program itself.
+    std::uint32_t handledChange_ = 0;
 };
 
 }  // namespace tarvolino

@@ -6,6 +6,7 @@
 
 #include "core/decimal_text.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -301,6 +302,36 @@ TEST_F(TarvolnProgramTest, ClipboardSearch)
     headless.messageBoxes.Expect(IdOk, "keine Währungsangaben");
     p.DdeForm().SearchClipboard(true);
     EXPECT_EQ(headless.messageBoxes.PendingAnswers(), 0u);
+}
+
+// A system that tells the chain only after the write has returned: the notice of the
+// program's own replacement comes when the busy flag is down, and still starts nothing.
+TEST_F(TarvolnProgramTest, LateNoticeOfTheOwnWriteStartsNoSearch)
+{
+    TTarvolnProgram& p = Started();
+    TSettings& settings = p.Settings().Config().Settings;
+    settings.ClipboardReplace = true;
+    settings.ClipboardConfirmChanges = false;
+    settings.ClipboardAsAWhole = false;
+    int searches = 0;
+    const std::function<void()> search = p.Editor().OnClipboardChange;
+    p.Editor().OnClipboardChange = [&] {
+        ++searches;
+        search();
+    };
+    headless.clipboard.DeferNotices(true);
+    headless.clipboard.SetText("Der Preis betr\xE4gt 250,00 DM");
+    headless.clipboard.DeliverNotices();
+    EXPECT_EQ(searches, 1);
+    const std::string replaced = headless.clipboard.GetText().value_or("");
+    EXPECT_NE(replaced.find("127,82"), std::string::npos) << replaced;
+    EXPECT_EQ(replaced.find("Preis"), std::string::npos) << replaced;
+    // Another program's change after it is searched again, once.
+    headless.clipboard.SetText("100 DM");
+    headless.clipboard.DeliverNotices();
+    headless.clipboard.DeliverNotices();
+    EXPECT_EQ(searches, 2);
+    EXPECT_NE(headless.clipboard.GetText().value_or("").find("51,13"), std::string::npos);
 }
 
 TEST_F(TarvolnProgramTest, ClipboardLengthLimit)
