@@ -305,7 +305,8 @@ TEST_F(TarvolnProgramTest, ClipboardSearch)
 }
 
 // A system that tells the chain only after the write has returned: the notice of the
-// program's own replacement comes when the busy flag is down, and still starts nothing.
+// program's own replacement comes when the busy flag is down, and still starts nothing;
+// nor does the same text when the system writes it back.
 TEST_F(TarvolnProgramTest, LateNoticeOfTheOwnWriteStartsNoSearch)
 {
     TTarvolnProgram& p = Started();
@@ -326,6 +327,11 @@ TEST_F(TarvolnProgramTest, LateNoticeOfTheOwnWriteStartsNoSearch)
     const std::string replaced = headless.clipboard.GetText().value_or("");
     EXPECT_NE(replaced.find("127,82"), std::string::npos) << replaced;
     EXPECT_EQ(replaced.find("Preis"), std::string::npos) << replaced;
+    // The same text put back by the system as a change of its own (Wine mirrors the
+    // clipboard through the X selection).
+    headless.clipboard.SetText(replaced);
+    headless.clipboard.DeliverNotices();
+    EXPECT_EQ(searches, 1);
     // Another program's change after it is searched again, once.
     headless.clipboard.SetText("100 DM");
     headless.clipboard.DeliverNotices();
