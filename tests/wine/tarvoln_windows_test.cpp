@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,22 +39,20 @@ std::string Status(const char* key)
     return profiles.ReadString("General", key, "<missing>", 512, FindStatusFile(profiles, directories));
 }
 
-// A visible top-level window of the process whose title begins with the text given.
-HWND VisibleWindow(const wchar_t* title, DWORD process_id)
+// A visible top-level window of the process that fulfils the condition.
+HWND VisibleWindowWhere(DWORD process_id, const std::function<bool(HWND)>& condition)
 {
     struct Search {
-        std::wstring_view title;
         DWORD process_id;
+        const std::function<bool(HWND)>& condition;
         HWND found;
-    } search{title, process_id, nullptr};
+    } search{process_id, condition, nullptr};
     EnumWindows(
         [](HWND hwnd, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
-            wchar_t text[256] = {};
-            GetWindowTextW(hwnd, text, 256);
             DWORD pid = 0;
             GetWindowThreadProcessId(hwnd, &pid);
-            if (pid == s->process_id && std::wstring_view(text).starts_with(s->title) && IsWindowVisible(hwnd)) {
+            if (pid == s->process_id && IsWindowVisible(hwnd) && s->condition(hwnd)) {
                 s->found = hwnd;
                 return FALSE;
             }
@@ -60,6 +60,56 @@ HWND VisibleWindow(const wchar_t* title, DWORD process_id)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t c : text) narrow += static_cast<char>(c < 256 ? c : '?');
+    return narrow;
+}
+
+std::wstring Title(HWND hwnd)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+// A visible top-level window of the process whose title begins with the text given.
+HWND VisibleWindow(const wchar_t* title, DWORD process_id)
+{
+    return VisibleWindowWhere(process_id, [&](HWND hwnd) { return Title(hwnd).starts_with(title); });
+}
+
+std::string DescribeVisible(DWORD process_id)
+{
+    std::string all;
+    VisibleWindowWhere(process_id, [&](HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        all += "\"" + Narrow(Title(hwnd)) + "\" " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+               std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "; ";
+        return false;
+    });
+    return all;
+}
+
+// The about box: the program's captionless window that stays on top.
+HWND VisibleAboutBox(DWORD process_id)
+{
+    return VisibleWindowWhere(process_id, [](HWND hwnd) {
+        return Title(hwnd).empty() && (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
+               (GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
+    });
+}
+
+// The window that has the keyboard focus now, in whichever process.
+HWND FocusWindow()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(0, &info) ? info.hwndFocus : nullptr;
 }
 
 std::string DescribeChildren(HWND parent)
@@ -178,6 +228,84 @@ TEST_F(TarvolnWindowsTest, ClipboardWriteBackStartsNoSecondSearch)
             FAIL() << "the write-back asked again";
         }
         wine_test::PumpUntil([&] { return VisibleWindow(kConfirmation, Pid()) == nullptr; }, 5000);
+    }
+}
+
+// A tray menu item picked with the X mouse; false when the menu did not open or close.
+bool PickTrayItem(int texts_above, int separators_above)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        HWND menu = wine_test::OpenTrayMenu();
+        if (menu == nullptr) return false;
+        if (wine_test::ClickMenuRow(wine_test::MenuRows(menu).Middle(texts_above, separators_above))) return true;
+    }
+    return false;
+}
+
+// Opened through the tray menu, each window has the keyboard: typed digits reach the
+// calculator's field (its text was selected), Esc closes the settings dialog.
+TEST_F(TarvolnWindowsTest, WindowsOpenedFromTheTrayMenuAreActive)
+{
+    StoreProfile({});
+    Start();
+    // "&Währungsrechner anzeigen", the first row.
+    ASSERT_TRUE(PickTrayItem(0, 0));
+    HWND calculator = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return (calculator = VisibleWindow(L"Tarvolino W\u00E4hrungsrechner", Pid())); }, 10000));
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return GetForegroundWindow() == calculator; }, 5000))
+        << "the calculator is not the active window";
+    HWND field = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil(
+        [&] {
+            field = FocusWindow();
+            return field != nullptr && GetAncestor(field, GA_ROOT) == calculator;
+        },
+        5000))
+        << "no field of the calculator has the focus";
+    ASSERT_TRUE(wine_test::XDoTool(L"type --delay 80 42"));
+    std::wstring typed;
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return (typed = wine_test::ControlText(field)) == L"42"; }, 5000))
+        << "the field reads \"" << Narrow(typed) << "\"";
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_calculator.png", calculator));
+    // Out of the way of the tray icon.
+    EXPECT_EQ(wine_test::RunTool(L"poke Calculator hide request Calculator").out, "[OK]\r\n");
+
+    // "&Einstellungen", below the first separator.
+    ASSERT_TRUE(PickTrayItem(2, 1));
+    HWND settings = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return (settings = VisibleWindow(L"Tarvolino Einstellungen", Pid())); }, 10000));
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return GetForegroundWindow() == settings; }, 5000))
+        << "the settings dialog is not the active window";
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_settings.png", settings));
+    ASSERT_TRUE(wine_test::XDoTool(L"key Escape"));
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(settings); }, 5000)) << "Esc did not reach the dialog";
+}
+
+// The about box from the tray menu paints at once and stays until a click or Esc.
+TEST_F(TarvolnWindowsTest, AboutBoxFromTheTrayMenu)
+{
+    StoreProfile({});
+    Start();
+    for (const wchar_t* dismiss : {L"key Escape", L"click 1"}) {
+        // "&Info über ...", below the second separator.
+        ASSERT_TRUE(PickTrayItem(5, 2));
+        HWND about = nullptr;
+        if (!wine_test::PumpUntil([&] { return (about = VisibleAboutBox(Pid())); }, 10000)) {
+            wine_test::SaveScreenshot(L"tarvoln_windows_tray_no_about.png");
+            FAIL() << "no about box; visible: " << DescribeVisible(Pid());
+        }
+        EXPECT_TRUE(wine_test::PumpUntil([&] { return GetForegroundWindow() == about; }, 5000))
+            << "the about box is not the active window";
+        // Longer than the start-up picture's time: the about box stays.
+        wine_test::PumpUntil([] { return false; }, 3500);
+        ASSERT_TRUE(IsWindowVisible(about)) << "the about box hid itself";
+        if (std::wstring(dismiss) == L"key Escape") {
+            EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_about.png", about));
+        }
+        ASSERT_TRUE(wine_test::XDoTool(std::wstring(dismiss) == L"click 1" ? wine_test::MoveToCentre(about) + dismiss
+                                                                            : std::wstring(dismiss)));
+        EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000))
+            << "the about box stays after " << (std::wstring(dismiss) == L"click 1" ? "a click" : "Esc");
     }
 }
 
