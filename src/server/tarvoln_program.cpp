@@ -112,10 +112,8 @@ bool TTarvolnProgram::Start()
     dde_form_->AddTrayIcon();
     status_->Write("DDEStatus", "OK");
     serving_ = true;
-    application_->OnActivate = [this] {
-        if (about_->Visible()) about_->Hide();
-    };
-    application_->OnDeactivate = nullptr;
+    application_->OnActivate = [this] { about_->ApplicationActivated(); };
+    application_->OnDeactivate = [this] { about_->ApplicationDeactivated(); };
     return true;
 }
 

@@ -340,6 +340,24 @@ TEST_F(TarvolnProgramTest, LateNoticeOfTheOwnWriteStartsNoSearch)
     EXPECT_NE(headless.clipboard.GetText().value_or("").find("51,13"), std::string::npos);
 }
 
+// "showabout" from another program: the activation that showing the box brings leaves
+// it open; a later return to the program closes it.
+TEST_F(TarvolnProgramTest, TheAboutBoxSurvivesItsOwnActivation)
+{
+    TTarvolnProgram& p = Started();
+    p.About().Hide();
+    p.Application().HandleActivate(false);
+    std::unique_ptr<DdeConversation> settings = Connect();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(Ask(*settings, "showabout", "Settings"), "[OK]\r\n");
+    p.Application().HandleActivate(true);
+    EXPECT_TRUE(p.About().Visible());
+    p.Application().HandleActivate(false);
+    EXPECT_TRUE(p.About().Visible()) << "another program's window does not close it";
+    p.Application().HandleActivate(true);
+    EXPECT_FALSE(p.About().Visible());
+}
+
 TEST_F(TarvolnProgramTest, ClipboardLengthLimit)
 {
     TTarvolnProgram& p = Started();

@@ -302,8 +302,8 @@ TEST_F(TarvolnWindowsTest, AboutBoxFromTheTrayMenu)
         if (std::wstring(dismiss) == L"key Escape") {
             EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_about.png", about));
         }
-        ASSERT_TRUE(wine_test::XDoTool(std::wstring(dismiss) == L"click 1" ? wine_test::MoveToCentre(about) + dismiss
-                                                                            : std::wstring(dismiss)));
+        // Without a window manager the X keyboard goes to the window under the pointer.
+        ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(about) + L"sleep 0.2 " + dismiss));
         EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000))
             << "the about box stays after " << (std::wstring(dismiss) == L"click 1" ? "a click" : "Esc");
     }
