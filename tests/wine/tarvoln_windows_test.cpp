@@ -216,6 +216,7 @@ TEST_F(TarvolnWindowsTest, ClipboardWriteBackStartsNoSecondSearch)
         if (round == 1) {
             wine_test::PumpUntil([] { return false; }, 300);
             EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_clipboard_confirm.png", dialog));
+            EXPECT_EQ(GetWindowLongW(dialog, GWL_STYLE) & WS_SYSMENU, 0) << "the dialog has a close box";
         }
         ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(ja) + L"click 1"));
         ASSERT_TRUE(wine_test::PumpUntil([&] { return clipboard.GetText().value_or("").starts_with("\x80 127"); }, 10000))
@@ -307,6 +308,28 @@ TEST_F(TarvolnWindowsTest, AboutBoxFromTheTrayMenu)
         EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000))
             << "the about box stays after " << (std::wstring(dismiss) == L"click 1" ? "a click" : "Esc");
     }
+}
+
+// "showabout" from another program shows the box, which stays through the activation its
+// showing brings, has no button on the task bar and closes on Esc.
+TEST_F(TarvolnWindowsTest, AboutBoxShownOverDde)
+{
+    StoreProfile({});
+    Start();
+    const wine_test::ToolRun run = wine_test::RunTool(L"poke Settings showabout request Settings");
+    EXPECT_EQ(run.out, "[OK]\r\n") << run.err;
+    HWND about = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return (about = VisibleAboutBox(Pid())); }, 10000)) << "no about box";
+    // A captionless window without an owner gets a task bar button unless it is a tool window.
+    EXPECT_TRUE((GetWindowLongW(about, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0 || GetWindow(about, GW_OWNER) != nullptr)
+        << "the about box gets a task bar button";
+    ASSERT_TRUE(ServerSettled());
+    wine_test::PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(ServerSettled());
+    EXPECT_TRUE(IsWindowVisible(about)) << "the about box closed at its own activation";
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_dde_about.png"));
+    ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(about) + L"sleep 0.2 key Escape"));
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000)) << "Esc did not close it";
 }
 
 }  // namespace
