@@ -69,6 +69,7 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
     assert(hooks_.Settings && "the confirmation dialog needs the configuration");
     SetCaption("Tarvolino Umrechnung");
     SetBorderStyle(TBorderStyle::ToolWindow);
+    SetSystemMenu(false);  // answered by its buttons only, no close box
     SetFormStyle(TFormStyle::StayOnTop);
     SetClientSize(461, 170);
     SetKeyPreview(true);

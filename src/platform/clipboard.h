@@ -4,6 +4,7 @@
 
 #include "platform/window_handle.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ public:
     // Replaces the whole clipboard by the text; the chain is told at once, before the
     // call returns. A text ends at its first NUL byte.
     virtual bool SetText(std::string_view text) = 0;
+    // A number that changes with every change of the clipboard's content, by any
+    // program; 0 when the system cannot tell.
+    virtual std::uint32_t ChangeNumber() const = 0;
 
     // Joins the front of the chain; the system sends a change notice to the new member.
     virtual ClipboardViewerJoin JoinViewerChain(ClipboardViewerHandlers handlers) = 0;

@@ -6,6 +6,7 @@
 #include "ui/application.h"
 
 #include <string>
+#include <utility>
 
 namespace tarvolino {
 
@@ -65,7 +66,10 @@ TAboutForm::TAboutForm(std::string_view program_directory) : TForm("AboutForm")
         VersionLabel.SetCaption(Translate("Version") + " " + std::string(kVersionText));
         Timer1.SetEnabled(startup_);
     };
-    OnHide = [this](TComponent&) { Timer1.SetEnabled(false); };
+    OnHide = [this](TComponent&) {
+        Timer1.SetEnabled(false);
+        ownActivation_ = false;
+    };
 
     Application().SetHelpFile(HelpFilePath(program_directory));
 }
@@ -80,10 +84,16 @@ void TAboutForm::ShowSplash()
     ShowWith(true);
 }
 
+void TAboutForm::ApplicationActivated()
+{
+    if (Visible() && !std::exchange(ownActivation_, false)) Hide();
+}
+
 void TAboutForm::ShowWith(bool startup)
 {
     Timer1.SetEnabled(true);
     startup_ = startup;
+    ownActivation_ = true;
     Show();
     BringToFront();
     Application().ProcessMessages();

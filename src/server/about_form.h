@@ -23,6 +23,10 @@ public:
     // Shows the start-up picture, which hides itself after 2500 ms.
     void ShowSplash();
     bool StartupPicture() const { return startup_; }
+    // The application became active, or inactive. Activation closes the box, except the
+    // activation its own showing brought about.
+    void ApplicationActivated();
+    void ApplicationDeactivated() { ownActivation_ = false; }
 
     TImage& Image1 = Add<TImage>("Image1");
     TLabel& VersionLabel = Add<TLabel>("VersionLabel");
@@ -32,6 +36,8 @@ private:
     void ShowWith(bool startup);
 
     bool startup_ = false;
+    // Shown and not yet past the activation that showing may bring.
+    bool ownActivation_ = false;
 };
 
 }  // namespace tarvolino

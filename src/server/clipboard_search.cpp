@@ -90,7 +90,8 @@ void TDDEForm::SearchClipboard(bool interactive)
                 engine.ConfirmChange(handle, session, context_.settings.Config().Settings.ClipboardConfirmChanges);
             if (result.Status == TConfirmStatus::Accepted) {
                 ClipboardBusyScope busy(watcher_);
-                clipboard.SetText(result.Pieces.Joined());
+                std::string replacement = result.Pieces.Joined();
+                if (clipboard.SetText(replacement) && watcher_) watcher_->NoteOwnWrite(std::move(replacement));
             }
         }
     }

@@ -68,8 +68,12 @@ void TDDEForm::TrayCallback(unsigned mouse_message)
     } else if (mouse_message == WmRButtonDown) {
         const ScreenPoint at = context_.platform.cursor.Position();
         context_.platform.windows.SetForeground(window_);
-        PopupMenu1.Popup(at.x, at.y);
+        // The item runs after the server window has taken the foreground back, so the
+        // window it opens keeps the activation.
+        DispatchScope scope;  // an item deleted meanwhile lives until the pick has run
+        TMenuItem* picked = PopupMenu1.Pick(at.x, at.y);
         context_.platform.windows.SetForeground(window_);
+        if (picked != nullptr) picked->Click();
     }
 }
 

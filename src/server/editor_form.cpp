@@ -4,6 +4,7 @@
 #include "ui/application.h"
 
 #include <exception>
+#include <utility>
 
 namespace tarvolino {
 
@@ -40,6 +41,7 @@ TEditorForm::TEditorForm(Clipboard& clipboard, Registry& registry) : TForm("Edit
     const ClipboardViewerJoin join = clipboard_.JoinViewerChain(std::move(handlers));
     self_ = join.self;
     NextClipboardViewer = join.next;
+    handledChange_ = clipboard_.ChangeNumber();  // the notice of joining may come late
     ClipboardBusy = false;
 }
 
@@ -48,9 +50,31 @@ TEditorForm::~TEditorForm()
     clipboard_.LeaveViewerChain(self_, NextClipboardViewer);
 }
 
+void TEditorForm::NoteOwnWrite(std::string text)
+{
+    handledChange_ = clipboard_.ChangeNumber();
+    ownWrite_ = std::move(text);
+}
+
+bool TEditorForm::IsOwnWrite(std::uint32_t change)
+{
+    // Some systems tell the chain only after the writer's call has returned, when the
+    // busy flag is down again; the change number still tells the program's own write.
+    if (change != 0 && change == handledChange_) return true;
+    handledChange_ = change;
+    if (!ownWrite_) return false;
+    const bool busy = std::exchange(ClipboardBusy, true);
+    const std::optional<std::string> text = clipboard_.GetText();
+    ClipboardBusy = busy;
+    if (text == ownWrite_) return true;
+    ownWrite_.reset();
+    return false;
+}
+
 void TEditorForm::HandleDrawClipboard()
 {
-    if (!ClipboardBusy && !SkipNextClipboardChange) Fire(OnClipboardChange);
+    const bool own = !ClipboardBusy && IsOwnWrite(clipboard_.ChangeNumber());
+    if (!own && !ClipboardBusy && !SkipNextClipboardChange) Fire(OnClipboardChange);
     SkipNextClipboardChange = false;
     if (NextClipboardViewer != WindowHandle::None) clipboard_.ForwardDraw(NextClipboardViewer);
 }

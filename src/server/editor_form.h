@@ -7,7 +7,10 @@
 #include "ui/edits.h"
 #include "ui/form.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace tarvolino {
 
@@ -28,6 +31,11 @@ public:
     // Set before the program's own copy: the next notice is ignored and clears it.
     bool SkipNextClipboardChange = false;
 
+    // The program has just put this text into the clipboard: the notice of that change,
+    // however late it comes, and the same text coming back through a clipboard the
+    // system mirrors (the X selection under Wine) start nothing.
+    void NoteOwnWrite(std::string text);
+
     // Runs on a change notice that is neither busy nor skipped (the server runs the
     // automatic clipboard search here when that setting is on).
     std::function<void()> OnClipboardChange;
@@ -40,6 +48,12 @@ public:
 private:
     Clipboard& clipboard_;
     WindowHandle self_ = WindowHandle::None;
+    bool IsOwnWrite(std::uint32_t change);
+
+    // The clipboard's change number last seen or written by the program itself.
+    std::uint32_t handledChange_ = 0;
+    // The text of the program's last write, until the clipboard holds another.
+    std::optional<std::string> ownWrite_;
 };
 
 }  // namespace tarvolino

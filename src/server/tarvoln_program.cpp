@@ -115,10 +115,8 @@ bool TTarvolnProgram::Start()
         ShowMessageBox(platform.messageBoxes, WindowHandle::None, status_->WriteFault(), kApplicationTitle,
                        MbOk | MbIconWarning);
     serving_ = true;
-    application_->OnActivate = [this] {
-        if (about_->Visible()) about_->Hide();
-    };
-    application_->OnDeactivate = nullptr;
+    application_->OnActivate = [this] { about_->ApplicationActivated(); };
+    application_->OnDeactivate = [this] { about_->ApplicationDeactivated(); };
     return true;
 }
 

@@ -85,6 +85,10 @@ public:
     void SetBorderStyle(TBorderStyle style);
     TFormStyle FormStyle() const { return form_style_; }
     void SetFormStyle(TFormStyle style);
+    // Whether the caption bar carries the system menu and its close box; set before the
+    // form is first shown.
+    bool SystemMenu() const { return system_menu_; }
+    void SetSystemMenu(bool on) { system_menu_ = on; }
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
     // Normal, minimised or maximised (to the whole screen); applies when the form shows.
@@ -162,6 +166,7 @@ private:
     bool active_ = false;
     TBorderStyle border_style_ = TBorderStyle::Sizeable;
     TFormStyle form_style_ = TFormStyle::Normal;
+    bool system_menu_ = true;
     TPosition position_ = TPosition::Designed;
     TWindowState window_state_ = TWindowState::Normal;
     int client_width_ = 0;

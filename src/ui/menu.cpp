@@ -128,14 +128,19 @@ void TMenu::CreatePeer(PeerFactory& factory)
     if (!peer_) peer_ = factory.CreateMenuPeer(*this);
 }
 
-void TPopupMenu::Popup(int x, int y)
+TMenuItem* TPopupMenu::Pick(int x, int y)
 {
     last_popup_ = {x, y};
     Fire(OnPopup, *this);
     if (HasApplication() && Application().Peers()) CreatePeer(*Application().Peers());
+    return Peer() ? Peer()->Popup({x, y}) : nullptr;
+}
+
+void TPopupMenu::Popup(int x, int y)
+{
     // Items deleted while the menu is open stay alive until it has closed.
     DispatchScope scope;
-    if (Peer()) Peer()->Popup({x, y});
+    if (TMenuItem* picked = Pick(x, y)) picked->Click();
 }
 
 }  // namespace tarvolino

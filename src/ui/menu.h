@@ -105,9 +105,13 @@ class TPopupMenu : public TMenu {
 public:
     using TMenu::TMenu;
 
-    // Opens the menu at a screen point and returns when it closes. The headless backend
-    // has no menu on screen: it records the point and returns as if dismissed.
+    // Opens the menu at a screen point and returns when it closes, then runs the item
+    // picked. The headless backend has no menu on screen: it records the point and
+    // returns as if dismissed.
     void Popup(int x, int y);
+    // Like Popup, but returns the item picked (null when none) for the caller to click
+    // once it has done what must come first.
+    TMenuItem* Pick(int x, int y);
     TNotifyEvent OnPopup;
     bool AutoPopup() const { return auto_popup_; }
     void SetAutoPopup(bool on) { auto_popup_ = on; }

@@ -57,9 +57,9 @@ class MenuPeer {
 public:
     virtual ~MenuPeer() = default;
     virtual void Sync(TMenuItem& item, MenuProperty property) = 0;
-    // Shows a popup menu at a screen point and returns when it closes; a pick arrives
-    // through the item's Click entry point.
-    virtual void Popup(TPoint at) = 0;
+    // Shows a popup menu at a screen point and returns when it closes, with the item
+    // picked in it (not yet clicked), or null.
+    virtual TMenuItem* Popup(TPoint at) = 0;
 };
 
 class PeerFactory {

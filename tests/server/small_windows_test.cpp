@@ -142,6 +142,7 @@ struct FakeClipboard : Clipboard {
     bool HasText() const override { return false; }
     std::optional<std::string> GetText() override { return std::nullopt; }
     bool SetText(std::string_view) override { return false; }
+    std::uint32_t ChangeNumber() const override { return 0; }
     ClipboardViewerJoin JoinViewerChain(ClipboardViewerHandlers handlers) override
     {
         member = std::move(handlers);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -304,6 +305,60 @@ TEST_F(TarvolnProgramTest, ClipboardSearch)
     headless.messageBoxes.Expect(IdOk, "keine Währungsangaben");
     p.DdeForm().SearchClipboard(true);
     EXPECT_EQ(headless.messageBoxes.PendingAnswers(), 0u);
+}
+
+// A system that tells the chain only after the write has returned: the notice of the
+// program's own replacement comes when the busy flag is down, and still starts nothing;
+// nor does the same text when the system writes it back.
+TEST_F(TarvolnProgramTest, LateNoticeOfTheOwnWriteStartsNoSearch)
+{
+    TTarvolnProgram& p = Started();
+    TSettings& settings = p.Settings().Config().Settings;
+    settings.ClipboardReplace = true;
+    settings.ClipboardConfirmChanges = false;
+    settings.ClipboardAsAWhole = false;
+    int searches = 0;
+    const std::function<void()> search = p.Editor().OnClipboardChange;
+    p.Editor().OnClipboardChange = [&] {
+        ++searches;
+        search();
+    };
+    headless.clipboard.DeferNotices(true);
+    headless.clipboard.SetText("Der Preis betr\xE4gt 250,00 DM");
+    headless.clipboard.DeliverNotices();
+    EXPECT_EQ(searches, 1);
+    const std::string replaced = headless.clipboard.GetText().value_or("");
+    EXPECT_NE(replaced.find("127,82"), std::string::npos) << replaced;
+    EXPECT_EQ(replaced.find("Preis"), std::string::npos) << replaced;
+    // The same text put back by the system as a change of its own (Wine mirrors the
+    // clipboard through the X selection).
+    headless.clipboard.SetText(replaced);
+    headless.clipboard.DeliverNotices();
+    EXPECT_EQ(searches, 1);
+    // Another program's change after it is searched again, once.
+    headless.clipboard.SetText("100 DM");
+    headless.clipboard.DeliverNotices();
+    headless.clipboard.DeliverNotices();
+    EXPECT_EQ(searches, 2);
+    EXPECT_NE(headless.clipboard.GetText().value_or("").find("51,13"), std::string::npos);
+}
+
+// "showabout" from another program: the activation that showing the box brings leaves
+// it open; a later return to the program closes it.
+TEST_F(TarvolnProgramTest, TheAboutBoxSurvivesItsOwnActivation)
+{
+    TTarvolnProgram& p = Started();
+    p.About().Hide();
+    p.Application().HandleActivate(false);
+    std::unique_ptr<DdeConversation> settings = Connect();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(Ask(*settings, "showabout", "Settings"), "[OK]\r\n");
+    p.Application().HandleActivate(true);
+    EXPECT_TRUE(p.About().Visible());
+    p.Application().HandleActivate(false);
+    EXPECT_TRUE(p.About().Visible()) << "another program's window does not close it";
+    p.Application().HandleActivate(true);
+    EXPECT_FALSE(p.About().Visible());
 }
 
 TEST_F(TarvolnProgramTest, ClipboardLengthLimit)

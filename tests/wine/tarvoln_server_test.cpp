@@ -17,6 +17,7 @@
 #include "platform/win32/win32_private_profile.h"
 #include "platform/win32/win32_shell_services.h"
 #include "config/status_file.h"
+#include "tray_driver.h"
 #include "wine_support.h"
 
 namespace tarvolino {
@@ -26,6 +27,12 @@ using wine_test::OpenMenus;
 using wine_test::Peer;
 using wine_test::RunTool;
 using wine_test::ToolRun;
+using wine_test::At;
+using wine_test::ClickMenuRow;
+using wine_test::MenuRows;
+using wine_test::OpenMenu;
+using wine_test::TrayIconCentre;
+using wine_test::WaitForMenus;
 
 Win32PrivateProfile& Profiles()
 {
@@ -217,71 +224,6 @@ TEST_F(TarvolnServerTest, TheConfirmationDialogAnsweredByTheUser)
     PostMessageW(FindWindowW(L"TApplication", L"Tarvolino"), WM_CLOSE, 0, 0);
     EXPECT_EQ(program_.Wait(10000), 0);
 }
-
-// The icon in Wine's own tray window, found on the virtual screen.
-POINT TrayIconCentre()
-{
-    HWND tray = wine_test::WaitForWindow(nullptr, L"Wine System Tray", 10000);
-    if (tray == nullptr) return {-1, -1};
-    RECT r{};
-    GetClientRect(tray, &r);
-    const int size = r.bottom - r.top;  // the icons are square, one row
-    POINT centre{size / 2, size / 2};
-    ClientToScreen(tray, &centre);
-    return centre;
-}
-
-HWND WaitForMenus(std::size_t count)
-{
-    std::vector<HWND> menus;
-    wine_test::PumpUntil(
-        [&] {
-            menus = OpenMenus();
-            return menus.size() == count;
-        },
-        5000);
-    return menus.size() == count ? menus.back() : nullptr;
-}
-
-HWND OpenMenu()
-{
-    return WaitForMenus(1);
-}
-
-std::wstring At(int x, int y)
-{
-    return L"mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y) + L" ";
-}
-
-// A click of the X mouse on a menu row as a person makes it: onto the row, a moment's
-// pause, then the click; true once the menus have closed. A click that Wine loses under
-// load is made once more.
-bool ClickMenuRow(POINT at)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!wine_test::XDoTool(At(at.x, at.y) + L"sleep 0.3 click 1")) return false;
-        if (wine_test::PumpUntil([] { return OpenMenus().empty(); }, 4000)) return true;
-    }
-    return false;
-}
-
-// The tray menu's rows as Wine lays them out: a frame of 3 pixels, text rows of equal
-// height and separators of 9 pixels (11 entries, 3 of them separators).
-struct MenuRows {
-    explicit MenuRows(HWND menu)
-    {
-        GetWindowRect(menu, &r);
-        row = (r.bottom - r.top - 6 - 3 * kSeparator) / 8;
-    }
-    // The middle of a text row, counting the separators above it.
-    POINT Middle(int texts_above, int separators_above) const
-    {
-        return {(r.left + r.right) / 2, r.top + 3 + texts_above * row + separators_above * kSeparator + row / 2};
-    }
-    static constexpr int kSeparator = 9;
-    RECT r{};
-    int row = 0;
-};
 
 TEST_F(TarvolnServerTest, TrayMenuByTheMouseAndBeenden)
 {

@@ -24,8 +24,21 @@ void HeadlessClipboard::SetPicture()
 
 void HeadlessClipboard::NotifyChain()
 {
+    ++changeNumber_;
+    if (deferNotices_) {
+        ++deferredNotices_;
+        return;
+    }
     ++noticesSent_;
     ForwardDraw(first_);
+}
+
+void HeadlessClipboard::DeliverNotices()
+{
+    for (; deferredNotices_ > 0; --deferredNotices_) {
+        ++noticesSent_;
+        ForwardDraw(first_);
+    }
 }
 
 ClipboardViewerJoin HeadlessClipboard::JoinViewerChain(ClipboardViewerHandlers handlers)

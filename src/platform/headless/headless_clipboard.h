@@ -18,6 +18,7 @@ public:
     bool HasText() const override { return text_.has_value(); }
     std::optional<std::string> GetText() override { return text_; }
     bool SetText(std::string_view text) override;
+    std::uint32_t ChangeNumber() const override { return changeNumber_; }
 
     ClipboardViewerJoin JoinViewerChain(ClipboardViewerHandlers handlers) override;
     void LeaveViewerChain(WindowHandle self, WindowHandle next) override;
@@ -29,6 +30,10 @@ public:
     WindowHandle FirstViewer() const { return first_; }
     // How many change notices the system itself sent (not the ones members passed on).
     std::size_t NoticesSent() const { return noticesSent_; }
+    // Holds the change notices back until DeliverNotices, as a system does that tells the
+    // chain after the writer's call has returned.
+    void DeferNotices(bool defer) { deferNotices_ = defer; }
+    void DeliverNotices();
 
 private:
     void NotifyChain();
@@ -38,6 +43,9 @@ private:
     WindowHandle first_ = WindowHandle::None;
     std::map<WindowHandle, ClipboardViewerHandlers> members_;
     std::size_t noticesSent_ = 0;
+    std::uint32_t changeNumber_ = 1;
+    bool deferNotices_ = false;
+    std::size_t deferredNotices_ = 0;
     int depth_ = 0;
 };
 

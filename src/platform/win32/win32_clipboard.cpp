@@ -87,6 +87,11 @@ bool Win32Clipboard::SetText(std::string_view text)
     return done;
 }
 
+std::uint32_t Win32Clipboard::ChangeNumber() const
+{
+    return GetClipboardSequenceNumber();
+}
+
 ClipboardViewerJoin Win32Clipboard::JoinViewerChain(ClipboardViewerHandlers handlers)
 {
     HWND hwnd = CreateHookWindow();

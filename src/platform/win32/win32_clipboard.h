@@ -15,6 +15,7 @@ public:
     bool HasText() const override;
     std::optional<std::string> GetText() override;
     bool SetText(std::string_view text) override;
+    std::uint32_t ChangeNumber() const override;
     ClipboardViewerJoin JoinViewerChain(ClipboardViewerHandlers handlers) override;
     void LeaveViewerChain(WindowHandle self, WindowHandle next) override;
     void ForwardDraw(WindowHandle next) override;

@@ -50,6 +50,7 @@ void FormStyles(const TForm& form, DWORD& style, DWORD& ex_style)
     switch (form.BorderStyle()) {
     case TBorderStyle::None:
         style = WS_POPUP;
+        ex_style = WS_EX_TOOLWINDOW;  // no empty button on the task bar
         break;
     case TBorderStyle::Dialog:
         style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -71,6 +72,7 @@ void FormStyles(const TForm& form, DWORD& style, DWORD& ex_style)
         break;
     }
     if (form.FormStyle() == TFormStyle::StayOnTop) ex_style |= WS_EX_TOPMOST;
+    if (!form.SystemMenu()) style &= ~static_cast<DWORD>(WS_SYSMENU);
     style |= WS_CLIPCHILDREN;
 }
 

@@ -34,9 +34,9 @@ public:
         Rebuild();
     }
 
-    void Popup(TPoint at) override
+    TMenuItem* Popup(TPoint at) override
     {
-        if (open_) return;  // one popup of a menu at a time
+        if (open_) return nullptr;  // one popup of a menu at a time
         HWND owner = OwnerWindow();
         bool own_window = owner == nullptr;
         if (own_window) {
@@ -60,7 +60,7 @@ public:
             stale_ = false;
             Rebuild();
         }
-        if (picked != nullptr && picked->Visible() && picked->Enabled()) picked->Click();
+        return picked != nullptr && picked->Visible() && picked->Enabled() ? picked : nullptr;
     }
 
     // A menu command arrived at the owner form.

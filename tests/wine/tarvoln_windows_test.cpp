@@ -1,0 +1,336 @@
+// Tarvoln.exe's windows as a person uses them with the X mouse and keyboard: the
+// clipboard's write-back, the windows opened from the tray menu and the about box.
+// Screenshots for a person to look at in wine-artifacts/tarvoln_windows_*.png.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_clipboard.h"
+#include "platform/win32/win32_private_profile.h"
+#include "platform/win32/win32_shell_services.h"
+#include "config/status_file.h"
+#include "tray_driver.h"
+#include "wine_support.h"
+
+namespace tarvolino {
+namespace {
+
+using wine_test::Peer;
+
+constexpr const char* kProfile = "Fenster";
+constexpr const wchar_t* kConfirmation = L"Tarvolino Umrechnung";
+
+void StoreSetting(const std::string& section, const char* key, const char* value)
+{
+    const std::string path = "Software\\Tarvolino\\" + section;
+    RegSetKeyValueA(HKEY_CURRENT_USER, path.c_str(), key, REG_SZ, value, static_cast<DWORD>(strlen(value) + 1));
+}
+
+std::string Status(const char* key)
+{
+    static Win32PrivateProfile profiles;
+    static Win32SystemDirectories directories;
+    return profiles.ReadString("General", key, "<missing>", 512, FindStatusFile(profiles, directories));
+}
+
+// A visible top-level window of the process that fulfils the condition.
+HWND VisibleWindowWhere(DWORD process_id, const std::function<bool(HWND)>& condition)
+{
+    struct Search {
+        DWORD process_id;
+        const std::function<bool(HWND)>& condition;
+        HWND found;
+    } search{process_id, condition, nullptr};
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(hwnd, &pid);
+            if (pid == s->process_id && IsWindowVisible(hwnd) && s->condition(hwnd)) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t c : text) narrow += static_cast<char>(c < 256 ? c : '?');
+    return narrow;
+}
+
+std::wstring Title(HWND hwnd)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+// A visible top-level window of the process whose title begins with the text given.
+HWND VisibleWindow(const wchar_t* title, DWORD process_id)
+{
+    return VisibleWindowWhere(process_id, [&](HWND hwnd) { return Title(hwnd).starts_with(title); });
+}
+
+std::string DescribeVisible(DWORD process_id)
+{
+    std::string all;
+    VisibleWindowWhere(process_id, [&](HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        all += "\"" + Narrow(Title(hwnd)) + "\" " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+               std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "; ";
+        return false;
+    });
+    return all;
+}
+
+// The about box: the program's captionless window that stays on top.
+HWND VisibleAboutBox(DWORD process_id)
+{
+    return VisibleWindowWhere(process_id, [](HWND hwnd) {
+        return Title(hwnd).empty() && (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
+               (GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
+    });
+}
+
+// The window that has the keyboard focus now, in whichever process.
+HWND FocusWindow()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(0, &info) ? info.hwndFocus : nullptr;
+}
+
+std::string DescribeChildren(HWND parent)
+{
+    std::string all;
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t text[128] = {};
+            GetWindowTextW(child, text, 128);
+            auto& out = *reinterpret_cast<std::string*>(data);
+            for (const wchar_t* c = text; *c; ++c) out += static_cast<char>(*c < 128 ? *c : '?');
+            out += IsWindowVisible(child) ? "|" : "(hidden)|";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// Another program's copy as a person makes it, in a Linux program: xclip owns the X
+// clipboard with the UTF-8 text, and Wine passes it on to its programs.
+bool CopyInLinux(const std::string& utf8)
+{
+    const std::string file = wine_test::WindowsBuildPath("wine-run\\copied.txt");
+    HANDLE out = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    CloseHandle(out);
+    return written == utf8.size() &&
+           wine_test::StartLinuxProgram(L"/usr/bin/xclip -selection clipboard -i " + wine_test::WideBuildDir() +
+                                        L"/wine-run/copied.txt");
+}
+
+class TarvolnWindowsTest : public ::testing::Test {
+protected:
+    // The settings stored for the test's own profile before the program starts.
+    static bool StoreProfile(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        const std::string section = std::string("Profile ") + kProfile;
+        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Tarvolino\\" + section).c_str());
+        StoreSetting("General", "DefaultProfile", kProfile);
+        StoreSetting("General", "EntriesValid", "1");
+        for (const auto& [key, value] : values) StoreSetting(section, key, value);
+        return true;
+    }
+
+    void Start()
+    {
+        program_ = std::make_unique<Peer>(L"..\\..\\Tarvoln.exe", L"");
+        ASSERT_TRUE(program_->started());
+        server_ = wine_test::WaitForWindow(L"TDDEForm", L"Tarvolino DDE Form", 20000, program_->process_id());
+        ASSERT_NE(server_, nullptr) << "Tarvoln showed no server window";
+        ASSERT_TRUE(wine_test::PumpUntil([] { return Status("DDEStatus") == "OK"; }, 20000))
+            << "DDEStatus is " << Status("DDEStatus");
+    }
+    void TearDown() override
+    {
+        if (program_) {
+            if (HWND application = FindWindowW(L"TApplication", L"Tarvolino")) PostMessageW(application, WM_CLOSE, 0, 0);
+            program_->Wait(10000);
+        }
+        RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Tarvolino\\Profile ") + kProfile).c_str());
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Tarvolino\\General", "DefaultProfile");
+    }
+    DWORD Pid() const { return program_->process_id(); }
+
+    // The server has handled the messages sent to it before: a message sent now waits
+    // behind them.
+    bool ServerSettled()
+    {
+        DWORD_PTR ignored = 0;
+        return SendMessageTimeoutW(server_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
+    }
+
+    std::unique_ptr<Peer> program_;
+    HWND server_ = nullptr;
+};
+
+// With "contains", convert and confirm: another program's sentence with an amount asks
+// once; the answer Ja writes the euro amount, and that write asks nothing more.
+TEST_F(TarvolnWindowsTest, ClipboardWriteBackStartsNoSecondSearch)
+{
+    StoreProfile({{"ClipboardSearch", "1"},
+                  {"ClipboardAsAWhole", "0"},
+                  {"ClipboardReplace", "1"},
+                  {"ClipboardConfirmChanges", "1"},
+                  {"ClipboardDisplayInCalculator", "0"}});
+    Start();
+    Win32Clipboard clipboard;
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(CopyInLinux("Der Preis betr\xC3\xA4gt 250,00 DM"));
+        // The dialog asks once its Ja button shows.
+        HWND dialog = nullptr, ja = nullptr;
+        ASSERT_TRUE(wine_test::PumpUntil(
+            [&] {
+                dialog = VisibleWindow(kConfirmation, Pid());
+                ja = dialog ? wine_test::ChildWithText(dialog, L"Ja") : nullptr;
+                return ja != nullptr;
+            },
+            10000))
+            << "no confirmation dialog asks: " << (dialog ? DescribeChildren(dialog) : "none");
+        if (round == 1) {
+            wine_test::PumpUntil([] { return false; }, 300);
+            EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_clipboard_confirm.png", dialog));
+            EXPECT_EQ(GetWindowLongW(dialog, GWL_STYLE) & WS_SYSMENU, 0) << "the dialog has a close box";
+        }
+        ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(ja) + L"click 1"));
+        ASSERT_TRUE(wine_test::PumpUntil([&] { return clipboard.GetText().value_or("").starts_with("\x80 127"); }, 10000))
+            << "the clipboard holds \"" << clipboard.GetText().value_or("<no text>") << "\"";
+        ASSERT_TRUE(ServerSettled());
+        wine_test::PumpUntil([] { return false; }, 100);
+        ASSERT_TRUE(ServerSettled());
+        if (VisibleWindow(kConfirmation, Pid()) != nullptr) {
+            wine_test::SaveScreenshot(L"tarvoln_windows_clipboard_asked_again.png");
+            FAIL() << "the write-back asked again";
+        }
+        wine_test::PumpUntil([&] { return VisibleWindow(kConfirmation, Pid()) == nullptr; }, 5000);
+    }
+}
+
+// A tray menu item picked with the X mouse; false when the menu did not open or close.
+bool PickTrayItem(int texts_above, int separators_above)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        HWND menu = wine_test::OpenTrayMenu();
+        if (menu == nullptr) return false;
+        if (wine_test::ClickMenuRow(wine_test::MenuRows(menu).Middle(texts_above, separators_above))) return true;
+    }
+    return false;
+}
+
+// Opened through the tray menu, each window has the keyboard: typed digits reach the
+// calculator's field (its text was selected), Esc closes the settings dialog.
+TEST_F(TarvolnWindowsTest, WindowsOpenedFromTheTrayMenuAreActive)
+{
+    StoreProfile({});
+    Start();
+    // "&Währungsrechner anzeigen", the first row.
+    ASSERT_TRUE(PickTrayItem(0, 0));
+    HWND calculator = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return (calculator = VisibleWindow(L"Tarvolino W\u00E4hrungsrechner", Pid())); }, 10000));
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return GetForegroundWindow() == calculator; }, 5000))
+        << "the calculator is not the active window";
+    HWND field = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil(
+        [&] {
+            field = FocusWindow();
+            return field != nullptr && GetAncestor(field, GA_ROOT) == calculator;
+        },
+        5000))
+        << "no field of the calculator has the focus";
+    ASSERT_TRUE(wine_test::XDoTool(L"type --delay 80 42"));
+    std::wstring typed;
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return (typed = wine_test::ControlText(field)) == L"42"; }, 5000))
+        << "the field reads \"" << Narrow(typed) << "\"";
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_calculator.png", calculator));
+    // Out of the way of the tray icon.
+    EXPECT_EQ(wine_test::RunTool(L"poke Calculator hide request Calculator").out, "[OK]\r\n");
+
+    // "&Einstellungen", below the first separator.
+    ASSERT_TRUE(PickTrayItem(2, 1));
+    HWND settings = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return (settings = VisibleWindow(L"Tarvolino Einstellungen", Pid())); }, 10000));
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return GetForegroundWindow() == settings; }, 5000))
+        << "the settings dialog is not the active window";
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_settings.png", settings));
+    ASSERT_TRUE(wine_test::XDoTool(L"key Escape"));
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(settings); }, 5000)) << "Esc did not reach the dialog";
+}
+
+// The about box from the tray menu paints at once and stays until a click or Esc.
+TEST_F(TarvolnWindowsTest, AboutBoxFromTheTrayMenu)
+{
+    StoreProfile({});
+    Start();
+    for (const wchar_t* dismiss : {L"key Escape", L"click 1"}) {
+        // "&Info über ...", below the second separator.
+        ASSERT_TRUE(PickTrayItem(5, 2));
+        HWND about = nullptr;
+        if (!wine_test::PumpUntil([&] { return (about = VisibleAboutBox(Pid())); }, 10000)) {
+            wine_test::SaveScreenshot(L"tarvoln_windows_tray_no_about.png");
+            FAIL() << "no about box; visible: " << DescribeVisible(Pid());
+        }
+        EXPECT_TRUE(wine_test::PumpUntil([&] { return GetForegroundWindow() == about; }, 5000))
+            << "the about box is not the active window";
+        // Longer than the start-up picture's time: the about box stays.
+        wine_test::PumpUntil([] { return false; }, 3500);
+        ASSERT_TRUE(IsWindowVisible(about)) << "the about box hid itself";
+        if (std::wstring(dismiss) == L"key Escape") {
+            EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_about.png", about));
+        }
+        // Without a window manager the X keyboard goes to the window under the pointer.
+        ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(about) + L"sleep 0.2 " + dismiss));
+        EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000))
+            << "the about box stays after " << (std::wstring(dismiss) == L"click 1" ? "a click" : "Esc");
+    }
+}
+
+// "showabout" from another program shows the box, which stays through the activation its
+// showing brings, has no button on the task bar and closes on Esc.
+TEST_F(TarvolnWindowsTest, AboutBoxShownOverDde)
+{
+    StoreProfile({});
+    Start();
+    const wine_test::ToolRun run = wine_test::RunTool(L"poke Settings showabout request Settings");
+    EXPECT_EQ(run.out, "[OK]\r\n") << run.err;
+    HWND about = nullptr;
+    ASSERT_TRUE(wine_test::PumpUntil([&] { return (about = VisibleAboutBox(Pid())); }, 10000)) << "no about box";
+    // A captionless window without an owner gets a task bar button unless it is a tool window.
+    EXPECT_TRUE((GetWindowLongW(about, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0 || GetWindow(about, GW_OWNER) != nullptr)
+        << "the about box gets a task bar button";
+    ASSERT_TRUE(ServerSettled());
+    wine_test::PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(ServerSettled());
+    EXPECT_TRUE(IsWindowVisible(about)) << "the about box closed at its own activation";
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_dde_about.png"));
+    ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(about) + L"sleep 0.2 key Escape"));
+    EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000)) << "Esc did not close it";
+}
+
+}  // namespace
+}  // namespace tarvolino
