@@ -21,6 +21,10 @@
 #include "core/rounding.h"
 #include "core/text_converter.h"
 #include "core/text_window.h"
+#include "documents/document_conversion.h"
+#include "documents/document_format.h"
+#include "documents/text_document.h"
+#include "documents/zip_package.h"
 #include "i18n/file_io.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"
@@ -39,10 +43,14 @@ void PrintUsage(std::ostream& out)
     out << "Usage: tarvoln-convert [OPTIONS] [FILE]\n"
            "Finds the currency amounts in FILE (or standard input) and converts them with the\n"
            "settings of Tarvolino; writes the converted text to standard output.\n"
+           "FILE may also be a DOCX or ODT document (told by its content), which is converted\n"
+           "with --in-place or --output, keeping everything else as it is.\n"
            "\n"
            "  --in-place          rewrite FILE instead of writing to standard output\n"
+           "  --output OUT        write the converted text or document to OUT\n"
            "  --list              write one line per amount instead of the text:\n"
-           "                      LINE:COLUMN, found text, currency, value, replacement (tabs)\n"
+           "                      LINE:COLUMN (in documents: the paragraph), found text,\n"
+           "                      currency, value, replacement (tabs)\n"
            "  --interactive       ask for each change on the terminal (J/1 yes, N/2 no, Esc cancel)\n"
            "  --profile NAME      use the settings profile NAME instead of the active one\n"
            "  --set NAME=VALUE    set one stored value for this run (repeatable)\n"
@@ -56,6 +64,7 @@ void PrintUsage(std::ostream& out)
 
 struct Options {
     std::optional<std::string> file;
+    std::optional<std::string> output;
     bool in_place = false;
     bool list = false;
     bool interactive = false;
@@ -83,6 +92,8 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             o.same = true;
         } else if (a == "--interactive") {
             o.interactive = true;
+        } else if (a == "--output" || a == "-o") {
+            o.output = value();
         } else if (a == "--profile") {
             o.profile = value();
         } else if (a == "--set") {
@@ -111,6 +122,7 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     }
     if (o.in_place && !o.file) throw BadToolInput{"--in-place needs a FILE"};
     if (o.in_place && o.list) throw BadToolInput{"--in-place and --list exclude each other"};
+    if (o.output && (o.in_place || o.list)) throw BadToolInput{"--output excludes --in-place and --list"};
     return o;
 }
 
@@ -353,6 +365,88 @@ std::filesystem::path InPlaceTarget(const std::string& path)
     return target;
 }
 
+// The engine and its confirmation for one run.
+struct TConversionRun {
+    TConversionRun(const TSettings& settings, const Options& o)
+        : asker(o.interactive && !o.list ? std::optional<TerminalAsker>(std::in_place, settings, o.utf8)
+                                         : std::nullopt),
+          dialog([&settings]() -> const TSettings& { return settings; },
+                 asker ? THeadlessConfirmation::TAsker(std::ref(*asker)) : nullptr),
+          engine(TEngineServices{[&settings]() -> const TSettings& { return settings; }, [] {},
+                                 [utf8 = o.utf8](TEngineMessage, const std::string& text) {
+                                     std::cerr << "tarvoln-convert: " << OutputText(text, utf8) << "\n";
+                                 },
+                                 [](const std::string&) { return 6; }, [] {}},
+                 dialog),
+          converter(engine, engine.InitEngine())
+    {
+        if (asker && !asker->Usable()) throw BadToolInput{"--interactive needs a terminal"};
+        convert.Ask = asker.has_value();
+        if (!o.same) convert.KeepCurrency = ItemToCurrency(settings.OutputDefaultCurrency);
+    }
+
+    std::optional<TerminalAsker> asker;
+    THeadlessConfirmation dialog;
+    TConversionEngine engine;
+    TTextConverter converter;
+    TConvertOptions convert;
+};
+
+// Whether the file is a zip package (a document of an office program).
+bool IsPackage(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    char head[4] = {};
+    file.read(head, sizeof head);
+    return file.gcount() == sizeof head && TZipPackage::LooksLikeZip(std::string_view(head, sizeof head));
+}
+
+// A document converted as a whole: it is read, converted and written complete.
+int RunDocument(const Options& o, const TSettings& settings, const std::filesystem::path& target)
+{
+    const std::string name = "\"" + *o.file + "\"";
+    try {
+        auto package = std::make_unique<TZipPackage>(*o.file);
+        const TDocumentFormat format = PackageFormat(*package);
+        if (format != TDocumentFormat::Docx && format != TDocumentFormat::Odt)
+            throw BadDocument("is a " + std::string(FormatName(format)) + " document, which cannot be converted yet");
+        if (!o.list && target.empty())
+            throw BadToolInput{name + " is a " + std::string(FormatName(format)) +
+                               " document: it is converted with --in-place or --output OUT, never to standard "
+                               "output"};
+        TTextDocument document(std::move(package), format);
+        TConversionRun run(settings, o);
+        std::string listing;
+        const bool cancelled = ConvertDocument(
+            document, run.converter, run.convert, !o.list,
+            [&](const TDocumentParagraph& paragraph, const TConvertedAmount& a, std::string_view replacement) {
+                if (!o.list) return;
+                AppendEscaped(OutputText(paragraph.Location, o.utf8), listing);
+                listing += '\t';
+                AppendEscaped(OutputText(std::string_view(paragraph.Text).substr(a.Offset, a.Length), o.utf8), listing);
+                listing += '\t';
+                AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), listing);
+                listing += '\t';
+                listing += a.Value.Normalised().ToPlainText('.');
+                listing += '\t';
+                AppendEscaped(OutputText(replacement, o.utf8), listing);
+                listing += '\n';
+            });
+        if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+        if (o.list) {
+            std::cout << listing << std::flush;
+            return std::cout ? 0 : kExitFailure;
+        }
+        AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
+        if (!writer.Ok()) throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
+        if (!document.Write([&](std::string_view bytes) { return writer.Write(bytes); }) || !writer.Commit())
+            throw std::runtime_error("cannot write \"" + target.string() + "\"");
+        return 0;
+    } catch (const BadDocument& bad) {
+        throw BadToolInput{name + " " + bad.what()};
+    }
+}
+
 int Run(const std::vector<std::string_view>& args)
 {
     for (std::string_view a : args)
@@ -367,11 +461,15 @@ int Run(const std::vector<std::string_view>& args)
     const TSettings& settings = tool.Configuration().Settings;
 
     // Checked before anything is read: a refusal leaves the file untouched.
-    const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file) : std::filesystem::path();
+    const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file)
+                                         : o.output ? std::filesystem::path(*o.output)
+                                                    : std::filesystem::path();
+    if (o.file && IsPackage(*o.file)) return RunDocument(o, settings, target);
     TInput input(o);
-    // --in-place writes to its temporary file as it goes; it replaces the file at the end.
+    // --in-place and --output write to a temporary file as they go; it replaces the file
+    // at the end.
     std::optional<AtomicFileWriter> writer;
-    if (o.in_place) {
+    if (!target.empty()) {
         writer.emplace(target, NewFileAccess::AsReplacedFile);
         if (!writer->Ok())
             throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
@@ -380,23 +478,9 @@ int Run(const std::vector<std::string_view>& args)
     window.Reach(1);  // the first block tells whether a byte order mark leads
     const TUtf8Decoder& decoder = input.Decoder();
 
-    std::optional<TerminalAsker> asker;
-    if (o.interactive && !o.list) {
-        asker.emplace(settings, o.utf8);
-        if (!asker->Usable()) throw BadToolInput{"--interactive needs a terminal"};
-    }
-    THeadlessConfirmation dialog([&]() -> const TSettings& { return settings; },
-                                 asker ? THeadlessConfirmation::TAsker(std::ref(*asker)) : nullptr);
-    TEngineServices services{[&]() -> const TSettings& { return settings; }, [] {},
-                             [&](TEngineMessage, const std::string& text) {
-                                 std::cerr << "tarvoln-convert: " << OutputText(text, o.utf8) << "\n";
-                             },
-                             [](const std::string&) { return 6; }, [] {}};
-    TConversionEngine engine(services, dialog);
-    TTextConverter converter(engine, engine.InitEngine());
-    TConvertOptions convert;
-    convert.Ask = asker.has_value();
-    if (!o.same) convert.KeepCurrency = ItemToCurrency(settings.OutputDefaultCurrency);
+    TConversionRun run(settings, o);
+    TTextConverter& converter = run.converter;
+    const TConvertOptions& convert = run.convert;
     auto span = [&](std::size_t from, std::size_t to, std::string& out) {
         const std::string_view slice = window.Slice(from, to);
         if (o.utf8)

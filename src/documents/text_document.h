@@ -1,0 +1,58 @@
+// A word processor document (DOCX, ODT) as its paragraphs: the XML parts that hold text
+// are parsed, every other part stays as packed bytes.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/document_format.h"
+#include "documents/paragraph_text.h"
+#include "documents/xml_part.h"
+#include "documents/zip_package.h"
+
+namespace tarvolino {
+
+struct TXmlPart {
+    std::size_t Entry = 0;
+    std::unique_ptr<pugi::xml_document> Xml;
+    TXmlFrame Frame;
+    bool Changed = false;
+};
+
+class TTextDocument {
+public:
+    // Throws BadDocument when the package or one of its text parts cannot be read.
+    TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentFormat format);
+
+    TDocumentFormat Format() const noexcept { return format_; }
+    std::vector<TDocumentParagraph>& Paragraphs() noexcept { return paragraphs_; }
+    // Puts the edits into the paragraph's elements.
+    void Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits);
+    bool Changed() const noexcept;
+    // The whole document, changed parts written anew, the rest as it was.
+    bool Write(const TZipPackage::TByteSink& write) const;
+
+private:
+    TXmlPart& AddPart(std::size_t entry);
+
+    std::unique_ptr<TZipPackage> package_;
+    TDocumentFormat format_;
+    std::vector<TXmlPart> parts_;
+    std::vector<TDocumentParagraph> paragraphs_;
+    TEditRules rules_;
+};
+
+// The collectors of each format: append the paragraphs of one part.
+enum class TDocxPartKind { Main, Header, Footer, Footnotes, Endnotes, Comments };
+void CollectDocxParagraphs(const pugi::xml_document& part, TDocxPartKind kind, std::size_t part_index,
+                           std::vector<TDocumentParagraph>& out);
+TEditRules DocxEditRules();
+void CollectOdtParagraphs(const pugi::xml_document& part, bool styles, std::size_t part_index,
+                          std::vector<TDocumentParagraph>& out);
+TEditRules OdtEditRules();
+
+}  // namespace tarvolino
