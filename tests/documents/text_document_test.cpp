@@ -1,0 +1,193 @@
+#include "documents/text_document.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/test_settings.h"
+#include "documents/document_conversion.h"
+#include "documents/test_zip.h"
+#include "support/temp_dir.h"
+
+namespace tarvolino {
+namespace {
+
+using testing::TTestEntry;
+
+constexpr const char* kDocxTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+    R"(<Override PartName="/word/header1.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"/>)"
+    R"(<Override PartName="/word/footnotes.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml"/>)"
+    R"(</Types>)";
+
+constexpr const char* kW = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+
+// The parts are UTF-8; the literals here are the program's Windows-1252.
+std::string Utf8(std::string_view cp1252)
+{
+    std::string out;
+    AppendUtf8(cp1252, out);
+    return out;
+}
+
+std::string WordPart(const std::string& root, const std::string& body)
+{
+    return Utf8(std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") + "\r\n<w:" + root + " " +
+                kW + ">" + body + "</w:" + root + ">");
+}
+
+class TextDocumentTest : public ::testing::Test {
+protected:
+    TextDocumentTest() { settings.OutputReplace = true; }
+
+    // Converts the document and returns its parts as written.
+    std::vector<std::pair<std::string, std::string>> Converted(const std::vector<TTestEntry>& entries,
+                                                               TDocumentFormat format,
+                                                               std::vector<std::string>* locations = nullptr)
+    {
+        const std::string in = dir.File("in"), out = dir.File("out");
+        testing::WriteTestZip(in, entries);
+        TTextDocument document(std::make_unique<TZipPackage>(in), format);
+        TTextConverter converter(engine, handle);
+        ConvertDocument(document, converter, {}, true,
+                        [&](const TDocumentParagraph& p, const TConvertedAmount&, std::string_view) {
+                            if (locations) locations->push_back(p.Location);
+                        });
+        std::string bytes;
+        EXPECT_TRUE(document.Write([&](std::string_view b) {
+            bytes += b;
+            return true;
+        }));
+        EXPECT_TRUE(WriteFileAtomically(out, bytes));
+        return testing::ReadTestZip(out);
+    }
+
+    testing::TempDir dir;
+    TSettings settings = testing::GermanSettings();
+    THeadlessConfirmation dialog{[this]() -> const TSettings& { return settings; }};
+    TConversionEngine engine{{[this]() -> const TSettings& { return settings; }, [] {},
+                              [](TEngineMessage, const std::string& text) { ADD_FAILURE() << text; },
+                              [](const std::string&) { return 6; }, [] {}},
+                             dialog};
+    std::int32_t handle = engine.InitEngine();
+};
+
+TEST_F(TextDocumentTest, DocxAmountsAcrossRunsGoIntoTheFirstRunAndEmptiedRunsLeave)
+{
+    const std::string document = WordPart(
+        "document",
+        "<w:body>"
+        // An amount over three runs, the second of which it empties whole.
+        R"(<w:p><w:r><w:t xml:space="preserve">Miete </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>DM 1.2</w:t></w:r>)"
+        R"(<w:r><w:rPr><w:i/></w:rPr><w:t>34</w:t></w:r><w:r><w:t>,56 im Monat</w:t></w:r></w:p>)"
+        // Field instructions, deleted text and bookmarks stay; a hyperlink's text converts.
+        R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> DM 5 </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="end"/></w:r><w:del w:id="1" w:author="X"><w:r><w:delText>DM 7</w:delText></w:r></w:del>)"
+        R"(<w:bookmarkStart w:id="0" w:name="DM_8"/><w:hyperlink r:id="rId5" xmlns:r="urn:r"><w:r><w:t>DM 10</w:t></w:r></w:hyperlink></w:p>)"
+        // A table cell and a text box inside a run: paragraphs of their own.
+        R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t>20 DM</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
+        R"(<w:p><w:r><w:t>Kasten: </w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>DM 2</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r><w:r><w:t>,00 bleibt</w:t></w:r></w:p>)"
+        // Tabs and breaks are characters of the text, as in plain text: an amount over a
+        // tab takes it along, a break ends it.
+        R"(<w:p><w:r><w:t>DM</w:t><w:tab/><w:t>3</w:t><w:br/><w:t>4 DM</w:t></w:r></w:p>)"
+        "</w:body>");
+    const std::string header = WordPart("hdr", R"(<w:p><w:r><w:t>Preis DM 1,00</w:t></w:r></w:p>)");
+    const std::string footnotes =
+        WordPart("footnotes", R"(<w:footnote w:id="1"><w:p><w:r><w:t>FRF 100</w:t></w:r></w:p></w:footnote>)");
+    std::vector<std::string> locations;
+    const auto parts = Converted({{"[Content_Types].xml", kDocxTypes},
+                                  {"word/document.xml", document},
+                                  {"word/header1.xml", header},
+                                  {"word/footnotes.xml", footnotes},
+                                  {"word/media/image1.png", "\x89PNG DM 10"}},
+                                 TDocumentFormat::Docx, &locations);
+    ASSERT_EQ(parts.size(), 5u);
+    EXPECT_EQ(parts[0].second, kDocxTypes);
+    EXPECT_EQ(parts[1].second,
+              WordPart("document",
+                       "<w:body>"
+                       R"(<w:p><w:r><w:t xml:space="preserve">Miete </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>€ 631,22</w:t></w:r>)"
+                       R"(<w:r><w:t xml:space="preserve"> im Monat</w:t></w:r></w:p>)"
+                       R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> DM 5 </w:instrText></w:r>)"
+                       R"(<w:r><w:fldChar w:fldCharType="end"/></w:r><w:del w:id="1" w:author="X"><w:r><w:delText>DM 7</w:delText></w:r></w:del>)"
+                       R"(<w:bookmarkStart w:id="0" w:name="DM_8"/><w:hyperlink r:id="rId5" xmlns:r="urn:r"><w:r><w:t>€ 5,11</w:t></w:r></w:hyperlink></w:p>)"
+                       R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t>€ 10,23</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
+                       R"(<w:p><w:r><w:t>Kasten: </w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>€ 1,02</w:t></w:r></w:p></w:txbxContent></w:drawing></w:r><w:r><w:t>,00 bleibt</w:t></w:r></w:p>)"
+                       R"(<w:p><w:r><w:t>€ 1,53</w:t><w:br/><w:t>€ 2,05</w:t></w:r></w:p>)"
+                       "</w:body>"));
+    EXPECT_EQ(parts[2].second, WordPart("hdr", R"(<w:p><w:r><w:t>Preis € 0,51</w:t></w:r></w:p>)"));
+    EXPECT_EQ(parts[3].second, WordPart("footnotes", R"(<w:footnote w:id="1"><w:p><w:r><w:t>€ 15,24</w:t></w:r></w:p></w:footnote>)"));
+    EXPECT_EQ(parts[4].second, "\x89PNG DM 10");
+    EXPECT_EQ(locations, (std::vector<std::string>{"Absatz 1", "Absatz 2", "Absatz 3", "Absatz 5", "Absatz 6",
+                                                   "Absatz 6", "Kopfzeile", "Fußnote"}));
+}
+
+TEST_F(TextDocumentTest, OdtSpansSpacesNotesAndHeadersConvertTrackedDeletionsStay)
+{
+    const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                             "\n"
+                             R"(<office:document-content xmlns:office="urn:o" xmlns:text="urn:t"><office:body><office:text>)";
+    const std::string tail = "</office:text></office:body></office:document-content>\n";
+    const std::string content =
+        head +
+        R"(<text:tracked-changes><text:changed-region text:id="c1"><text:deletion><text:p>DM 9</text:p></text:deletion></text:changed-region></text:tracked-changes>)"
+        R"(<text:h>Kosten <text:span text:style-name="T1">DM 1.2</text:span><text:span>34,56</text:span> gesamt</text:h>)"
+        R"(<text:p>DM<text:s text:c="2"/>10 und<text:tab/>FRF 100<text:note text:note-class="footnote"><text:note-citation>1</text:note-citation>)"
+        R"(<text:note-body><text:p>FRF 100</text:p></text:note-body></text:note></text:p>)" +
+        tail;
+    const std::string styles = R"(<office:document-styles xmlns:office="urn:o" xmlns:style="urn:s" xmlns:text="urn:t">)"
+                               R"(<office:styles><text:p>DM 3</text:p></office:styles><office:master-styles><style:master-page>)"
+                               R"(<style:footer><text:p>Seite DM 4</text:p></style:footer></style:master-page></office:master-styles></office:document-styles>)";
+    std::vector<std::string> locations;
+    const auto parts = Converted({{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                  {"content.xml", Utf8(content)},
+                                  {"styles.xml", Utf8(styles)}},
+                                 TDocumentFormat::Odt, &locations);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[1].second,
+              Utf8(head +
+                  R"(<text:tracked-changes><text:changed-region text:id="c1"><text:deletion><text:p>DM 9</text:p></text:deletion></text:changed-region></text:tracked-changes>)"
+                  R"(<text:h>Kosten <text:span text:style-name="T1">€ 631,22</text:span> gesamt</text:h>)"
+                  R"(<text:p>€ 5,11 und<text:tab/>€ 15,24<text:note text:note-class="footnote"><text:note-citation>1</text:note-citation>)"
+                  R"(<text:note-body><text:p>€ 15,24</text:p></text:note-body></text:note></text:p>)" +
+                  tail));
+    EXPECT_NE(parts[2].second.find("<text:p>DM 3</text:p>"), std::string::npos);
+    EXPECT_NE(parts[2].second.find(Utf8("<text:p>Seite € 2,05</text:p>")), std::string::npos);
+    EXPECT_EQ(locations, (std::vector<std::string>{"Absatz 1", "Absatz 2", "Absatz 2", "Fußnote", "Fußzeile"}));
+}
+
+TEST_F(TextDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
+{
+    const std::string in = dir.File("plain");
+    testing::WriteTestZip(in, {{"[Content_Types].xml", kDocxTypes},
+                               {"word/document.xml", WordPart("document", "<w:body><w:p><w:r><w:t>42 Äpfel</w:t></w:r></w:p></w:body>")}});
+    TTextDocument document(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx);
+    TTextConverter converter(engine, handle);
+    ConvertDocument(document, converter, {}, true, nullptr);
+    EXPECT_FALSE(document.Changed());
+    std::string bytes;
+    ASSERT_TRUE(document.Write([&](std::string_view b) {
+        bytes += b;
+        return true;
+    }));
+    EXPECT_EQ(bytes, testing::FileContent(in));
+}
+
+TEST_F(TextDocumentTest, MalformedOrDtdPartsAreRefused)
+{
+    for (const std::string& body : {std::string("<w:body><w:p>"),
+                                   std::string("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><w:document/>")}) {
+        const std::string in = dir.File("bad");
+        testing::WriteTestZip(in, {{"[Content_Types].xml", kDocxTypes}, {"word/document.xml", body}});
+        EXPECT_THROW(TTextDocument(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx), BadDocument) << body;
+    }
+}
+
+}  // namespace
+}  // namespace tarvolino
