@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build
+scripts/deps.sh build office
 
 jobs=$(nproc)
 export CCACHE_BASEDIR="$PWD"

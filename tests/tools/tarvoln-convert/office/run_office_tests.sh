@@ -1,0 +1,79 @@
+#!/bin/sh
+# tarvoln-convert on documents a real office program made, read back by that program:
+# LibreOffice (without GUI) makes DOCX and ODT files from a flat source, the tool converts
+# them, and LibreOffice prints both the original and the result; the result's text must be
+# the original's with exactly the expected amounts replaced (body, header, footer,
+# footnote, table, an amount split over formatted runs).
+# Usage: run_office_tests.sh TOOL FIXTURE_DIR
+tool=$1
+fixtures=$2
+if ! command -v soffice > /dev/null || ! command -v pdftotext > /dev/null; then
+    echo "FAIL: LibreOffice or pdftotext missing (scripts/deps.sh office installs them)"
+    exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# A private profile, so that parallel runs do not share one.
+office() {
+    soffice -env:UserInstallation="file://$work/profile" --headless "$@" > "$work/office.log" 2>&1
+}
+
+# The text LibreOffice shows of a document: printed to PDF, the PDF's text.
+shown() {
+    rm -rf "$work/pdf"
+    office --convert-to pdf --outdir "$work/pdf" "$1" || fail "LibreOffice cannot print $1: $(cat "$work/office.log")"
+    pdftotext "$work/pdf/"*.pdf "$2"
+}
+
+cp "$fixtures/letter.fodt" "$work/letter.fodt"
+for format in docx odt; do
+    case $format in
+        docx) filter='docx:MS Word 2007 XML' ;;
+        odt) filter=odt ;;
+    esac
+    office --convert-to "$filter" --outdir "$work" "$work/letter.fodt" || { fail "$format: LibreOffice cannot make it"; continue; }
+    original="$work/letter.$format"
+    converted="$work/converted/letter.$format"
+    mkdir -p "$work/converted"
+    # The tool's regional settings come from the locale's name: German decimals.
+    LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --output "$converted" "$original" \
+        2> "$work/err" || fail "$format: status $? ($(cat "$work/err"))"
+    shown "$original" "$work/original.txt"
+    shown "$converted" "$work/converted.txt"
+    sed -f "$fixtures/expected.sed" "$work/original.txt" > "$work/expected.txt"
+    if ! cmp -s "$work/expected.txt" "$work/converted.txt"; then
+        fail "$format: the converted document shows other text than expected"
+        diff "$work/expected.txt" "$work/converted.txt" | head -20
+    fi
+    grep -q "DM\|FRF\|ITL" "$work/converted.txt" && fail "$format: an amount was left: $(grep "DM\|FRF\|ITL" "$work/converted.txt")"
+
+    # In place: the same bytes as with --output.
+    cp "$original" "$work/inplace.$format"
+    LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --in-place "$work/inplace.$format" || fail "$format: --in-place"
+    cmp -s "$converted" "$work/inplace.$format" || fail "$format: --in-place wrote other bytes than --output"
+
+    # Bad input: exit 2, a message, the file untouched.
+    head -c 2000 "$original" > "$work/cut.$format"
+    cp "$work/cut.$format" "$work/cut.copy"
+    "$tool" --in-place "$work/cut.$format" 2> "$work/err"
+    [ $? -eq 2 ] || fail "$format: a cut archive must end with status 2"
+    grep -q "zip archive" "$work/err" || fail "$format: no clear message for a cut archive: $(cat "$work/err")"
+    cmp -s "$work/cut.$format" "$work/cut.copy" || fail "$format: a cut archive was changed"
+    "$tool" "$original" > /dev/null 2> "$work/err"
+    [ $? -eq 2 ] || fail "$format: a document must not go to standard output"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all office document tests passed"
