@@ -46,19 +46,45 @@ void RemoveUpwards(pugi::xml_node node, pugi::xml_node paragraph, const TEditRul
 
 }  // namespace
 
+namespace {
+
+// The found text of an edit as it stands in the document (UTF-8).
+std::string FoundText(const TDocumentParagraph& paragraph, const TTextEdit& edit)
+{
+    std::string found;
+    for (const TTextPiece& piece : paragraph.Pieces) {
+        const std::size_t piece_end = piece.Start + piece.Length;
+        if (piece_end <= edit.Offset || piece.Start >= edit.Offset + edit.Length) continue;
+        const std::size_t from = std::max(edit.Offset, piece.Start) - piece.Start;
+        const std::size_t to = std::min(edit.Offset + edit.Length, piece_end) - piece.Start;
+        if (piece.IsText)
+            AppendUtf8Span(piece.Decoded, from, to, found);
+        else
+            AppendUtf8(std::string_view(paragraph.Text).substr(piece.Start + from, to - from), found);
+    }
+    return found;
+}
+
+}  // namespace
+
 void ApplyEdits(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits, const TEditRules& rules)
 {
     if (edits.empty()) return;
     std::size_t next_edit = 0;
-    std::string value;
+    std::vector<TTextSegment> segments;
+    auto keep = [&](std::size_t from, std::size_t to, const TTextPiece& piece) {
+        if (from == to) return;
+        if (segments.empty() || segments.back().IsChange) segments.emplace_back();
+        AppendUtf8Span(piece.Decoded, from, to, segments.back().Text);
+    };
     for (TTextPiece& piece : paragraph.Pieces) {
         const std::size_t piece_end = piece.Start + piece.Length;
         while (next_edit < edits.size() && edits[next_edit].Offset + edits[next_edit].Length <= piece.Start)
             ++next_edit;
         // Edits that touch this piece, each cut to it.
-        bool touched = false;
+        bool touched = false, changes = false;
         std::size_t copied = 0;  // within the piece
-        value.clear();
+        segments.clear();
         for (std::size_t k = next_edit; k < edits.size() && edits[k].Offset < piece_end; ++k) {
             const TTextEdit& edit = edits[k];
             const std::size_t from = std::max(edit.Offset, piece.Start) - piece.Start;
@@ -74,12 +100,26 @@ void ApplyEdits(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edi
                 break;
             }
             touched = true;
-            AppendUtf8Span(piece.Decoded, copied, from, value);
-            if (begins_here) AppendUtf8(edit.Replacement, value);
+            keep(copied, from, piece);
+            if (begins_here) {
+                TTextSegment change;
+                change.IsChange = true;
+                AppendUtf8(edit.Replacement, change.Text);
+                if (rules.WriteTracked) change.Found = FoundText(paragraph, edit);
+                segments.push_back(std::move(change));
+                changes = true;
+            }
             copied = to;
         }
         if (!touched) continue;
-        AppendUtf8Span(piece.Decoded, copied, piece.Length, value);
+        keep(copied, piece.Length, piece);
+        if (changes && rules.WriteTracked) {
+            rules.WriteTracked(piece.Node, segments);
+            piece.Node = pugi::xml_node();
+            continue;
+        }
+        std::string value;
+        for (const TTextSegment& segment : segments) value += segment.Text;
         if (value.empty()) {
             RemoveUpwards(piece.Node, paragraph.Element, rules);
             piece.Node = pugi::xml_node();

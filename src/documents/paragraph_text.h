@@ -44,12 +44,23 @@ struct TTextEdit {
     std::string Replacement;
 };
 
+// A text node's new content when changes are tracked: its kept text and, where an
+// amount begins, the change (UTF-8).
+struct TTextSegment {
+    std::string Text;  // kept text, or the replacement of a change
+    std::string Found;  // the whole found text of a change
+    bool IsChange = false;
+};
+
 // What a format says about its elements while edits are applied.
 struct TEditRules {
     // Whether the element, emptied by an edit, goes (a run holding only its formatting).
     std::function<bool(pugi::xml_node)> IsEmptyContainer;
     // Told about each text node whose value was changed (for whitespace marks).
     std::function<void(pugi::xml_node)> TextChanged;
+    // Set when changes are tracked: puts the text node's new content in its place, each
+    // change as a tracked deletion and insertion.
+    std::function<void(pugi::xml_node text, const std::vector<TTextSegment>& segments)> WriteTracked;
 };
 
 // Applies edits (in text order, not overlapping): the replacement goes where the amount

@@ -73,10 +73,21 @@ TXmlPart& TTextDocument::AddPart(std::size_t entry)
     return parts_.back();
 }
 
+void TTextDocument::TrackChanges(const TChangeAuthor& author)
+{
+    if (format_ == TDocumentFormat::Docx) {
+        tracked_rules_ = DocxTrackedRules(author);
+    } else if (!parts_.empty() && package_->Entries()[parts_[0].Entry].Name == "content.xml") {
+        tracked_rules_ = OdtTrackedRules(author, *parts_[0].Xml);
+        tracked_part_ = 0;
+    }
+}
+
 void TTextDocument::Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits)
 {
     if (edits.empty()) return;
-    ApplyEdits(paragraph, edits, rules_);
+    const bool tracked = tracked_rules_ && (!tracked_part_ || *tracked_part_ == paragraph.Part);
+    ApplyEdits(paragraph, edits, tracked ? *tracked_rules_ : rules_);
     parts_.at(paragraph.Part).Changed = true;
 }
 

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "documents/document_format.h"
 #include "documents/paragraph_text.h"
+#include "documents/tracked_changes.h"
 #include "documents/xml_part.h"
 #include "documents/zip_package.h"
 
@@ -30,6 +32,9 @@ public:
 
     TDocumentFormat Format() const noexcept { return format_; }
     std::vector<TDocumentParagraph>& Paragraphs() noexcept { return paragraphs_; }
+    // From now on edits are written as tracked changes of the author (where the format
+    // keeps them: an OpenDocument's headers and footers are changed directly).
+    void TrackChanges(const TChangeAuthor& author);
     // Puts the edits into the paragraph's elements.
     void Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits);
     bool Changed() const noexcept;
@@ -44,6 +49,8 @@ private:
     std::vector<TXmlPart> parts_;
     std::vector<TDocumentParagraph> paragraphs_;
     TEditRules rules_;
+    std::optional<TEditRules> tracked_rules_;
+    std::optional<std::size_t> tracked_part_;  // the one part tracked changes may be in
 };
 
 // The collectors of each format: append the paragraphs of one part.

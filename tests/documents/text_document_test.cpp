@@ -49,11 +49,13 @@ protected:
     // Converts the document and returns its parts as written.
     std::vector<std::pair<std::string, std::string>> Converted(const std::vector<TTestEntry>& entries,
                                                                TDocumentFormat format,
-                                                               std::vector<std::string>* locations = nullptr)
+                                                               std::vector<std::string>* locations = nullptr,
+                                                               const TChangeAuthor* author = nullptr)
     {
         const std::string in = dir.File("in"), out = dir.File("out");
         testing::WriteTestZip(in, entries);
         TTextDocument document(std::make_unique<TZipPackage>(in), format);
+        if (author) document.TrackChanges(*author);
         TTextConverter converter(engine, handle);
         ConvertDocument(document, converter, {}, true,
                         [&](const TDocumentParagraph& p, const TConvertedAmount&, std::string_view) {
@@ -160,6 +162,43 @@ TEST_F(TextDocumentTest, OdtSpansSpacesNotesAndHeadersConvertTrackedDeletionsSta
     EXPECT_NE(parts[2].second.find("<text:p>DM 3</text:p>"), std::string::npos);
     EXPECT_NE(parts[2].second.find(Utf8("<text:p>Seite € 2,05</text:p>")), std::string::npos);
     EXPECT_EQ(locations, (std::vector<std::string>{"Absatz 1", "Absatz 2", "Absatz 2", "Fußnote", "Fußzeile"}));
+}
+
+TEST_F(TextDocumentTest, TrackedChangesDeleteTheFoundTextAndInsertTheReplacementByTheAuthor)
+{
+    const TChangeAuthor author{Utf8("Anna Prüfer"), "2026-12-16T10:30:00Z"};
+    const auto docx = Converted(
+        {{"[Content_Types].xml", kDocxTypes},
+         {"word/document.xml",
+          WordPart("document", R"(<w:body><w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Miete DM 1.2</w:t></w:r>)"
+                               R"(<w:r><w:t>34,56 bar</w:t><w:tab/></w:r></w:p></w:body>)")}},
+        TDocumentFormat::Docx, nullptr, &author);
+    // The deletion takes the whole found text, in the formatting of the run it begins in;
+    // the rest of the amount leaves the following run.
+    const std::string mark = R"( w:author="Anna Prüfer" w:date="2026-12-16T10:30:00Z">)";
+    EXPECT_EQ(docx[1].second,
+              WordPart("document",
+                       R"(<w:body><w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space="preserve">Miete </w:t></w:r>)"
+                       R"(<w:del w:id="900000")" + mark +
+                           R"(<w:r><w:rPr><w:b/></w:rPr><w:delText xml:space="preserve">DM 1.234,56</w:delText></w:r></w:del>)"
+                           R"(<w:ins w:id="900001")" + mark +
+                           R"(<w:r><w:rPr><w:b/></w:rPr><w:t xml:space="preserve">€ 631,22</w:t></w:r></w:ins>)"
+                           R"(<w:r><w:t xml:space="preserve"> bar</w:t><w:tab/></w:r></w:p></w:body>)"));
+
+    const std::string head = R"(<office:document-content xmlns:office="urn:o" xmlns:text="urn:t"><office:body><office:text>)";
+    const auto odt = Converted({{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                {"content.xml", head + "<text:p>Miete DM 10 bar</text:p></office:text></office:body></office:document-content>"}},
+                               TDocumentFormat::Odt, nullptr, &author);
+    const std::string info = Utf8("<office:change-info><dc:creator>Anna Prüfer</dc:creator><dc:date>2026-12-16T10:30:00</dc:date></office:change-info>");
+    EXPECT_EQ(odt[1].second,
+              Utf8(R"(<office:document-content xmlns:office="urn:o" xmlns:text="urn:t" xmlns:dc="http://purl.org/dc/elements/1.1/"><office:body><office:text>)"
+                   R"(<text:tracked-changes><text:changed-region text:id="tarvolino1" xml:id="tarvolino1"><text:deletion>)") +
+                  info +
+                  R"(<text:p>DM 10</text:p></text:deletion></text:changed-region><text:changed-region text:id="tarvolino2" xml:id="tarvolino2"><text:insertion>)" +
+                  info +
+                  Utf8(R"(</text:insertion></text:changed-region></text:tracked-changes>)"
+                       R"(<text:p>Miete <text:change text:change-id="tarvolino1"/><text:change-start text:change-id="tarvolino2"/>€ 5,11<text:change-end text:change-id="tarvolino2"/> bar</text:p>)"
+                       "</office:text></office:body></office:document-content>"));
 }
 
 TEST_F(TextDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)

@@ -1,6 +1,7 @@
 // Finds and converts the currency amounts of a text with the conversion engine, the way
 // a word processor macro does it, using the settings of the program.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,6 +49,10 @@ void PrintUsage(std::ostream& out)
            "\n"
            "  --in-place          rewrite FILE instead of writing to standard output\n"
            "  --output OUT        write the converted text or document to OUT\n"
+           "  --track-changes [AUTHOR]\n"
+           "                      documents: write each change as a tracked change of AUTHOR\n"
+           "                      (default Tarvolino); AUTHOR is taken when it is no option\n"
+           "                      and no existing file, or as --track-changes=AUTHOR\n"
            "  --list              write one line per amount instead of the text:\n"
            "                      LINE:COLUMN (in documents: the paragraph), found text,\n"
            "                      currency, value, replacement (tabs)\n"
@@ -65,6 +70,7 @@ void PrintUsage(std::ostream& out)
 struct Options {
     std::optional<std::string> file;
     std::optional<std::string> output;
+    std::optional<std::string> track_changes;  // the author
     bool in_place = false;
     bool list = false;
     bool interactive = false;
@@ -94,6 +100,15 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             o.interactive = true;
         } else if (a == "--output" || a == "-o") {
             o.output = value();
+        } else if (a == "--track-changes") {
+            o.track_changes = "Tarvolino";
+            std::error_code error;
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
+                !std::filesystem::exists(std::filesystem::path(args[i + 1]), error))
+                o.track_changes = std::string(args[++i]);
+        } else if (a.starts_with("--track-changes=")) {
+            o.track_changes = std::string(a.substr(a.find('=') + 1));
+            if (o.track_changes->empty()) throw BadToolInput{"--track-changes= needs an author"};
         } else if (a == "--profile") {
             o.profile = value();
         } else if (a == "--set") {
@@ -401,6 +416,17 @@ bool IsPackage(const std::string& path)
     return file.gcount() == sizeof head && TZipPackage::LooksLikeZip(std::string_view(head, sizeof head));
 }
 
+// The time of tracked changes, as the documents write it.
+std::string UtcNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
 // A document converted as a whole: it is read, converted and written complete.
 int RunDocument(const Options& o, const TSettings& settings, const std::filesystem::path& target)
 {
@@ -415,6 +441,7 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
                                " document: it is converted with --in-place or --output OUT, never to standard "
                                "output"};
         TTextDocument document(std::move(package), format);
+        if (o.track_changes) document.TrackChanges({OutputText(ProgramText(*o.track_changes, o.utf8), true), UtcNow()});
         TConversionRun run(settings, o);
         std::string listing;
         const bool cancelled = ConvertDocument(
@@ -465,6 +492,7 @@ int Run(const std::vector<std::string_view>& args)
                                          : o.output ? std::filesystem::path(*o.output)
                                                     : std::filesystem::path();
     if (o.file && IsPackage(*o.file)) return RunDocument(o, settings, target);
+    if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
     TInput input(o);
     // --in-place and --output write to a temporary file as they go; it replaces the file
     // at the end.

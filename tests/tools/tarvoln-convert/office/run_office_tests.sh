@@ -56,6 +56,24 @@ for format in docx odt; do
     fi
     grep -q "DM\|FRF\|ITL" "$work/converted.txt" && fail "$format: an amount was left: $(grep "DM\|FRF\|ITL" "$work/converted.txt")"
 
+    # Tracked changes: LibreOffice sees each change as a deletion and an insertion by the
+    # author (an OpenDocument's header and footer are changed directly: LibreOffice keeps
+    # no tracked changes there).
+    LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --track-changes "Anna Prüfer" --output "$work/tracked.$format" \
+        "$original" 2> "$work/err" || fail "$format: --track-changes: status $? ($(cat "$work/err"))"
+    rm -rf "$work/flat"
+    office --convert-to fodt --outdir "$work/flat" "$work/tracked.$format" || fail "$format: LibreOffice cannot read the tracked changes"
+    case $format in
+        docx) expected_changes=8 ;;
+        odt) expected_changes=6 ;;
+    esac
+    for kind in deletion insertion; do
+        got=$(grep -o "<text:$kind>" "$work/flat/tracked.fodt" | wc -l)
+        [ "$got" -eq "$expected_changes" ] || fail "$format: $got tracked ${kind}s, expected $expected_changes"
+    done
+    got=$(grep -o "<dc:creator>Anna Prüfer</dc:creator>" "$work/flat/tracked.fodt" | wc -l)
+    [ "$got" -eq $((2 * expected_changes)) ] || fail "$format: $got changes by the author, expected $((2 * expected_changes))"
+
     # In place: the same bytes as with --output.
     cp "$original" "$work/inplace.$format"
     LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --in-place "$work/inplace.$format" || fail "$format: --in-place"
