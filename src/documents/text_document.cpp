@@ -58,6 +58,9 @@ TTextDocument::TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentForm
             CollectOdtParagraphs(*parts_.back().Xml, std::string_view(name) == "styles.xml", parts_.size() - 1,
                                  paragraphs_);
         }
+    } else if (format_ == TDocumentFormat::Xlsx) {
+        rules_ = XlsxEditRules();
+        LoadXlsx();
     } else {
         throw BadDocument("is no word processor document");
     }

@@ -5,11 +5,15 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+#include "core/currency.h"
+#include "core/decimal.h"
 #include "documents/document_format.h"
 #include "documents/paragraph_text.h"
 #include "documents/tracked_changes.h"
@@ -17,6 +21,24 @@
 #include "documents/zip_package.h"
 
 namespace tarvolino {
+
+// A numeric cell of a spreadsheet that may carry a currency format.
+struct TNumberCell {
+    pugi::xml_node Cell;
+    std::size_t Part = 0;
+    std::string Location;  // "Tabelle1!B7"
+    std::size_t Style = 0;
+    bool Formula = false;
+};
+
+// A changed cell, for the listing.
+struct TCellChange {
+    std::string Location;
+    std::string Found;  // the value and the format's symbol
+    TCurrencyId Currency = 0;
+    Decimal Value;
+    std::string Replacement;
+};
 
 struct TXmlPart {
     std::size_t Entry = 0;
@@ -35,6 +57,12 @@ public:
     // From now on edits are written as tracked changes of the author (where the format
     // keeps them: an OpenDocument's headers and footers are changed directly).
     void TrackChanges(const TChangeAuthor& author);
+    // Spreadsheets: each numeric cell whose number format names a currency of the symbol
+    // lists gets the exact value in the target currency and a format for it; formula cells
+    // keep their formula, get the new format and are recalculated on opening. Cells of
+    // the target currency stay unless same.
+    void ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
+                              const std::function<void(const TCellChange&)>& changed);
     // Puts the edits into the paragraph's elements.
     void Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits);
     bool Changed() const noexcept;
@@ -43,6 +71,10 @@ public:
 
 private:
     TXmlPart& AddPart(std::size_t entry);
+    void LoadXlsx();
+    std::optional<std::size_t> AddPartNamed(std::string_view name);
+    // The cellXfs index of a style like style but with the format code.
+    std::size_t StyleWithFormat(std::size_t style, const std::string& code);
 
     std::unique_ptr<TZipPackage> package_;
     TDocumentFormat format_;
@@ -51,6 +83,10 @@ private:
     TEditRules rules_;
     std::optional<TEditRules> tracked_rules_;
     std::optional<std::size_t> tracked_part_;  // the one part tracked changes may be in
+    // Spreadsheets.
+    std::optional<std::size_t> workbook_part_, styles_part_;
+    std::vector<TNumberCell> number_cells_;
+    std::vector<std::pair<pugi::xml_node, std::size_t>> formula_cells_;  // with their part
 };
 
 // The collectors of each format: append the paragraphs of one part.
@@ -61,5 +97,6 @@ TEditRules DocxEditRules();
 void CollectOdtParagraphs(const pugi::xml_document& part, bool styles, std::size_t part_index,
                           std::vector<TDocumentParagraph>& out);
 TEditRules OdtEditRules();
+TEditRules XlsxEditRules();
 
 }  // namespace tarvolino

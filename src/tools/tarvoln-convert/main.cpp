@@ -434,7 +434,7 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
     try {
         auto package = std::make_unique<TZipPackage>(*o.file);
         const TDocumentFormat format = PackageFormat(*package);
-        if (format != TDocumentFormat::Docx && format != TDocumentFormat::Odt)
+        if (format != TDocumentFormat::Docx && format != TDocumentFormat::Odt && format != TDocumentFormat::Xlsx)
             throw BadDocument("is a " + std::string(FormatName(format)) + " document, which cannot be converted yet");
         if (!o.list && target.empty())
             throw BadToolInput{name + " is a " + std::string(FormatName(format)) +
@@ -459,6 +459,22 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
                 AppendEscaped(OutputText(replacement, o.utf8), listing);
                 listing += '\n';
             });
+        if (!cancelled)
+            document.ConvertCurrencyCells(settings, ItemToCurrency(settings.OutputDefaultCurrency), o.same,
+                                          [&](const TCellChange& cell) {
+                                              if (!o.list) return;
+                                              const std::string code = CurrencyDisplayCode(settings, cell.Currency);
+                                              for (const std::string_view field : {std::string_view(cell.Location),
+                                                                                   std::string_view(cell.Found),
+                                                                                   std::string_view(code)}) {
+                                                  AppendEscaped(OutputText(field, o.utf8), listing);
+                                                  listing += '\t';
+                                              }
+                                              listing += cell.Value.Normalised().ToPlainText('.');
+                                              listing += '\t';
+                                              AppendEscaped(OutputText(cell.Replacement, o.utf8), listing);
+                                              listing += '\n';
+                                          });
         if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
         if (o.list) {
             std::cout << listing << std::flush;
