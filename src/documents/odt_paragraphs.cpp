@@ -28,7 +28,9 @@ bool Skipped(pugi::xml_node e)
            std::strncmp(e.name(), "draw:", 5) == 0;
 }
 
-void Gather(TDocumentParagraph& paragraph)
+}  // namespace
+
+void GatherOdtParagraph(TDocumentParagraph& paragraph)
 {
     WalkXml(paragraph.Element, [&](pugi::xml_node n) {
         if (n.type() == pugi::node_pcdata) {
@@ -53,6 +55,8 @@ void Gather(TDocumentParagraph& paragraph)
         return true;
     });
 }
+
+namespace {
 
 // Where a paragraph lies: its nearest container that a person would name.
 std::string Location(pugi::xml_node paragraph, std::size_t& body_number)
@@ -83,7 +87,7 @@ void CollectOdtParagraphs(const pugi::xml_document& part, bool styles, std::size
             paragraph.Element = n;
             paragraph.Part = part_index;
             paragraph.Location = Location(n, number);
-            Gather(paragraph);
+            GatherOdtParagraph(paragraph);
             out.push_back(std::move(paragraph));
         }
         return true;

@@ -58,6 +58,9 @@ TTextDocument::TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentForm
             CollectOdtParagraphs(*parts_.back().Xml, std::string_view(name) == "styles.xml", parts_.size() - 1,
                                  paragraphs_);
         }
+    } else if (format_ == TDocumentFormat::Ods) {
+        rules_ = OdtEditRules();
+        LoadOds();
     } else if (format_ == TDocumentFormat::Xlsx) {
         rules_ = XlsxEditRules();
         LoadXlsx();
@@ -80,7 +83,8 @@ void TTextDocument::TrackChanges(const TChangeAuthor& author)
 {
     if (format_ == TDocumentFormat::Docx) {
         tracked_rules_ = DocxTrackedRules(author);
-    } else if (!parts_.empty() && package_->Entries()[parts_[0].Entry].Name == "content.xml") {
+    } else if (format_ == TDocumentFormat::Odt && !parts_.empty() &&
+               package_->Entries()[parts_[0].Entry].Name == "content.xml") {
         tracked_rules_ = OdtTrackedRules(author, *parts_[0].Xml);
         tracked_part_ = 0;
     }

@@ -72,6 +72,9 @@ public:
 private:
     TXmlPart& AddPart(std::size_t entry);
     void LoadXlsx();
+    void LoadOds();
+    void ConvertOdsCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
+                                 const std::function<void(const TCellChange&)>& changed);
     std::optional<std::size_t> AddPartNamed(std::string_view name);
     // The cellXfs index of a style like style but with the format code.
     std::size_t StyleWithFormat(std::size_t style, const std::string& code);
@@ -97,6 +100,8 @@ TEditRules DocxEditRules();
 void CollectOdtParagraphs(const pugi::xml_document& part, bool styles, std::size_t part_index,
                           std::vector<TDocumentParagraph>& out);
 TEditRules OdtEditRules();
+// The characters of one OpenDocument paragraph (text:p, text:h).
+void GatherOdtParagraph(TDocumentParagraph& paragraph);
 TEditRules XlsxEditRules();
 
 }  // namespace tarvolino

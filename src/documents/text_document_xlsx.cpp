@@ -247,6 +247,7 @@ std::size_t TTextDocument::StyleWithFormat(std::size_t style, const std::string&
 void TTextDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
                                          const std::function<void(const TCellChange&)>& changed)
 {
+    if (format_ == TDocumentFormat::Ods) return ConvertOdsCurrencyCells(settings, target, same, changed);
     if (number_cells_.empty() || !styles_part_) return;
     pugi::xml_node sheet = parts_[*styles_part_].Xml->document_element();
     std::map<unsigned, std::string> codes;

@@ -434,13 +434,15 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
     try {
         auto package = std::make_unique<TZipPackage>(*o.file);
         const TDocumentFormat format = PackageFormat(*package);
-        if (format != TDocumentFormat::Docx && format != TDocumentFormat::Odt && format != TDocumentFormat::Xlsx)
+        if (format == TDocumentFormat::Html)
             throw BadDocument("is a " + std::string(FormatName(format)) + " document, which cannot be converted yet");
         if (!o.list && target.empty())
             throw BadToolInput{name + " is a " + std::string(FormatName(format)) +
                                " document: it is converted with --in-place or --output OUT, never to standard "
                                "output"};
         TTextDocument document(std::move(package), format);
+        if (o.track_changes && format != TDocumentFormat::Docx && format != TDocumentFormat::Odt)
+            throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
         if (o.track_changes) document.TrackChanges({OutputText(ProgramText(*o.track_changes, o.utf8), true), UtcNow()});
         TConversionRun run(settings, o);
         std::string listing;

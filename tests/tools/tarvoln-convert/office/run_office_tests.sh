@@ -1,9 +1,10 @@
 #!/bin/sh
 # tarvoln-convert on documents a real office program made, read back by that program:
-# LibreOffice (without GUI) makes DOCX and ODT files from a flat source, the tool converts
-# them, and LibreOffice prints both the original and the result; the result's text must be
-# the original's with exactly the expected amounts replaced (body, header, footer,
-# footnote, table, an amount split over formatted runs).
+# LibreOffice (without GUI) makes DOCX, ODT, XLSX and ODS files from flat sources, the tool
+# converts them, and LibreOffice prints or exports the results; the text documents must
+# show the original's text with exactly the expected amounts replaced (body, header,
+# footer, footnote, table, an amount split over formatted runs), the spreadsheets the
+# expected cell values.
 # Usage: run_office_tests.sh TOOL FIXTURE_DIR
 tool=$1
 fixtures=$2
@@ -88,6 +89,33 @@ for format in docx odt; do
     cmp -s "$work/cut.$format" "$work/cut.copy" || fail "$format: a cut archive was changed"
     "$tool" "$original" > /dev/null 2> "$work/err"
     [ $? -eq 2 ] || fail "$format: a document must not go to standard output"
+done
+
+# Spreadsheets: currency cells (DM, FRF as "F", ITL as "L." with no decimals) get the exact
+# euro value and a euro format, a text cell's amount is converted, the formula computes
+# anew from the converted cell, a plain number stays.
+cp "$fixtures/book.fods" "$work/book.fods"
+for format in xlsx ods; do
+    office --convert-to "$format" --outdir "$work" "$work/book.fods" || { fail "$format: LibreOffice cannot make it"; continue; }
+    original="$work/book.$format"
+    converted="$work/converted/book.$format"
+    mkdir -p "$work/converted"
+    LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --output "$converted" "$original" 2> "$work/err" ||
+        fail "$format: status $? ($(cat "$work/err"))"
+    rm -rf "$work/csv"
+    # The cells' values as they are, UTF-8.
+    office --convert-to "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false" --outdir "$work/csv" "$converted" ||
+        fail "$format: LibreOffice cannot read the result"
+    if ! cmp -s "$fixtures/book.expected.csv" "$work/csv/book.csv"; then
+        fail "$format: the cells are not as expected"
+        diff "$fixtures/book.expected.csv" "$work/csv/book.csv" | head -20
+    fi
+    shown "$converted" "$work/book.txt"
+    got=$(grep -c "€" "$work/book.txt")
+    [ "$got" -eq 5 ] || fail "$format: $got lines show the euro, expected 5: $(cat "$work/book.txt")"
+    grep -q "DM$\|F$\|L\." "$work/book.txt" && fail "$format: a cell still shows an old currency: $(cat "$work/book.txt")"
+    LC_ALL=de_DE.UTF-8 "$tool" --track-changes --output "$work/tracked.$format" "$original" 2> "$work/err"
+    [ $? -eq 2 ] || fail "$format: --track-changes must be refused for spreadsheets"
 done
 
 if [ "$failures" -ne 0 ]; then
