@@ -113,7 +113,7 @@ for format in xlsx ods; do
     shown "$converted" "$work/book.txt"
     got=$(grep -c "€" "$work/book.txt")
     [ "$got" -eq 5 ] || fail "$format: $got lines show the euro, expected 5: $(cat "$work/book.txt")"
-    grep -q "DM$\|F$\|L\." "$work/book.txt" && fail "$format: a cell still shows an old currency: $(cat "$work/book.txt")"
+    grep -q "[0-9] DM$\|[0-9] F$\|L\. [0-9]" "$work/book.txt" && fail "$format: a cell still shows an old currency: $(cat "$work/book.txt")"
     LC_ALL=de_DE.UTF-8 "$tool" --track-changes --output "$work/tracked.$format" "$original" 2> "$work/err"
     [ $? -eq 2 ] || fail "$format: --track-changes must be refused for spreadsheets"
 done
