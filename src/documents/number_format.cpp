@@ -106,14 +106,13 @@ std::string RetargetFormat(std::string_view code, std::string_view symbol, std::
     }
     for (const auto& [from, to] : numbers) {
         std::string_view pattern = code.substr(from, to - from);
-        const std::size_t dot = pattern.find('.');
-        std::string text(pattern.substr(0, dot));
         // Scaling commas after the digits stay behind the decimals.
         std::string scaling;
-        while (!text.empty() && text.back() == ',') {
+        while (!pattern.empty() && pattern.back() == ',') {
             scaling += ',';
-            text.pop_back();
+            pattern.remove_suffix(1);
         }
+        std::string text(pattern.substr(0, pattern.find('.')));
         if (decimals > 0) text += "." + std::string(static_cast<std::size_t>(decimals), '0');
         patches.push_back({from, to, text + scaling});
     }

@@ -61,6 +61,9 @@ protected:
                         [&](const TDocumentParagraph& p, const TConvertedAmount&, std::string_view) {
                             if (locations) locations->push_back(p.Location);
                         });
+        document.ConvertCurrencyCells(settings, currency::EUR, false, [&](const TCellChange& cell) {
+            if (locations) locations->push_back(cell.Location + " " + cell.Replacement);
+        });
         std::string bytes;
         EXPECT_TRUE(document.Write([&](std::string_view b) {
             bytes += b;
@@ -199,6 +202,54 @@ TEST_F(TextDocumentTest, TrackedChangesDeleteTheFoundTextAndInsertTheReplacement
                   Utf8(R"(</text:insertion></text:changed-region></text:tracked-changes>)"
                        R"(<text:p>Miete <text:change text:change-id="tarvolino1"/><text:change-start text:change-id="tarvolino2"/>€ 5,11<text:change-end text:change-id="tarvolino2"/> bar</text:p>)"
                        "</office:text></office:body></office:document-content>"));
+}
+
+TEST_F(TextDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreRecognisedFormulasRecompute)
+{
+    const std::string types =
+        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+        R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+        R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+        R"(</Types>)";
+    const std::string ns = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="urn:r")";
+    const std::string workbook = "<workbook" + ns + R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                             R"(<Relationship Id="rId1" Type="t" Target="worksheets/sheet1.xml"/></Relationships>)";
+    // Style 1: a quoted symbol the lists know; style 2: a plain number format.
+    const std::string styles = "<styleSheet" + ns +
+                               R"(><numFmts count="1"><numFmt numFmtId="170" formatCode="#,##0.00 &quot;DM&quot;"/></numFmts>)"
+                               R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="170"/><xf numFmtId="4"/></cellXfs></styleSheet>)";
+    const std::string strings = "<sst" + ns +
+                                R"(><si><r><rPr><b/></rPr><t>Miete DM 1.2</t></r><r><t>34,56</t></r></si><si><t>Summe</t></si></sst>)";
+    const std::string sheet = "<worksheet" + ns + "><sheetData>" +
+                              R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="1"><v>1234.56</v></c></row>)"
+                              R"(<row r="2"><c r="A2" t="inlineStr"><is><t>Porto 500 FRF</t></is></c><c r="B2" s="2"><v>1234.56</v></c></row>)"
+                              R"(<row r="3"><c r="A3" t="s"><v>1</v></c><c r="B3" s="1"><f>B1*2</f><v>2469.12</v></c></row>)" +
+                              "</sheetData></worksheet>";
+    std::vector<std::string> changes;
+    const auto parts = Converted({{"[Content_Types].xml", types},
+                                  {"xl/workbook.xml", workbook},
+                                  {"xl/_rels/workbook.xml.rels", rels},
+                                  {"xl/styles.xml", styles},
+                                  {"xl/sharedStrings.xml", strings},
+                                  {"xl/worksheets/sheet1.xml", sheet}},
+                                 TDocumentFormat::Xlsx, &changes);
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(parts[1].second, "<workbook" + ns +
+                                   R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets><calcPr fullCalcOnLoad="1"/></workbook>)");
+    EXPECT_EQ(parts[3].second, Utf8("<styleSheet" + ns +
+                                    R"(><numFmts count="2"><numFmt numFmtId="170" formatCode="#,##0.00 &quot;DM&quot;"/><numFmt numFmtId="171" formatCode="#,##0.00 &quot;€&quot;"/></numFmts>)"
+                                    R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="170"/><xf numFmtId="4"/><xf numFmtId="171" applyNumberFormat="1"/></cellXfs></styleSheet>)"));
+    EXPECT_EQ(parts[4].second, Utf8("<sst" + ns +
+                                    R"(><si><r><rPr><b/></rPr><t>Miete € 631,22</t></r></si><si><t>Summe</t></si></sst>)"));
+    EXPECT_EQ(parts[5].second, Utf8("<worksheet" + ns + "><sheetData>" +
+                                    R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="3"><v>631.22</v></c></row>)"
+                                    R"(<row r="2"><c r="A2" t="inlineStr"><is><t>Porto € 76,22</t></is></c><c r="B2" s="2"><v>1234.56</v></c></row>)"
+                                    R"(<row r="3"><c r="A3" t="s"><v>1</v></c><c r="B3" s="3"><f>B1*2</f></c></row>)" +
+                                    "</sheetData></worksheet>"));
+    EXPECT_EQ(changes, (std::vector<std::string>{"Kasse!A2", "Kasse!A1", "Kasse!B1 631.22 EUR", "Kasse!B3 ="}));
 }
 
 TEST_F(TextDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
