@@ -31,6 +31,7 @@
 #include "i18n/translation.h"
 #include "platform/utf8_text.h"
 #include "tools/common/tool_settings.h"
+#include "tools/tarvoln-convert/report_page.h"
 
 namespace tarvolino {
 namespace {
@@ -49,6 +50,7 @@ void PrintUsage(std::ostream& out)
            "\n"
            "  --in-place          rewrite FILE instead of writing to standard output\n"
            "  --output OUT        write the converted text or document to OUT\n"
+           "  --report FILE.html  also write a page listing every change in its context\n"
            "  --track-changes [AUTHOR]\n"
            "                      documents: write each change as a tracked change of AUTHOR\n"
            "                      (default Tarvolino); AUTHOR is taken when it is no option\n"
@@ -71,6 +73,7 @@ struct Options {
     std::optional<std::string> file;
     std::optional<std::string> output;
     std::optional<std::string> track_changes;  // the author
+    std::optional<std::string> report;         // the review page
     bool in_place = false;
     bool list = false;
     bool interactive = false;
@@ -109,6 +112,8 @@ Options ParseArguments(const std::vector<std::string_view>& args)
         } else if (a.starts_with("--track-changes=")) {
             o.track_changes = std::string(a.substr(a.find('=') + 1));
             if (o.track_changes->empty()) throw BadToolInput{"--track-changes= needs an author"};
+        } else if (a == "--report") {
+            o.report = value();
         } else if (a == "--profile") {
             o.profile = value();
         } else if (a == "--set") {
@@ -416,6 +421,13 @@ bool IsPackage(const std::string& path)
     return file.gcount() == sizeof head && TZipPackage::LooksLikeZip(std::string_view(head, sizeof head));
 }
 
+// The review page; the document's name is shown as given.
+void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries)
+{
+    if (!WriteFileAtomically(path, ReportPage(ToolArgumentText(document_name, true), entries)))
+        throw std::runtime_error("cannot write the report \"" + path + "\"");
+}
+
 // The time of tracked changes, as the documents write it.
 std::string UtcNow()
 {
@@ -446,9 +458,21 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
         if (o.track_changes) document.TrackChanges({OutputText(ProgramText(*o.track_changes, o.utf8), true), UtcNow()});
         TConversionRun run(settings, o);
         std::string listing;
+        std::vector<TReportEntry> report;
+        const TCurrencyId target_currency = ItemToCurrency(settings.OutputDefaultCurrency);
         const bool cancelled = ConvertDocument(
             document, run.converter, run.convert, !o.list,
             [&](const TDocumentParagraph& paragraph, const TConvertedAmount& a, std::string_view replacement) {
+                if (o.report) {
+                    constexpr std::size_t kContext = 80;
+                    const std::string_view text = paragraph.Text;
+                    const std::size_t from = a.Offset > kContext ? a.Offset - kContext : 0;
+                    report.push_back({paragraph.Location, std::string(text.substr(from, a.Offset - from)),
+                                      std::string(text.substr(a.Offset, a.Length)),
+                                      std::string(text.substr(a.Offset + a.Length, kContext)),
+                                      CurrencyDisplayCode(settings, a.Currency),
+                                      CurrencyDisplayCode(settings, target_currency), std::string(replacement)});
+                }
                 if (!o.list) return;
                 AppendEscaped(OutputText(paragraph.Location, o.utf8), listing);
                 listing += '\t';
@@ -464,6 +488,11 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
         if (!cancelled)
             document.ConvertCurrencyCells(settings, ItemToCurrency(settings.OutputDefaultCurrency), o.same,
                                           [&](const TCellChange& cell) {
+                                              if (o.report)
+                                                  report.push_back({cell.Location, "", cell.Found, "",
+                                                                    CurrencyDisplayCode(settings, cell.Currency),
+                                                                    CurrencyDisplayCode(settings, target_currency),
+                                                                    cell.Replacement});
                                               if (!o.list) return;
                                               const std::string code = CurrencyDisplayCode(settings, cell.Currency);
                                               for (const std::string_view field : {std::string_view(cell.Location),
@@ -480,12 +509,14 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
         if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
         if (o.list) {
             std::cout << listing << std::flush;
+            if (o.report) WriteReport(*o.report, *o.file, report);
             return std::cout ? 0 : kExitFailure;
         }
         AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
         if (!writer.Ok()) throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
         if (!document.Write([&](std::string_view bytes) { return writer.Write(bytes); }) || !writer.Commit())
             throw std::runtime_error("cannot write \"" + target.string() + "\"");
+        if (o.report) WriteReport(*o.report, *o.file, report);
         return 0;
     } catch (const BadDocument& bad) {
         throw BadToolInput{name + " " + bad.what()};
@@ -571,10 +602,11 @@ int Run(const std::vector<std::string_view>& args)
     std::string field;
     std::size_t copied = 0;
     // The text before until holds no amount any more: written as it stands, then let go.
+    const TCurrencyId target_currency = ItemToCurrency(settings.OutputDefaultCurrency);
+    std::vector<TReportEntry> report;
     auto settle = [&](std::size_t until) {
-        if (o.list) {
-            positions.Pass(window.Slice(positions.At(), until));
-        } else if (until > copied) {
+        if ((o.list || o.report) && until > positions.At()) positions.Pass(window.Slice(positions.At(), until));
+        if (!o.list && until > copied) {
             span(copied, until, out);
             copied = until;
         }
@@ -586,8 +618,20 @@ int Run(const std::vector<std::string_view>& args)
         [&](TConvertedAmount&& a) {
             // Exactly the changes the conversion makes.
             if (!a.Applied) return;
+            if (o.list || o.report) positions.Pass(window.Slice(positions.At(), a.Offset));
+            if (o.report) {
+                // The found text in the rest of its line, as far as it is still held.
+                constexpr std::size_t kContext = 60;
+                const std::size_t end = a.Offset + a.Length;
+                std::string before(window.Slice(std::max(window.Base(), a.Offset > kContext ? a.Offset - kContext : 0), a.Offset));
+                std::string after(window.Slice(end, std::min(window.End(), end + kContext)));
+                if (const std::size_t line = before.find_last_of('\n'); line != std::string::npos) before.erase(0, line + 1);
+                if (const std::size_t line = after.find_first_of("\r\n"); line != std::string::npos) after.resize(line);
+                report.push_back({positions.Here(), before, std::string(window.Slice(a.Offset, end)), after,
+                                  CurrencyDisplayCode(settings, a.Currency), CurrencyDisplayCode(settings, target_currency),
+                                  a.Pieces.Joined()});
+            }
             if (o.list) {
-                positions.Pass(window.Slice(positions.At(), a.Offset));
                 out += positions.Here();
                 out += '\t';
                 field.clear();
@@ -622,7 +666,9 @@ int Run(const std::vector<std::string_view>& args)
     flush();
     if (writer) {
         if (write_failed || !writer->Commit()) throw std::runtime_error("cannot replace \"" + target.string() + "\"");
-    } else if (!std::cout) {
+    }
+    if (o.report) WriteReport(*o.report, o.file ? *o.file : "Standardeingabe", report);
+    if (!writer && !std::cout) {
         std::cerr << "tarvoln-convert: cannot write standard output\n";
         return kExitFailure;
     }
