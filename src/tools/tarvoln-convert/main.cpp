@@ -24,6 +24,7 @@
 #include "core/text_window.h"
 #include "documents/document_conversion.h"
 #include "documents/document_format.h"
+#include "documents/html_document.h"
 #include "documents/text_document.h"
 #include "documents/zip_package.h"
 #include "i18n/file_io.h"
@@ -45,8 +46,9 @@ void PrintUsage(std::ostream& out)
     out << "Usage: tarvoln-convert [OPTIONS] [FILE]\n"
            "Finds the currency amounts in FILE (or standard input) and converts them with the\n"
            "settings of Tarvolino; writes the converted text to standard output.\n"
-           "FILE may also be a DOCX or ODT document (told by its content), which is converted\n"
-           "with --in-place or --output, keeping everything else as it is.\n"
+           "FILE may also be a DOCX, ODT, XLSX or ODS document or an HTML page (told by its\n"
+           "content), converted whole, keeping everything else as it is; a document is written\n"
+           "only with --in-place or --output.\n"
            "\n"
            "  --in-place          rewrite FILE instead of writing to standard output\n"
            "  --output OUT        write the converted text or document to OUT\n"
@@ -421,6 +423,82 @@ bool IsPackage(const std::string& path)
     return file.gcount() == sizeof head && TZipPackage::LooksLikeZip(std::string_view(head, sizeof head));
 }
 
+// Whether the file is an HTML page, by its first bytes.
+bool IsHtml(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    char head[1024];
+    file.read(head, sizeof head);
+    return LooksLikeHtml(std::string_view(head, static_cast<std::size_t>(file.gcount())));
+}
+
+void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries);
+
+// An HTML page, converted whole in its own encoding; markup, scripts and styles stay.
+int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::path& target)
+{
+    const std::string name = "\"" + *o.file + "\"";
+    FileBytes bytes = ReadFileBytes(*o.file);
+    if (bytes.status != FileReadStatus::Ok) throw BadToolInput{"cannot read " + name};
+    if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+    try {
+        THtmlDocument page(std::move(bytes.bytes));
+        TConversionRun run(settings, o);
+        const TCurrencyId target_currency = ItemToCurrency(settings.OutputDefaultCurrency);
+        std::vector<std::string_view> texts;
+        for (const THtmlParagraph& p : page.Paragraphs()) texts.push_back(p.Text);
+        std::vector<std::vector<TTextEdit>> edits(texts.size());
+        std::string listing;
+        std::vector<TReportEntry> report;
+        const bool cancelled = ConvertParagraphs(
+            texts, run.converter, run.convert, [&](std::size_t index, const TConvertedAmount& a, std::string replacement) {
+                const THtmlParagraph& paragraph = page.Paragraphs()[index];
+                const std::string_view text = paragraph.Text;
+                if (o.report) {
+                    constexpr std::size_t kContext = 80;
+                    const std::size_t from = a.Offset > kContext ? a.Offset - kContext : 0;
+                    report.push_back({paragraph.Location, std::string(text.substr(from, a.Offset - from)),
+                                      std::string(text.substr(a.Offset, a.Length)),
+                                      std::string(text.substr(a.Offset + a.Length, kContext)),
+                                      CurrencyDisplayCode(settings, a.Currency),
+                                      CurrencyDisplayCode(settings, target_currency), replacement});
+                }
+                if (o.list) {
+                    AppendEscaped(OutputText(paragraph.Location, o.utf8), listing);
+                    listing += '\t';
+                    AppendEscaped(OutputText(text.substr(a.Offset, a.Length), o.utf8), listing);
+                    listing += '\t';
+                    AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), listing);
+                    listing += '\t';
+                    listing += a.Value.Normalised().ToPlainText('.');
+                    listing += '\t';
+                    AppendEscaped(OutputText(replacement, o.utf8), listing);
+                    listing += '\n';
+                }
+                edits[index].push_back(TTextEdit{a.Offset, a.Length, std::move(replacement)});
+            });
+        if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+        if (o.list) {
+            std::cout << listing << std::flush;
+        } else {
+            for (std::size_t i = 0; i < edits.size(); ++i) page.Edit(i, edits[i]);
+            const std::string converted = page.Write();
+            if (target.empty()) {
+                std::cout.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+                std::cout.flush();
+            } else {
+                AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
+                if (!writer.Ok() || !writer.Write(converted) || !writer.Commit())
+                    throw std::runtime_error("cannot write \"" + target.string() + "\"");
+            }
+        }
+        if (o.report) WriteReport(*o.report, *o.file, report);
+        return std::cout ? 0 : kExitFailure;
+    } catch (const BadDocument& bad) {
+        throw BadToolInput{name + " " + bad.what()};
+    }
+}
+
 // The review page; the document's name is shown as given.
 void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries)
 {
@@ -541,6 +619,7 @@ int Run(const std::vector<std::string_view>& args)
                                          : o.output ? std::filesystem::path(*o.output)
                                                     : std::filesystem::path();
     if (o.file && IsPackage(*o.file)) return RunDocument(o, settings, target);
+    if (o.file && IsHtml(*o.file)) return RunHtml(o, settings, target);
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
     TInput input(o);
     // --in-place and --output write to a temporary file as they go; it replaces the file
