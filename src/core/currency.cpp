@@ -137,7 +137,8 @@ std::optional<Conversion> ConvertThroughEuro(const Decimal& amount, TCurrencyId 
     const Decimal* sourceRate = UsableRate(source, customSource);
     const Decimal* targetRate = UsableRate(target, customTarget);
     if (!sourceRate || !targetRate) return std::nullopt;
-    std::optional<Conversion> c(std::in_place, Divide(amount, *sourceRate), Fraction{});
+    // Braces: clang 14 builds the fuzz targets and has no aggregate initialisation in parentheses.
+    std::optional<Conversion> c(Conversion{Divide(amount, *sourceRate), Fraction{}});
     c->Result = Multiply(c->Euro, *targetRate);
     return c;
 }
