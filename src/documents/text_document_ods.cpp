@@ -157,7 +157,6 @@ void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrency
         return new_name;
     };
 
-    bool formulas = false;
     for (TNumberCell& cell : number_cells_) {
         pugi::xml_node c = cell.Cell;
         const pugi::xml_node cell_style = find(c.attribute("table:style-name").value());
@@ -197,7 +196,6 @@ void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrency
         std::string new_value = RoundAndFormat(value_format, amount->Amount);
         if (cell.Formula) {
             // Recomputed on opening: a cell without a cached result is calculated.
-            formulas = true;
             c.remove_attribute("office:value");
             c.remove_attribute("calcext:value-type");
             while (pugi::xml_node p = c.child("text:p")) c.remove_child(p);
@@ -216,7 +214,6 @@ void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrency
                      cell.Formula ? "=" : new_value + " " + target_code});
         }
     }
-    (void)formulas;
 }
 
 }  // namespace tarvolino
