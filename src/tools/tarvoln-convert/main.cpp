@@ -434,6 +434,47 @@ bool IsHtml(const std::string& path)
 
 void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries);
 
+// The listing and the review page of a document's changes.
+struct TChangeLog {
+    const Options& o;
+    const TSettings& settings;
+    std::string listing;
+    std::vector<TReportEntry> report;
+
+    void Add(std::string_view location, std::string_view found, TCurrencyId currency, const Decimal& value,
+             std::string_view replacement, std::string_view before = {}, std::string_view after = {})
+    {
+        const std::string code = CurrencyDisplayCode(settings, currency);
+        if (o.report)
+            report.push_back({std::string(location), std::string(before), std::string(found), std::string(after), code,
+                              CurrencyDisplayCode(settings, ItemToCurrency(settings.OutputDefaultCurrency)),
+                              std::string(replacement)});
+        if (!o.list) return;
+        for (const std::string_view field : {location, found, std::string_view(code)}) {
+            AppendEscaped(OutputText(field, o.utf8), listing);
+            listing += '\t';
+        }
+        listing += value.Normalised().ToPlainText('.');
+        listing += '\t';
+        AppendEscaped(OutputText(replacement, o.utf8), listing);
+        listing += '\n';
+    }
+
+    // An amount of a paragraph, with its context on the review page.
+    void Add(std::string_view location, std::string_view text, const TConvertedAmount& a, std::string_view replacement)
+    {
+        constexpr std::size_t kContext = 80;
+        const std::size_t from = a.Offset > kContext ? a.Offset - kContext : 0;
+        Add(location, text.substr(a.Offset, a.Length), a.Currency, a.Value, replacement,
+            text.substr(from, a.Offset - from), text.substr(a.Offset + a.Length, kContext));
+    }
+
+    void Add(const TCellChange& cell)
+    {
+        Add(cell.Location, cell.Found, cell.Currency, cell.Value, cell.Replacement);
+    }
+};
+
 // An HTML page, converted whole in its own encoding; markup, scripts and styles stay.
 int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::path& target)
 {
@@ -444,42 +485,19 @@ int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::
     try {
         THtmlDocument page(std::move(bytes.bytes));
         TConversionRun run(settings, o);
-        const TCurrencyId target_currency = ItemToCurrency(settings.OutputDefaultCurrency);
         std::vector<std::string_view> texts;
         for (const THtmlParagraph& p : page.Paragraphs()) texts.push_back(p.Text);
         std::vector<std::vector<TTextEdit>> edits(texts.size());
-        std::string listing;
-        std::vector<TReportEntry> report;
+        TChangeLog log{o, settings, {}, {}};
         const bool cancelled = ConvertParagraphs(
             texts, run.converter, run.convert, [&](std::size_t index, const TConvertedAmount& a, std::string replacement) {
                 const THtmlParagraph& paragraph = page.Paragraphs()[index];
-                const std::string_view text = paragraph.Text;
-                if (o.report) {
-                    constexpr std::size_t kContext = 80;
-                    const std::size_t from = a.Offset > kContext ? a.Offset - kContext : 0;
-                    report.push_back({paragraph.Location, std::string(text.substr(from, a.Offset - from)),
-                                      std::string(text.substr(a.Offset, a.Length)),
-                                      std::string(text.substr(a.Offset + a.Length, kContext)),
-                                      CurrencyDisplayCode(settings, a.Currency),
-                                      CurrencyDisplayCode(settings, target_currency), replacement});
-                }
-                if (o.list) {
-                    AppendEscaped(OutputText(paragraph.Location, o.utf8), listing);
-                    listing += '\t';
-                    AppendEscaped(OutputText(text.substr(a.Offset, a.Length), o.utf8), listing);
-                    listing += '\t';
-                    AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), listing);
-                    listing += '\t';
-                    listing += a.Value.Normalised().ToPlainText('.');
-                    listing += '\t';
-                    AppendEscaped(OutputText(replacement, o.utf8), listing);
-                    listing += '\n';
-                }
+                log.Add(paragraph.Location, paragraph.Text, a, replacement);
                 edits[index].push_back(TTextEdit{a.Offset, a.Length, std::move(replacement)});
             });
         if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
         if (o.list) {
-            std::cout << listing << std::flush;
+            std::cout << log.listing << std::flush;
         } else {
             for (std::size_t i = 0; i < edits.size(); ++i) page.Edit(i, edits[i]);
             const std::string converted = page.Write();
@@ -492,7 +510,7 @@ int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::
                     throw std::runtime_error("cannot write \"" + target.string() + "\"");
             }
         }
-        if (o.report) WriteReport(*o.report, *o.file, report);
+        if (o.report) WriteReport(*o.report, *o.file, log.report);
         return std::cout ? 0 : kExitFailure;
     } catch (const BadDocument& bad) {
         throw BadToolInput{name + " " + bad.what()};
@@ -535,66 +553,26 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
             throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
         if (o.track_changes) document.TrackChanges({OutputText(ProgramText(*o.track_changes, o.utf8), true), UtcNow()});
         TConversionRun run(settings, o);
-        std::string listing;
-        std::vector<TReportEntry> report;
-        const TCurrencyId target_currency = ItemToCurrency(settings.OutputDefaultCurrency);
+        TChangeLog log{o, settings, {}, {}};
         const bool cancelled = ConvertDocument(
             document, run.converter, run.convert, !o.list,
             [&](const TDocumentParagraph& paragraph, const TConvertedAmount& a, std::string_view replacement) {
-                if (o.report) {
-                    constexpr std::size_t kContext = 80;
-                    const std::string_view text = paragraph.Text;
-                    const std::size_t from = a.Offset > kContext ? a.Offset - kContext : 0;
-                    report.push_back({paragraph.Location, std::string(text.substr(from, a.Offset - from)),
-                                      std::string(text.substr(a.Offset, a.Length)),
-                                      std::string(text.substr(a.Offset + a.Length, kContext)),
-                                      CurrencyDisplayCode(settings, a.Currency),
-                                      CurrencyDisplayCode(settings, target_currency), std::string(replacement)});
-                }
-                if (!o.list) return;
-                AppendEscaped(OutputText(paragraph.Location, o.utf8), listing);
-                listing += '\t';
-                AppendEscaped(OutputText(std::string_view(paragraph.Text).substr(a.Offset, a.Length), o.utf8), listing);
-                listing += '\t';
-                AppendEscaped(OutputText(CurrencyDisplayCode(settings, a.Currency), o.utf8), listing);
-                listing += '\t';
-                listing += a.Value.Normalised().ToPlainText('.');
-                listing += '\t';
-                AppendEscaped(OutputText(replacement, o.utf8), listing);
-                listing += '\n';
+                log.Add(paragraph.Location, paragraph.Text, a, replacement);
             });
         if (!cancelled)
             document.ConvertCurrencyCells(settings, ItemToCurrency(settings.OutputDefaultCurrency), o.same,
-                                          [&](const TCellChange& cell) {
-                                              if (o.report)
-                                                  report.push_back({cell.Location, "", cell.Found, "",
-                                                                    CurrencyDisplayCode(settings, cell.Currency),
-                                                                    CurrencyDisplayCode(settings, target_currency),
-                                                                    cell.Replacement});
-                                              if (!o.list) return;
-                                              const std::string code = CurrencyDisplayCode(settings, cell.Currency);
-                                              for (const std::string_view field : {std::string_view(cell.Location),
-                                                                                   std::string_view(cell.Found),
-                                                                                   std::string_view(code)}) {
-                                                  AppendEscaped(OutputText(field, o.utf8), listing);
-                                                  listing += '\t';
-                                              }
-                                              listing += cell.Value.Normalised().ToPlainText('.');
-                                              listing += '\t';
-                                              AppendEscaped(OutputText(cell.Replacement, o.utf8), listing);
-                                              listing += '\n';
-                                          });
+                                          [&](const TCellChange& cell) { log.Add(cell); });
         if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
         if (o.list) {
-            std::cout << listing << std::flush;
-            if (o.report) WriteReport(*o.report, *o.file, report);
+            std::cout << log.listing << std::flush;
+            if (o.report) WriteReport(*o.report, *o.file, log.report);
             return std::cout ? 0 : kExitFailure;
         }
         AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
         if (!writer.Ok()) throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
         if (!document.Write([&](std::string_view bytes) { return writer.Write(bytes); }) || !writer.Commit())
             throw std::runtime_error("cannot write \"" + target.string() + "\"");
-        if (o.report) WriteReport(*o.report, *o.file, report);
+        if (o.report) WriteReport(*o.report, *o.file, log.report);
         return 0;
     } catch (const BadDocument& bad) {
         throw BadToolInput{name + " " + bad.what()};
