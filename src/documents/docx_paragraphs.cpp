@@ -1,8 +1,9 @@
 // The paragraphs of a WordprocessingML part.
+#include "documents/text_document.h"
+
 #include <cstring>
 #include <string>
 
-#include "documents/text_document.h"
 #include "documents/xml_walk.h"
 
 namespace tarvolino {

@@ -1,9 +1,10 @@
 // The paragraphs of an OpenDocument text's content and styles (headers and footers).
+#include "documents/text_document.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "documents/text_document.h"
 #include "documents/xml_walk.h"
 
 namespace tarvolino {

@@ -1,5 +1,7 @@
 // The cells of an OpenDocument spreadsheet: text cells through the recognizer, currency
 // cells converted with a data style for the target currency.
+#include "documents/text_document.h"
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -7,7 +9,6 @@
 #include "config/currency_lookups.h"
 #include "core/planned_change.h"
 #include "core/rounding.h"
-#include "documents/text_document.h"
 #include "documents/xml_walk.h"
 #include "platform/utf8_text.h"
 

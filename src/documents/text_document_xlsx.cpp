@@ -1,4 +1,6 @@
 // The parts of an Office Open XML workbook: its sheets' cells, shared strings and styles.
+#include "documents/text_document.h"
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -7,7 +9,6 @@
 #include "core/planned_change.h"
 #include "core/rounding.h"
 #include "documents/number_format.h"
-#include "documents/text_document.h"
 #include "documents/xml_part.h"
 #include "documents/xml_walk.h"
 #include "platform/utf8_text.h"
