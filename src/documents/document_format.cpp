@@ -27,6 +27,10 @@ TDocumentFormat PackageFormat(const TZipPackage& package)
     // names its main part's content type in "[Content_Types].xml".
     if (const auto mimetype = package.Find("mimetype")) {
         const std::string type = package.Read(*mimetype);
+        // An OpenDocument with a password keeps its parts encrypted inside a plain zip.
+        if (const auto manifest = package.Find("META-INF/manifest.xml"))
+            if (package.Read(*manifest).find("encryption-data") != std::string::npos)
+                throw BadDocument("is protected by a password; remove the password in the office program first");
         if (type == "application/vnd.oasis.opendocument.text") return TDocumentFormat::Odt;
         if (type == "application/vnd.oasis.opendocument.spreadsheet") return TDocumentFormat::Ods;
         throw BadDocument("is an OpenDocument of a kind that is not converted (" + type.substr(0, 80) + ")");
@@ -43,6 +47,11 @@ TDocumentFormat PackageFormat(const TZipPackage& package)
         throw BadDocument("is an Office Open XML package of a kind that is not converted");
     }
     throw BadDocument("is a zip archive, but no document of a known kind");
+}
+
+bool LooksLikeCompoundFile(std::string_view head) noexcept
+{
+    return head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
 bool LooksLikeHtml(std::string_view head) noexcept

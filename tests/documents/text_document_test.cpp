@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,36 @@ TEST_F(TextDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
         return true;
     }));
     EXPECT_EQ(bytes, testing::FileContent(in));
+}
+
+TEST_F(TextDocumentTest, TheFormatIsToldByTheContentAndAPasswordIsNamed)
+{
+    const std::string path = dir.File("any.name");
+    const struct {
+        std::vector<TTestEntry> entries;
+        std::optional<TDocumentFormat> format;  // none: refused
+        std::string message;
+    } cases[] = {
+        {{{"mimetype", "application/vnd.oasis.opendocument.text"}}, TDocumentFormat::Odt, ""},
+        {{{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}}, TDocumentFormat::Ods, ""},
+        {{{"[Content_Types].xml", kDocxTypes}}, TDocumentFormat::Docx, ""},
+        {{{"mimetype", "application/vnd.oasis.opendocument.text"},
+          {"META-INF/manifest.xml", "<manifest:file-entry><manifest:encryption-data/></manifest:file-entry>"}},
+         std::nullopt, "password"},
+        {{{"mimetype", "application/vnd.oasis.opendocument.presentation"}}, std::nullopt, "not converted"},
+        {{{"readme.txt", "DM 10"}}, std::nullopt, "no document of a known kind"},
+    };
+    for (const auto& c : cases) {
+        testing::WriteTestZip(path, c.entries);
+        const TZipPackage package(path);
+        try {
+            const TDocumentFormat format = PackageFormat(package);
+            EXPECT_EQ(std::optional(format), c.format) << c.entries[0].Content;
+        } catch (const BadDocument& bad) {
+            EXPECT_FALSE(c.format) << bad.what();
+            EXPECT_NE(std::string(bad.what()).find(c.message), std::string::npos) << bad.what();
+        }
+    }
 }
 
 TEST_F(TextDocumentTest, MalformedOrDtdPartsAreRefused)

@@ -423,13 +423,18 @@ bool IsPackage(const std::string& path)
     return file.gcount() == sizeof head && TZipPackage::LooksLikeZip(std::string_view(head, sizeof head));
 }
 
-// Whether the file is an HTML page, by its first bytes.
+// Whether the file is an HTML page, by its first bytes; a compound file is refused (an
+// encrypted Office document or an old binary one, which would be no text either).
 bool IsHtml(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     char head[1024];
     file.read(head, sizeof head);
-    return LooksLikeHtml(std::string_view(head, static_cast<std::size_t>(file.gcount())));
+    const std::string_view bytes(head, static_cast<std::size_t>(file.gcount()));
+    if (LooksLikeCompoundFile(bytes))
+        throw BadToolInput{"\"" + path + "\" is a password-protected Office document or one of the old binary "
+                           "formats (.doc, .xls); remove the password or save it as DOCX or XLSX first"};
+    return LooksLikeHtml(bytes);
 }
 
 void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries);

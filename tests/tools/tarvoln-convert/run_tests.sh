@@ -245,6 +245,14 @@ wait "$reader" || fail "pipe: status"
 printf 'Erstens \200 5,11 bar.\n\nZweitens \200 10,23\n' | iconv -f CP1252 -t UTF-8 > "$work/fifo.expected"
 same "pipe: the whole text" "$work/fifo.expected" "$work/fifo.out"
 
+# An encrypted Office document or an old binary one (a compound file): status 2, a
+# message naming the password, the file untouched.
+printf '\320\317\021\340\241\261\032\341 DM 10' > "$work/protected.docx"
+cp "$work/protected.docx" "$work/protected.copy"
+status "compound file" 2 "$tool" --in-place "$work/protected.docx"
+grep -q "password" "$work/err" || fail "compound file: no clear message ($(cat "$work/err"))"
+cmp -s "$work/protected.docx" "$work/protected.copy" || fail "compound file: changed"
+
 # The review page: every change with its place, the found text in its line (escaped for
 # HTML), the currencies and the replacement; the converted text as without it.
 printf 'Miete 100 DM <bar>.\nZweite Zeile & 50 FRF\n' > "$work/report.txt"
