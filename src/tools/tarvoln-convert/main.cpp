@@ -22,17 +22,21 @@
 #include "core/rounding.h"
 #include "core/text_converter.h"
 #include "core/text_window.h"
-#include "documents/document_conversion.h"
-#include "documents/document_format.h"
-#include "documents/html_document.h"
-#include "documents/text_document.h"
-#include "documents/zip_package.h"
 #include "i18n/file_io.h"
 #include "i18n/text_utils.h"
 #include "i18n/translation.h"
 #include "platform/utf8_text.h"
 #include "tools/common/tool_settings.h"
 #include "tools/tarvoln-convert/report_page.h"
+
+// Native builds only: the Windows programs reach documents through the office programs.
+#ifdef TARVOLINO_DOCUMENTS
+#include "documents/document_conversion.h"
+#include "documents/document_format.h"
+#include "documents/html_document.h"
+#include "documents/text_document.h"
+#include "documents/zip_package.h"
+#endif
 
 namespace tarvolino {
 namespace {
@@ -414,6 +418,14 @@ struct TConversionRun {
     TConvertOptions convert;
 };
 
+// The review page; the document's name is shown as given.
+void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries)
+{
+    if (!WriteFileAtomically(path, ReportPage(ToolArgumentText(document_name, true), entries)))
+        throw std::runtime_error("cannot write the report \"" + path + "\"");
+}
+
+#ifdef TARVOLINO_DOCUMENTS
 // Whether the file is a zip package (a document of an office program).
 bool IsPackage(const std::string& path)
 {
@@ -436,8 +448,6 @@ bool IsHtml(const std::string& path)
                            "formats (.doc, .xls); remove the password or save it as DOCX or XLSX first"};
     return LooksLikeHtml(bytes);
 }
-
-void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries);
 
 // The listing and the review page of a document's changes.
 struct TChangeLog {
@@ -522,12 +532,6 @@ int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::
     }
 }
 
-// The review page; the document's name is shown as given.
-void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries)
-{
-    if (!WriteFileAtomically(path, ReportPage(ToolArgumentText(document_name, true), entries)))
-        throw std::runtime_error("cannot write the report \"" + path + "\"");
-}
 
 // The time of tracked changes, as the documents write it.
 std::string UtcNow()
@@ -583,6 +587,7 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
         throw BadToolInput{name + " " + bad.what()};
     }
 }
+#endif  // TARVOLINO_DOCUMENTS
 
 int Run(const std::vector<std::string_view>& args)
 {
@@ -601,8 +606,10 @@ int Run(const std::vector<std::string_view>& args)
     const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file)
                                          : o.output ? std::filesystem::path(*o.output)
                                                     : std::filesystem::path();
+#ifdef TARVOLINO_DOCUMENTS
     if (o.file && IsPackage(*o.file)) return RunDocument(o, settings, target);
     if (o.file && IsHtml(*o.file)) return RunHtml(o, settings, target);
+#endif
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
     TInput input(o);
     // --in-place and --output write to a temporary file as they go; it replaces the file
