@@ -53,6 +53,8 @@ void TTextDocument::LoadOds()
     const std::optional<std::size_t> content = AddPartNamed("content.xml");
     if (!content) throw BadDocument("has no content part");
     styles_part_ = AddPartNamed("styles.xml");
+    // The master pages' headers and footers.
+    if (styles_part_) CollectOdtParagraphs(*parts_[*styles_part_].Xml, true, *styles_part_, paragraphs_);
     const pugi::xml_node spreadsheet =
         parts_[*content].Xml->document_element().child("office:body").child("office:spreadsheet");
     for (pugi::xml_node table : spreadsheet.children("table:table")) {
