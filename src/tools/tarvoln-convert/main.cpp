@@ -607,8 +607,12 @@ int Run(const std::vector<std::string_view>& args)
                                          : o.output ? std::filesystem::path(*o.output)
                                                     : std::filesystem::path();
 #ifdef TARVOLINO_DOCUMENTS
-    if (o.file && IsPackage(*o.file)) return RunDocument(o, settings, target);
-    if (o.file && IsHtml(*o.file)) return RunHtml(o, settings, target);
+    // Only a regular file is looked at first: from a pipe the bytes looked at would be gone.
+    std::error_code no_file;
+    if (o.file && std::filesystem::is_regular_file(*o.file, no_file)) {
+        if (IsPackage(*o.file)) return RunDocument(o, settings, target);
+        if (IsHtml(*o.file)) return RunHtml(o, settings, target);
+    }
 #endif
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
     TInput input(o);

@@ -245,6 +245,14 @@ wait "$reader" || fail "pipe: status"
 printf 'Erstens \200 5,11 bar.\n\nZweitens \200 10,23\n' | iconv -f CP1252 -t UTF-8 > "$work/fifo.expected"
 same "pipe: the whole text" "$work/fifo.expected" "$work/fifo.out"
 
+# A named pipe as FILE: no byte of it is lost to the look at a document's first bytes.
+mkfifo "$work/named.pipe"
+printf 'Miete 100 DM\n' > "$work/named.pipe" &
+"$tool" --set OutputReplace=1 "$work/named.pipe" > "$work/named.out" || fail "named pipe: status"
+wait
+printf 'Miete € 51,13\n' > "$work/named.expected"
+same "named pipe: the whole text" "$work/named.expected" "$work/named.out"
+
 # An encrypted Office document or an old binary one (a compound file): status 2, a
 # message naming the password, the file untouched.
 printf '\320\317\021\340\241\261\032\341 DM 10' > "$work/protected.docx"
