@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
-# Safe to run any number of times. Usage: scripts/deps.sh [build|package|wine|screenshots|fuzz]...
+# Safe to run any number of times. Usage: scripts/deps.sh [build|package|wine|screenshots|office|fuzz]...
 set -euo pipefail
 
 groups=("$@")
@@ -10,12 +10,14 @@ packages=()
 for group in "${groups[@]}"; do
   case "$group" in
     build) packages+=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev libboost-dev time
+                      libzip-dev libpugixml-dev
                       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mscompress) ;;
     # The Debian package and its checks: manual pages, the user unit, lintian.
     package) packages+=(dpkg-dev file lintian man-db groff-base systemd gzip bash-completion) ;;
     # The README's pictures, made by the Wine tests and kept small.
     screenshots) packages+=(optipng) ;;
     wine)  packages+=(wine wine64 xvfb x11-utils imagemagick fonts-liberation2 xdotool xclip mscompress) ;;
+    office) packages+=(libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils) ;;
     fuzz)  packages+=(clang libclang-rt-dev) ;;
     *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac

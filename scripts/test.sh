@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build package
+scripts/deps.sh build package office
 
 jobs=$(nproc)
 export CCACHE_BASEDIR="$PWD"

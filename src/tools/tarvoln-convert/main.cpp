@@ -1,6 +1,7 @@
 // Finds and converts the currency amounts of a text with the conversion engine, the way
 // a word processor macro does it, using the settings of the program.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,16 @@
 #include "i18n/translation.h"
 #include "platform/utf8_text.h"
 #include "tools/common/tool_settings.h"
+#include "tools/tarvoln-convert/report_page.h"
+
+// Native builds only: the Windows programs reach documents through the office programs.
+#ifdef TARVOLINO_DOCUMENTS
+#include "documents/document_conversion.h"
+#include "documents/document_format.h"
+#include "documents/html_document.h"
+#include "documents/text_document.h"
+#include "documents/zip_package.h"
+#endif
 
 namespace tarvolino {
 namespace {
@@ -39,10 +50,20 @@ void PrintUsage(std::ostream& out)
     out << "Usage: tarvoln-convert [OPTIONS] [FILE]\n"
            "Finds the currency amounts in FILE (or standard input) and converts them with the\n"
            "settings of Tarvolino; writes the converted text to standard output.\n"
+           "FILE may also be a DOCX, ODT, XLSX or ODS document or an HTML page (told by its\n"
+           "content), converted whole, keeping everything else as it is; a document is written\n"
+           "only with --in-place or --output.\n"
            "\n"
            "  --in-place          rewrite FILE instead of writing to standard output\n"
+           "  --output OUT        write the converted text or document to OUT\n"
+           "  --report FILE.html  also write a page listing every change in its context\n"
+           "  --track-changes [AUTHOR]\n"
+           "                      documents: write each change as a tracked change of AUTHOR\n"
+           "                      (default Tarvolino); AUTHOR is taken when it is no option\n"
+           "                      and no existing file, or as --track-changes=AUTHOR\n"
            "  --list              write one line per amount instead of the text:\n"
-           "                      LINE:COLUMN, found text, currency, value, replacement (tabs)\n"
+           "                      LINE:COLUMN (in documents: the paragraph), found text,\n"
+           "                      currency, value, replacement (tabs)\n"
            "  --interactive       ask for each change on the terminal (J/1 yes, N/2 no, Esc cancel)\n"
            "  --profile NAME      use the settings profile NAME instead of the active one\n"
            "  --set NAME=VALUE    set one stored value for this run (repeatable)\n"
@@ -56,6 +77,9 @@ void PrintUsage(std::ostream& out)
 
 struct Options {
     std::optional<std::string> file;
+    std::optional<std::string> output;
+    std::optional<std::string> track_changes;  // the author
+    std::optional<std::string> report;         // the review page
     bool in_place = false;
     bool list = false;
     bool interactive = false;
@@ -83,6 +107,19 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             o.same = true;
         } else if (a == "--interactive") {
             o.interactive = true;
+        } else if (a == "--output" || a == "-o") {
+            o.output = value();
+        } else if (a == "--track-changes") {
+            o.track_changes = "Tarvolino";
+            std::error_code error;
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
+                !std::filesystem::exists(std::filesystem::path(args[i + 1]), error))
+                o.track_changes = std::string(args[++i]);
+        } else if (a.starts_with("--track-changes=")) {
+            o.track_changes = std::string(a.substr(a.find('=') + 1));
+            if (o.track_changes->empty()) throw BadToolInput{"--track-changes= needs an author"};
+        } else if (a == "--report") {
+            o.report = value();
         } else if (a == "--profile") {
             o.profile = value();
         } else if (a == "--set") {
@@ -111,6 +148,7 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     }
     if (o.in_place && !o.file) throw BadToolInput{"--in-place needs a FILE"};
     if (o.in_place && o.list) throw BadToolInput{"--in-place and --list exclude each other"};
+    if (o.output && (o.in_place || o.list)) throw BadToolInput{"--output excludes --in-place and --list"};
     return o;
 }
 
@@ -342,6 +380,204 @@ std::filesystem::path InPlaceTarget(const std::string& path)
     return target;
 }
 
+// The engine and its confirmation for one run.
+struct TConversionRun {
+    TConversionRun(const TSettings& settings, const Options& o)
+        : asker(o.interactive && !o.list ? std::optional<TerminalAsker>(std::in_place, settings, o.utf8)
+                                         : std::nullopt),
+          dialog([&settings]() -> const TSettings& { return settings; },
+                 asker ? THeadlessConfirmation::TAsker(std::ref(*asker)) : nullptr),
+          engine(TEngineServices{[&settings]() -> const TSettings& { return settings; }, [] {},
+                                 [utf8 = o.utf8](TEngineMessage, const std::string& text) {
+                                     std::cerr << "tarvoln-convert: " << OutputText(text, utf8) << "\n";
+                                 },
+                                 [](const std::string&) { return 6; }, [] {}},
+                 dialog),
+          converter(engine, engine.InitEngine())
+    {
+        if (asker && !asker->Usable()) throw BadToolInput{"--interactive needs a terminal"};
+        convert.Ask = asker.has_value();
+        if (!o.same) convert.KeepCurrency = ItemToCurrency(settings.OutputDefaultCurrency);
+    }
+
+    std::optional<TerminalAsker> asker;
+    THeadlessConfirmation dialog;
+    TConversionEngine engine;
+    TTextConverter converter;
+    TConvertOptions convert;
+};
+
+// The review page; the document's name is shown as given.
+void WriteReport(const std::string& path, const std::string& document_name, const std::vector<TReportEntry>& entries)
+{
+    if (!WriteFileAtomically(path, ReportPage(ToolArgumentText(document_name, true), entries)))
+        throw std::runtime_error("cannot write the report \"" + path + "\"");
+}
+
+#ifdef TARVOLINO_DOCUMENTS
+// Whether the file is a zip package (a document of an office program).
+bool IsPackage(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    char head[4] = {};
+    file.read(head, sizeof head);
+    return file.gcount() == sizeof head && TZipPackage::LooksLikeZip(std::string_view(head, sizeof head));
+}
+
+// Whether the file is an HTML page, by its first bytes; a compound file is refused (an
+// encrypted Office document or an old binary one, which would be no text either).
+bool IsHtml(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    char head[1024];
+    file.read(head, sizeof head);
+    const std::string_view bytes(head, static_cast<std::size_t>(file.gcount()));
+    if (LooksLikeCompoundFile(bytes))
+        throw BadToolInput{"\"" + path + "\" is a password-protected Office document or one of the old binary "
+                           "formats (.doc, .xls); remove the password or save it as DOCX or XLSX first"};
+    return LooksLikeHtml(bytes);
+}
+
+// The listing and the review page of a document's changes.
+struct TChangeLog {
+    const Options& o;
+    const TSettings& settings;
+    std::string listing;
+    std::vector<TReportEntry> report;
+
+    void Add(std::string_view location, std::string_view found, TCurrencyId currency, const Decimal& value,
+             std::string_view replacement, std::string_view before = {}, std::string_view after = {})
+    {
+        const std::string code = CurrencyDisplayCode(settings, currency);
+        if (o.report)
+            report.push_back({std::string(location), std::string(before), std::string(found), std::string(after), code,
+                              CurrencyDisplayCode(settings, ItemToCurrency(settings.OutputDefaultCurrency)),
+                              std::string(replacement)});
+        if (!o.list) return;
+        for (const std::string_view field : {location, found, std::string_view(code)}) {
+            AppendEscaped(OutputText(field, o.utf8), listing);
+            listing += '\t';
+        }
+        listing += value.Normalised().ToPlainText('.');
+        listing += '\t';
+        AppendEscaped(OutputText(replacement, o.utf8), listing);
+        listing += '\n';
+    }
+
+    // An amount of a paragraph, with its context on the review page.
+    void Add(std::string_view location, std::string_view text, const TConvertedAmount& a, std::string_view replacement)
+    {
+        constexpr std::size_t kContext = 80;
+        const std::size_t from = a.Offset > kContext ? a.Offset - kContext : 0;
+        Add(location, text.substr(a.Offset, a.Length), a.Currency, a.Value, replacement,
+            text.substr(from, a.Offset - from), text.substr(a.Offset + a.Length, kContext));
+    }
+
+    void Add(const TCellChange& cell)
+    {
+        Add(cell.Location, cell.Found, cell.Currency, cell.Value, cell.Replacement);
+    }
+};
+
+// An HTML page, converted whole in its own encoding; markup, scripts and styles stay.
+int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::path& target)
+{
+    const std::string name = "\"" + *o.file + "\"";
+    FileBytes bytes = ReadFileBytes(*o.file);
+    if (bytes.status != FileReadStatus::Ok) throw BadToolInput{"cannot read " + name};
+    if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+    try {
+        THtmlDocument page(std::move(bytes.bytes));
+        TConversionRun run(settings, o);
+        std::vector<std::string_view> texts;
+        for (const THtmlParagraph& p : page.Paragraphs()) texts.push_back(p.Text);
+        std::vector<std::vector<TTextEdit>> edits(texts.size());
+        TChangeLog log{o, settings, {}, {}};
+        const bool cancelled = ConvertParagraphs(
+            texts, run.converter, run.convert, [&](std::size_t index, const TConvertedAmount& a, std::string replacement) {
+                const THtmlParagraph& paragraph = page.Paragraphs()[index];
+                log.Add(paragraph.Location, paragraph.Text, a, replacement);
+                edits[index].push_back(TTextEdit{a.Offset, a.Length, std::move(replacement)});
+            });
+        if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+        if (o.list) {
+            std::cout << log.listing << std::flush;
+        } else {
+            for (std::size_t i = 0; i < edits.size(); ++i) page.Edit(i, edits[i]);
+            const std::string converted = page.Write();
+            if (target.empty()) {
+                std::cout.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+                std::cout.flush();
+            } else {
+                AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
+                if (!writer.Ok() || !writer.Write(converted) || !writer.Commit())
+                    throw std::runtime_error("cannot write \"" + target.string() + "\"");
+            }
+        }
+        if (o.report) WriteReport(*o.report, *o.file, log.report);
+        return std::cout ? 0 : kExitFailure;
+    } catch (const BadDocument& bad) {
+        throw BadToolInput{name + " " + bad.what()};
+    }
+}
+
+
+// The time of tracked changes, as the documents write it.
+std::string UtcNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+// A document converted as a whole: it is read, converted and written complete.
+int RunDocument(const Options& o, const TSettings& settings, const std::filesystem::path& target)
+{
+    const std::string name = "\"" + *o.file + "\"";
+    try {
+        auto package = std::make_unique<TZipPackage>(*o.file);
+        const TDocumentFormat format = PackageFormat(*package);
+        if (format == TDocumentFormat::Html)
+            throw BadDocument("is a " + std::string(FormatName(format)) + " document, which cannot be converted yet");
+        if (!o.list && target.empty())
+            throw BadToolInput{name + " is a " + std::string(FormatName(format)) +
+                               " document: it is converted with --in-place or --output OUT, never to standard "
+                               "output"};
+        TTextDocument document(std::move(package), format);
+        if (o.track_changes && format != TDocumentFormat::Docx && format != TDocumentFormat::Odt)
+            throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+        if (o.track_changes) document.TrackChanges({OutputText(ToolArgumentText(*o.track_changes, o.utf8), true), UtcNow()});
+        TConversionRun run(settings, o);
+        TChangeLog log{o, settings, {}, {}};
+        const bool cancelled = ConvertDocument(
+            document, run.converter, run.convert, !o.list,
+            [&](const TDocumentParagraph& paragraph, const TConvertedAmount& a, std::string_view replacement) {
+                log.Add(paragraph.Location, paragraph.Text, a, replacement);
+            });
+        if (!cancelled)
+            document.ConvertCurrencyCells(settings, ItemToCurrency(settings.OutputDefaultCurrency), o.same,
+                                          [&](const TCellChange& cell) { log.Add(cell); });
+        if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+        if (o.list) {
+            std::cout << log.listing << std::flush;
+            if (o.report) WriteReport(*o.report, *o.file, log.report);
+            return std::cout ? 0 : kExitFailure;
+        }
+        AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
+        if (!writer.Ok()) throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
+        if (!document.Write([&](std::string_view bytes) { return writer.Write(bytes); }) || !writer.Commit())
+            throw std::runtime_error("cannot write \"" + target.string() + "\"");
+        if (o.report) WriteReport(*o.report, *o.file, log.report);
+        return 0;
+    } catch (const BadDocument& bad) {
+        throw BadToolInput{name + " " + bad.what()};
+    }
+}
+#endif  // TARVOLINO_DOCUMENTS
+
 int Run(const std::vector<std::string_view>& args)
 {
     if (AsksForHelp(args)) {
@@ -355,11 +591,23 @@ int Run(const std::vector<std::string_view>& args)
     const TSettings& settings = tool.Configuration().Settings;
 
     // Checked before anything is read: a refusal leaves the file untouched.
-    const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file) : std::filesystem::path();
+    const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file)
+                                         : o.output ? std::filesystem::path(*o.output)
+                                                    : std::filesystem::path();
+#ifdef TARVOLINO_DOCUMENTS
+    // Only a regular file is looked at first: from a pipe the bytes looked at would be gone.
+    std::error_code no_file;
+    if (o.file && std::filesystem::is_regular_file(*o.file, no_file)) {
+        if (IsPackage(*o.file)) return RunDocument(o, settings, target);
+        if (IsHtml(*o.file)) return RunHtml(o, settings, target);
+    }
+#endif
+    if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
     TInput input(o);
-    // --in-place writes to its temporary file as it goes; it replaces the file at the end.
+    // --in-place and --output write to a temporary file as they go; it replaces the file
+    // at the end.
     std::optional<AtomicFileWriter> writer;
-    if (o.in_place) {
+    if (!target.empty()) {
         writer.emplace(target, NewFileAccess::AsReplacedFile);
         if (!writer->Ok())
             throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
@@ -368,23 +616,9 @@ int Run(const std::vector<std::string_view>& args)
     window.Reach(1);  // the first block tells whether a byte order mark leads
     const TUtf8Decoder& decoder = input.Decoder();
 
-    std::optional<TerminalAsker> asker;
-    if (o.interactive && !o.list) {
-        asker.emplace(settings, o.utf8);
-        if (!asker->Usable()) throw BadToolInput{"--interactive needs a terminal"};
-    }
-    THeadlessConfirmation dialog([&]() -> const TSettings& { return settings; },
-                                 asker ? THeadlessConfirmation::TAsker(std::ref(*asker)) : nullptr);
-    TEngineServices services{[&]() -> const TSettings& { return settings; }, [] {},
-                             [&](TEngineMessage, const std::string& text) {
-                                 std::cerr << "tarvoln-convert: " << OutputText(text, o.utf8) << "\n";
-                             },
-                             [](const std::string&) { return 6; }, [] {}};
-    TConversionEngine engine(services, dialog);
-    TTextConverter converter(engine, engine.InitEngine());
-    TConvertOptions convert;
-    convert.Ask = asker.has_value();
-    if (!o.same) convert.KeepCurrency = ItemToCurrency(settings.OutputDefaultCurrency);
+    TConversionRun run(settings, o);
+    TTextConverter& converter = run.converter;
+    const TConvertOptions& convert = run.convert;
     auto span = [&](std::size_t from, std::size_t to, std::string& out) {
         const std::string_view slice = window.Slice(from, to);
         if (o.utf8)
@@ -429,10 +663,11 @@ int Run(const std::vector<std::string_view>& args)
     std::string field;
     std::size_t copied = 0;
     // The text before until holds no amount any more: written as it stands, then let go.
+    const TCurrencyId target_currency = ItemToCurrency(settings.OutputDefaultCurrency);
+    std::vector<TReportEntry> report;
     auto settle = [&](std::size_t until) {
-        if (o.list) {
-            positions.Pass(window.Slice(positions.At(), until));
-        } else if (until > copied) {
+        if ((o.list || o.report) && until > positions.At()) positions.Pass(window.Slice(positions.At(), until));
+        if (!o.list && until > copied) {
             span(copied, until, out);
             copied = until;
         }
@@ -444,8 +679,20 @@ int Run(const std::vector<std::string_view>& args)
         [&](TConvertedAmount&& a) {
             // Exactly the changes the conversion makes.
             if (!a.Applied) return;
+            if (o.list || o.report) positions.Pass(window.Slice(positions.At(), a.Offset));
+            if (o.report) {
+                // The found text in the rest of its line, as far as it is still held.
+                constexpr std::size_t kContext = 60;
+                const std::size_t end = a.Offset + a.Length;
+                std::string before(window.Slice(std::max(window.Base(), a.Offset > kContext ? a.Offset - kContext : 0), a.Offset));
+                std::string after(window.Slice(end, std::min(window.End(), end + kContext)));
+                if (const std::size_t line = before.find_last_of('\n'); line != std::string::npos) before.erase(0, line + 1);
+                if (const std::size_t line = after.find_first_of("\r\n"); line != std::string::npos) after.resize(line);
+                report.push_back({positions.Here(), before, std::string(window.Slice(a.Offset, end)), after,
+                                  CurrencyDisplayCode(settings, a.Currency), CurrencyDisplayCode(settings, target_currency),
+                                  a.Pieces.Joined()});
+            }
             if (o.list) {
-                positions.Pass(window.Slice(positions.At(), a.Offset));
                 out += positions.Here();
                 out += '\t';
                 field.clear();
@@ -480,7 +727,9 @@ int Run(const std::vector<std::string_view>& args)
     flush();
     if (writer) {
         if (write_failed || !writer->Commit()) throw std::runtime_error("cannot replace \"" + target.string() + "\"");
-    } else if (!std::cout) {
+    }
+    if (o.report) WriteReport(*o.report, o.file ? *o.file : "Standardeingabe", report);
+    if (!writer && !std::cout) {
         std::cerr << "tarvoln-convert: cannot write standard output\n";
         return kExitFailure;
     }

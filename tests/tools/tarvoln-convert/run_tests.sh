@@ -253,4 +253,31 @@ wait "$reader" || fail "pipe: status"
 printf 'Erstens \200 5,11 bar.\n\nZweitens \200 10,23\n' | iconv -f CP1252 -t UTF-8 > "$work/fifo.expected"
 same "pipe: the whole text" "$work/fifo.expected" "$work/fifo.out"
 
+# A named pipe as FILE: no byte of it is lost to the look at a document's first bytes.
+mkfifo "$work/named.pipe"
+printf 'Miete 100 DM\n' > "$work/named.pipe" &
+"$tool" --set OutputReplace=1 "$work/named.pipe" > "$work/named.out" || fail "named pipe: status"
+wait
+printf 'Miete € 51,13\n' > "$work/named.expected"
+same "named pipe: the whole text" "$work/named.expected" "$work/named.out"
+
+# An encrypted Office document or an old binary one (a compound file): status 2, a
+# message naming the password, the file untouched.
+printf '\320\317\021\340\241\261\032\341 DM 10' > "$work/protected.docx"
+cp "$work/protected.docx" "$work/protected.copy"
+status "compound file" 2 "$tool" --in-place "$work/protected.docx"
+grep -q "password" "$work/err" || fail "compound file: no clear message ($(cat "$work/err"))"
+cmp -s "$work/protected.docx" "$work/protected.copy" || fail "compound file: changed"
+
+# The review page: every change with its place, the found text in its line (escaped for
+# HTML), the currencies and the replacement; the converted text as without it.
+printf 'Miete 100 DM <bar>.\nZweite Zeile & 50 FRF\n' > "$work/report.txt"
+"$tool" --set OutputReplace=1 --report "$work/report.html" "$work/report.txt" > "$work/report.out" || fail "--report: status"
+printf 'Miete € 51,13 <bar>.\nZweite Zeile & € 7,62\n' > "$work/report.expected"
+same "--report: the text" "$work/report.expected" "$work/report.out"
+grep -q '<td>1:7</td><td>Miete <mark>100 DM</mark> &lt;bar&gt;.</td>' "$work/report.html" || fail "--report: the first change"
+grep -q '<td>2:16</td><td>Zweite Zeile &amp; <mark>50 FRF</mark></td>.*FRF &rarr; EUR.*<ins>€ 7,62</ins>' "$work/report.html" ||
+    fail "--report: the second change"
+grep -q '<p>2 Änderungen</p>' "$work/report.html" || fail "--report: the count"
+
 finish tarvoln-convert
