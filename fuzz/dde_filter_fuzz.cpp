@@ -11,6 +11,7 @@
 #include "config/settings_defaults.h"
 #include "core/engine.h"
 #include "money/regional.h"
+#include "platform/message_box.h"
 #include "core/text_converter.h"
 #include "fuzz_check.h"
 #include "german_settings.h"
@@ -55,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TSettings& settings = GermanDefaultSettings();
     THeadlessConfirmation confirmation([&]() -> const TSettings& { return settings; },
-                                       [](const TGeplanteAenderung&, const TReplacement&) { return 6; });
+                                       [](const TGeplanteAenderung&, const TReplacement&) { return TAntwort::Ja; });
     TEngineServices services{[&]() -> const TSettings& { return settings; }, [] {},
-                             [](TEngineMessage, const std::string&) {}, [](const std::string&) { return 6; }, [] {}};
+                             [](TEngineMessage, const std::string&) {}, [](const std::string&) { return IdYes; }, [] {}};
     TConversionEngine engine(services, confirmation);
     TFilterCommands filter(engine,
                            [](std::string_view formula, TCurrencyId, TCurrencyId) { return std::string(formula); });

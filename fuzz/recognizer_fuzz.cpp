@@ -12,6 +12,7 @@
 #include "core/recognizer.h"
 #include "core/recognizer_settings.h"
 #include "money/regional.h"
+#include "platform/message_box.h"
 #include "core/text_converter.h"
 #include "core/token_buffer.h"
 #include "fuzz_check.h"
@@ -76,7 +77,7 @@ void CheckConversion(const TSettings& settings, std::string_view text)
 {
     THeadlessConfirmation confirmation([&]() -> const TSettings& { return settings; });
     TEngineServices services{[&]() -> const TSettings& { return settings; }, [] {},
-                             [](TEngineMessage, const std::string&) {}, [](const std::string&) { return 6; }, [] {}};
+                             [](TEngineMessage, const std::string&) {}, [](const std::string&) { return IdYes; }, [] {}};
     TConversionEngine engine(services, confirmation);
     const std::int32_t handle = engine.InitEngine();
     TTextConverter converter(engine, handle);
