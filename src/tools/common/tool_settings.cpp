@@ -31,6 +31,23 @@
 namespace tarvolino {
 namespace {
 
+// The keys of the settings store in `from` that exist, with their values, copied into memory.
+void CopySettingsStore(const Registry& from, HeadlessRegistry& memory)
+{
+    std::vector<std::string> stack{std::string(kSettingsStorePath)};
+    while (!stack.empty()) {
+        const std::string path = stack.back();
+        stack.pop_back();
+        if (!from.KeyExists(RegistryRoot::CurrentUser, path)) continue;
+        memory.CreateKey(RegistryRoot::CurrentUser, path);
+        for (const std::string& name : from.ValueNames(RegistryRoot::CurrentUser, path))
+            if (auto value = from.ReadString(RegistryRoot::CurrentUser, path, name))
+                memory.WriteString(RegistryRoot::CurrentUser, path, name, *value);
+        for (const std::string& sub : from.SubKeys(RegistryRoot::CurrentUser, path))
+            stack.push_back(path + "\\" + sub);
+    }
+}
+
 // The settings store, copied into memory.
 void LoadStore(HeadlessRegistry& memory, std::string_view tool, std::ostream& warnings)
 {
@@ -38,17 +55,7 @@ void LoadStore(HeadlessRegistry& memory, std::string_view tool, std::ostream& wa
     (void)tool;
     (void)warnings;
     Win32Registry system;
-    std::vector<std::string> stack{std::string(kSettingsStorePath)};
-    while (!stack.empty()) {
-        const std::string path = stack.back();
-        stack.pop_back();
-        memory.CreateKey(RegistryRoot::CurrentUser, path);
-        for (const std::string& name : system.ValueNames(RegistryRoot::CurrentUser, path))
-            if (auto value = system.ReadString(RegistryRoot::CurrentUser, path, name))
-                memory.WriteString(RegistryRoot::CurrentUser, path, name, *value);
-        for (const std::string& sub : system.SubKeys(RegistryRoot::CurrentUser, path))
-            stack.push_back(path + "\\" + sub);
-    }
+    CopySettingsStore(system, memory);
 #else
     // The program's own reader; the tools never write the store, not even a copy of it.
     const std::filesystem::path file = NativeStateFolder() / "registry.reg";
@@ -57,18 +64,7 @@ void LoadStore(HeadlessRegistry& memory, std::string_view tool, std::ostream& wa
         if (problem.rfind("cannot read ", 0) == 0) throw BadToolInput{"the settings store " + problem};
         warnings << tool << ": warning: settings store: " << problem << "\n";
     }
-    std::vector<std::string> stack{std::string(kSettingsStorePath)};
-    while (!stack.empty()) {
-        const std::string path = stack.back();
-        stack.pop_back();
-        if (!stored.KeyExists(RegistryRoot::CurrentUser, path)) continue;
-        memory.CreateKey(RegistryRoot::CurrentUser, path);
-        for (const std::string& name : stored.ValueNames(RegistryRoot::CurrentUser, path))
-            if (auto value = stored.ReadString(RegistryRoot::CurrentUser, path, name))
-                memory.WriteString(RegistryRoot::CurrentUser, path, name, *value);
-        for (const std::string& sub : stored.SubKeys(RegistryRoot::CurrentUser, path))
-            stack.push_back(path + "\\" + sub);
-    }
+    CopySettingsStore(stored, memory);
 #endif
 }
 
