@@ -158,7 +158,10 @@ void TCandidateList::AddJoined(const TTokenBuffer& buffer, std::size_t first, st
     }
     const int words = static_cast<int>(count);
     entries_.push_back({offset, length, words, 0, as_written});
-    for (std::size_t s = 1; s <= length && shedding.Contains(joined[length - s]); ++s)
+    // Shedding stops short of the last word's first character: a word shed whole would
+    // leave the joining blank behind and count a word that is no part of the symbol.
+    const std::size_t last_length = buffer.WordLength(last);
+    for (std::size_t s = 1; s < last_length && shedding.Contains(joined[length - s]); ++s)
         entries_.push_back({offset, length - s, words, static_cast<int>(s), as_written});
 }
 

@@ -103,6 +103,34 @@ TEST(RecognizeAmount, AnEmptySymbolDefinitionMatchesNothing)
 
 // Regression (found by fuzzing with UndefinedBehaviorSanitizer): the day-and-month check
 // read every digit of a long part into an int before looking at its length.
+// Regression (found by fuzzing): shedding punctuation could take a whole last word, so a
+// symbol of the user's ending in a blank matched "Kosten \"" with the quote word counted
+// as part of the amount and excluded whole.
+TEST(RecognizeAmount, ShedPunctuationNeverTakesAWholeWord)
+{
+    TSymbolLists lists;
+    TCurrencySymbol symbol;
+    symbol.Symbol = "Die Kosten ";
+    SetSymbolFlags(symbol, symbol_flags::kAfterAmount);
+    lists[2].Add(symbol);
+    const TSymbolListsFinder finder(lists);
+    for (const char* text : {"1,00 Die Kosten \" 3", "1,00 Die Kosten ! 3", "1,00 Die Kosten \"!"}) {
+        const TRecognition r = Recognize(text, "1,00", GermanOptions(), finder);
+        EXPECT_FALSE(r.Recognised && r.WordsAfter > 2) << text;
+    }
+    TTokenBuffer words;
+    ASSERT_TRUE(words.Assign("12 DM \" DM.."));
+    ASSERT_EQ(words.WordCount(), 4u);
+    TCandidateList after;
+    after.AddJoined(words, 1, 2, TCharSet{'"', '.'});
+    after.AddJoined(words, 3, 1, TCharSet{'"', '.'});
+    EXPECT_EQ(after.Size(), 4u);  // "DM \"", then "DM..", "DM." and "DM"
+    for (std::size_t i = 0; i < after.Size(); ++i) {
+        EXPECT_FALSE(after.At(i).empty()) << i;
+        EXPECT_NE(after.At(i).back(), ' ') << after.At(i);
+    }
+}
+
 TEST(RecognizeAmount, LongPartsBeforeASentenceDotAreNoDate)
 {
     const TRecognition r = Recognize("DM 266666666666.5.", "266666666666.5.", GermanOptions(), GermanTestSymbols());
