@@ -67,7 +67,9 @@ bool TEditorForm::IsOwnWrite(std::uint32_t change)
     const std::optional<std::string> text = clipboard_.GetText();
     ClipboardBusy = busy;
     if (text == ownWrite_) return true;
-    ownWrite_.reset();
+    // A change without text leaves the own write pending: a copy between desktops empties
+    // the clipboard before it puts the same text back.
+    if (text && !text->empty()) ownWrite_.reset();
     return false;
 }
 

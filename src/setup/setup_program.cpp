@@ -60,6 +60,9 @@ int RunSetup(TSetupStart start)
     TForm1 background(form);
     application.SetMainForm(&form);
     env.owner = form.Handle();
+    // Owned by the background, the dialog and its message boxes stay in front of it even
+    // when a click on the background activates it.
+    form.SetStaysAbove(&background);
     background.Show();
     form.Vorbereiten(start.programDirectory);
     form.Show();

@@ -73,6 +73,10 @@ public:
     bool Modal() const { return modal_; }
     // The form that was active when the modal loop began, nullptr when none or not modal.
     TForm* ModalOwner() const { return modal_ ? modal_owner_ : nullptr; }
+    // A form this one always stays above (its owner), as a dialog over its background;
+    // set before the form is first shown. A modal loop's owner takes precedence.
+    TForm* StaysAbove() const { return stays_above_; }
+    void SetStaysAbove(TForm* form) { stays_above_ = form; }
     // Whether a modal form of the program disables this one now.
     bool DisabledByModal() const { return disabled_by_modal_; }
     TModalResult ModalResult() const { return modal_result_; }
@@ -158,6 +162,7 @@ private:
     std::vector<std::unique_ptr<TComponent>> components_;
     TControl* active_control_ = nullptr;
     TMainMenu* menu_ = nullptr;
+    TForm* stays_above_ = nullptr;
     TForm* modal_owner_ = nullptr;
     TModalResult modal_result_ = mrNone;
     bool modal_ = false;

@@ -331,15 +331,20 @@ TEST_F(TarvolnProgramTest, LateNoticeOfTheOwnWriteStartsNoSearch)
     EXPECT_NE(replaced.find("127,82"), std::string::npos) << replaced;
     EXPECT_EQ(replaced.find("Preis"), std::string::npos) << replaced;
     // The same text put back by the system as a change of its own (Wine mirrors the
-    // clipboard through the X selection).
+    // clipboard through the X selection), also after an emptied clipboard in between.
     headless.clipboard.SetText(replaced);
     headless.clipboard.DeliverNotices();
     EXPECT_EQ(searches, 1);
+    headless.clipboard.SetPicture();
+    headless.clipboard.DeliverNotices();
+    headless.clipboard.SetText(replaced);
+    headless.clipboard.DeliverNotices();
+    EXPECT_EQ(searches, 2);  // the change without text is looked at, and finds nothing
     // Another program's change after it is searched again, once.
     headless.clipboard.SetText("100 DM");
     headless.clipboard.DeliverNotices();
     headless.clipboard.DeliverNotices();
-    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(searches, 3);
     EXPECT_NE(headless.clipboard.GetText().value_or("").find("51,13"), std::string::npos);
 }
 

@@ -324,16 +324,18 @@ TEST_F(InputTest, AnExceptionFromAClickHandlerIsShownAndTheProgramGoesOn)
         answered = box;
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
-    XDoTool(MoveToCentre(Window(button)) + L"click 1");
+    XDoTool(MoveToCentre(Window(button)) + L"sleep 0.3 click 1");
     ASSERT_TRUE(Until([&] { return clicks == 1 && shown.size() == 1; })) << "no message box for the exception";
     EXPECT_EQ(shown[0], L"Bitte einen Kurs angeben.");
 
-    XDoTool(MoveToCentre(Window(button)) + L"click 1");
+    // The hand leaves the button and comes back: in Wine's virtual desktop a second click
+    // on the very spot of the first, with no move between, reaches no window.
+    XDoTool(L"mousemove 400 300 sleep 0.3 " + MoveToCentre(Window(button)) + L"sleep 0.3 click 1");
     EXPECT_TRUE(Until([&] { return clicks == 2 && shown.size() == 2; }))
         << "the button takes clicks after the exception";
 
     // An exception from the edit's OnChange must not leave the edit deaf afterwards.
-    XDoTool(MoveToCentre(Window(edit)) + L"click 1 sleep 0.2 type a");
+    XDoTool(MoveToCentre(Window(edit)) + L"sleep 0.3 click 1 sleep 0.2 type a");
     ASSERT_TRUE(Until([&] { return changes == 1 && shown.size() == 3; }));
     EXPECT_EQ(shown[2], L"Erste \u00C4nderung");
     XDoTool(L"type b");

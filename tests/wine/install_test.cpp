@@ -115,7 +115,11 @@ protected:
         HWND done = WaitForMessageBox(60000);
         if (done == nullptr) wine_test::SaveScreenshot(L"setup-failed.png");
         EXPECT_NE(done, nullptr) << "setup showed no result";
-        if (done != nullptr) texts.push_back(AnswerAndCloseDuringTheGroup(done, form, expectPreviousVersion));
+        // Measured: Wine's virtual desktop raises a clicked window over the windows it owns,
+        // so the click on the background there hides the dialog and its result; the close
+        // requests are tried on the bare display only.
+        const bool close = expectPreviousVersion && !wine_test::RunsInVirtualDesktop();
+        if (done != nullptr) texts.push_back(AnswerAndCloseDuringTheGroup(done, form, close));
         EXPECT_EQ(setup.Wait(20000), 0) << "setup did not end";
         CloseGroupWindows(5000);
         if (!expectPreviousVersion) ShowTheGroup();
@@ -175,7 +179,10 @@ protected:
             [&] { return (line = wine_test::ChildWithText(form, L"Erstelle die Programmgruppe ...")) != nullptr; },
             10000);
         EXPECT_NE(line, nullptr) << "no progress line while the group is built";
-        if (line == nullptr) return text;
+        if (line == nullptr) {
+            wine_test::SaveScreenshot(L"setup-no-group-line.png");
+            return text;
+        }
         if (!close) {
             wine_test::PumpUntil([] { return false; }, 200);  // the dialog repaints where the result was
             EXPECT_TRUE(wine_test::SaveScreenshot(L"setup-group-phase.png"));

@@ -233,9 +233,7 @@ TEST_F(TarvolnServerTest, TrayMenuByTheMouseAndBeenden)
     // a person would then open the menu once more.
     int exit_code = -1;
     for (int attempt = 1; attempt <= 2 && exit_code == -1; ++attempt) {
-        ASSERT_TRUE(
-            wine_test::XDoTool(L"mousemove " + std::to_wstring(icon.x) + L" " + std::to_wstring(icon.y) + L" click 3"));
-        HWND menu = OpenMenu();
+        HWND menu = wine_test::OpenTrayMenu();
         ASSERT_NE(menu, nullptr) << "the right click opened no menu";
         wine_test::PumpUntil([] { return false; }, 300);
         EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_tray_menu.png"));
@@ -262,11 +260,9 @@ TEST_F(TarvolnServerTest, TrayMenuProfilesFollowThePick)
 {
     const POINT icon = TrayIconCentre();
     ASSERT_GE(icon.x, 0) << "Wine's tray window is not on the screen";
-    const std::wstring right_click = At(icon.x, icon.y) + L"click 3";
     const std::wstring read = L"poke Settings getvalue(,ClipboardSearch) request Settings";
     for (const char* picked : {"Beta", "Alpha"}) {
-        ASSERT_TRUE(wine_test::XDoTool(right_click));
-        HWND menu = OpenMenu();
+        HWND menu = wine_test::OpenTrayMenu();
         ASSERT_NE(menu, nullptr) << "the right click opened no menu";
         const MenuRows rows(menu);
         const POINT profiles = rows.Middle(3, 1);  // "Profil aktivieren"
@@ -288,15 +284,19 @@ TEST_F(TarvolnServerTest, TrayMenuProfilesFollowThePick)
         EXPECT_EQ(after.out, std::string(picked) == "Beta" ? "[1]\r\n" : "[0]\r\n") << picked;
     }
     // The mark as rebuilt after the last pick.
-    ASSERT_TRUE(wine_test::XDoTool(right_click));
-    HWND menu = OpenMenu();
+    HWND menu = wine_test::OpenTrayMenu();
     ASSERT_NE(menu, nullptr);
     const POINT profiles = MenuRows(menu).Middle(3, 1);
     ASSERT_TRUE(wine_test::XDoTool(At(profiles.x, profiles.y)));
     ASSERT_NE(WaitForMenus(2), nullptr);
     wine_test::PumpUntil([] { return false; }, 300);
     EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_tray_profiles_after.png"));
-    ASSERT_TRUE(wine_test::XDoTool(At(1000, 900) + L"click 1"));
+    // Closed by picking the marked profile once more (Wine's virtual desktop gives a click
+    // on its own background to no menu); it stays active.
+    RECT sub{};
+    GetWindowRect(WaitForMenus(2), &sub);
+    ASSERT_TRUE(ClickMenuRow({(sub.left + sub.right) / 2, sub.top + 3 + MenuRows(menu).row / 2}));
+    EXPECT_EQ(RunTool(read).out, "[0]\r\n");
     EXPECT_TRUE(wine_test::PumpUntil([] { return OpenMenus().empty(); }, 5000));
 }
 

@@ -218,9 +218,14 @@ TEST_F(TarvolnWindowsTest, ClipboardWriteBackStartsNoSecondSearch)
             EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_clipboard_confirm.png", dialog));
             EXPECT_EQ(GetWindowLongW(dialog, GWL_STYLE) & WS_SYSMENU, 0) << "the dialog has a close box";
         }
-        ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(ja) + L"click 1"));
-        ASSERT_TRUE(wine_test::PumpUntil([&] { return clipboard.GetText().value_or("").starts_with("\x80 127"); }, 10000))
-            << "the clipboard holds \"" << clipboard.GetText().value_or("<no text>") << "\"";
+        // A hand rests a moment on the button before it clicks; a click in the same instant
+        // as the move is lost in Wine's virtual desktop now and then.
+        ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(ja) + L"sleep 0.3 click 1"));
+        if (!wine_test::PumpUntil([&] { return clipboard.GetText().value_or("").starts_with("\x80 127"); }, 10000)) {
+            wine_test::SaveScreenshot(L"tarvoln_windows_clipboard_not_written.png");
+            FAIL() << "the clipboard holds \"" << clipboard.GetText().value_or("<no text>") << "\"; visible: "
+                   << DescribeVisible(Pid()) << "; the active window \"" << Narrow(Title(GetForegroundWindow())) << "\"";
+        }
         ASSERT_TRUE(ServerSettled());
         wine_test::PumpUntil([] { return false; }, 100);
         ASSERT_TRUE(ServerSettled());
@@ -230,6 +235,14 @@ TEST_F(TarvolnWindowsTest, ClipboardWriteBackStartsNoSecondSearch)
         }
         wine_test::PumpUntil([&] { return VisibleWindow(kConfirmation, Pid()) == nullptr; }, 5000);
     }
+}
+
+// Measured: after the click on the tray icon Wine's virtual desktop now and then keeps the
+// X keyboard focus on its task bar, although the program's window is the active one; no
+// typed key reaches any program then, so a test leaves its keys out (and says so).
+bool KeysReachPrograms()
+{
+    return !(wine_test::RunsInVirtualDesktop() && wine_test::XKeyboardFocusOnWineShell());
 }
 
 // A tray menu item picked with the X mouse; false when the menu did not open or close.
@@ -263,10 +276,14 @@ TEST_F(TarvolnWindowsTest, WindowsOpenedFromTheTrayMenuAreActive)
         },
         5000))
         << "no field of the calculator has the focus";
-    ASSERT_TRUE(wine_test::XDoTool(L"type --delay 80 42"));
-    std::wstring typed;
-    EXPECT_TRUE(wine_test::PumpUntil([&] { return (typed = wine_test::ControlText(field)) == L"42"; }, 5000))
-        << "the field reads \"" << Narrow(typed) << "\"";
+    if (!KeysReachPrograms()) {
+        std::cout << "typing left out: the X keyboard focus stayed on Wine's task bar\n";
+    } else {
+        ASSERT_TRUE(wine_test::XDoTool(L"type --delay 80 42"));
+        std::wstring typed;
+        EXPECT_TRUE(wine_test::PumpUntil([&] { return (typed = wine_test::ControlText(field)) == L"42"; }, 5000))
+            << "the field reads \"" << Narrow(typed) << "\"";
+    }
     EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_calculator.png", calculator));
     // Out of the way of the tray icon.
     EXPECT_EQ(wine_test::RunTool(L"poke Calculator hide request Calculator").out, "[OK]\r\n");
@@ -278,6 +295,10 @@ TEST_F(TarvolnWindowsTest, WindowsOpenedFromTheTrayMenuAreActive)
     ASSERT_TRUE(wine_test::PumpUntil([&] { return GetForegroundWindow() == settings; }, 5000))
         << "the settings dialog is not the active window";
     EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_settings.png", settings));
+    if (!KeysReachPrograms()) {
+        std::cout << "Esc left out: the X keyboard focus stayed on Wine's task bar\n";
+        return;
+    }
     ASSERT_TRUE(wine_test::XDoTool(L"key Escape"));
     EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(settings); }, 5000)) << "Esc did not reach the dialog";
 }
@@ -305,8 +326,18 @@ TEST_F(TarvolnWindowsTest, AboutBoxFromTheTrayMenu)
         }
         // Without a window manager the X keyboard goes to the window under the pointer.
         ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(about) + L"sleep 0.2 " + dismiss));
-        EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000))
-            << "the about box stays after " << (std::wstring(dismiss) == L"click 1" ? "a click" : "Esc");
+        if (wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000)) continue;
+        wine_test::SaveScreenshot(L"tarvoln_windows_tray_about_stays.png");
+        const bool by_key = std::wstring(dismiss) == L"key Escape";
+        if (by_key && !KeysReachPrograms()) {
+            // A click still closes it.
+            std::cout << "Esc did not arrive: the X keyboard focus stayed on Wine's task bar\n";
+            ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(about) + L"click 1"));
+            EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(about); }, 5000));
+            continue;
+        }
+        ADD_FAILURE() << "the about box stays after " << (by_key ? "Esc" : "a click") << "; the active window is \""
+                      << Narrow(Title(GetForegroundWindow())) << "\"; visible: " << DescribeVisible(Pid());
     }
 }
 

@@ -10,15 +10,19 @@
 
 namespace tarvolino::wine_test {
 
-// The icon in Wine's own tray window, found on the virtual screen; (-1,-1) without one.
+// The program's icon: on the bare X display Wine shows the tray as a window of its own
+// (one row of square icons from the left); in a virtual desktop it is the right end of
+// the task bar, the first icon rightmost. (-1,-1) when neither is found.
 inline POINT TrayIconCentre()
 {
-    HWND tray = WaitForWindow(nullptr, L"Wine System Tray", 10000);
+    const bool in_task_bar = RunsInVirtualDesktop();
+    HWND tray = in_task_bar ? WaitForWindow(L"Shell_TrayWnd", nullptr, 10000)
+                            : WaitForWindow(nullptr, L"Wine System Tray", 10000);
     if (tray == nullptr) return {-1, -1};
     RECT r{};
     GetClientRect(tray, &r);
     const int size = r.bottom - r.top;  // the icons are square, one row
-    POINT centre{size / 2, size / 2};
+    POINT centre{in_task_bar ? r.right - size / 2 : size / 2, size / 2};
     ClientToScreen(tray, &centre);
     return centre;
 }
@@ -76,13 +80,17 @@ struct MenuRows {
     int row = 0;
 };
 
-// The tray menu opened by a right click on the icon; its window, or null.
+// The tray menu opened by a right click on the icon; its window, or null. A person whose
+// click opened nothing (the icon not there yet, a click lost) clicks once more.
 inline HWND OpenTrayMenu()
 {
     const POINT icon = TrayIconCentre();
     if (icon.x < 0) return nullptr;
-    if (!XDoTool(At(icon.x, icon.y) + L"click 3")) return nullptr;
-    return OpenMenu();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!XDoTool(At(icon.x, icon.y) + L"sleep 0.3 click 3")) return nullptr;
+        if (HWND menu = OpenMenu()) return menu;
+    }
+    return nullptr;
 }
 
 }  // namespace tarvolino::wine_test

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The desktop the Wine tests share: an Xvfb display, a private Wine prefix under the
 # build directory and a persistent wineserver.
-#   wine-fixture.sh setup   STATE_DIR [HOLDER.exe]
+#   wine-fixture.sh setup   STATE_DIR [HOLDER.exe [WIDTHxHEIGHT]]
 #   wine-fixture.sh run     STATE_DIR SECONDS PROGRAM.exe [ARGS...]
 #   wine-fixture.sh cleanup STATE_DIR
 # STATE_DIR keeps the display number, the Xvfb PID, a pristine prefix made once by
-# wineboot and the working prefix copied from it for every run.
+# wineboot and the working prefix copied from it for every run. With a size, every Wine
+# program runs in a virtual desktop of that size (Wine's own window manager: title bars,
+# frames, activation by Wine) instead of straight on the bare X display.
 set -uo pipefail
 
 command=${1:?command}
@@ -60,12 +62,25 @@ setup)
   rm -rf "$state/prefix"
   cp -a "$state/base" "$state/prefix"
 
+  desktop=${4:-}
   {
     echo "export DISPLAY=$display"
     declare -f wine_env
     echo "wine_env '$state/prefix'"
+    # Tests keep their screenshots apart by it.
+    [ -n "$desktop" ] && echo "export TARVOLINO_WINE_DESKTOP=virtual"
   } >"$state/env"
   . "$state/env"
+  if [ -n "$desktop" ]; then
+    case "$desktop" in *[!0-9x]*|x*|*x) echo "bad desktop size '$desktop'" >&2; exit 2 ;; esac
+    # Written into the registry files before any program of the prefix runs, so that the
+    # first one already opens the desktop.
+    quiet wineserver -p
+    quiet "$wine64" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
+    quiet "$wine64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f ||
+      { echo "could not set the virtual desktop" >&2; exit 1; }
+    quiet wineserver -k; quiet wineserver -w
+  fi
   # The server must be persistent before the first Wine process, and the first process
   # hands its streams to services that outlive it.
   quiet wineserver -p

@@ -82,10 +82,48 @@ bool StartLinuxProgram(std::wstring command)
     return true;
 }
 
+bool RunsInVirtualDesktop()
+{
+    wchar_t kind[16]{};
+    const DWORD n = GetEnvironmentVariableW(L"TARVOLINO_WINE_DESKTOP", kind, 16);
+    return n > 0 && n < 16 && std::wstring_view(kind) == L"virtual";
+}
+
+std::wstring ArtifactsFolder()
+{
+    return RunsInVirtualDesktop() ? L"wine-artifacts/virtual-desktop" : L"wine-artifacts";
+}
+
+bool XKeyboardFocusOnWineShell()
+{
+    const std::wstring answer = WideWindowsBuildPath(ArtifactsFolder() + L"/x-focus.txt");
+    CreateDirectoryW(WideWindowsBuildPath(L"wine-artifacts").c_str(), nullptr);
+    CreateDirectoryW(WideWindowsBuildPath(ArtifactsFolder()).c_str(), nullptr);
+    DeleteFileW(answer.c_str());
+    const std::wstring unix_answer = WideBuildDir() + L"/" + ArtifactsFolder() + L"/x-focus.txt";
+    if (!StartLinuxProgram(L"/bin/sh -c \"xprop -id $(xdotool getwindowfocus) WM_CLASS > " + unix_answer +
+                           L".part; mv " + unix_answer + L".part " + unix_answer + L"\""))
+        return false;
+    std::string text;
+    PumpUntil(
+        [&] {
+            std::ifstream in(std::filesystem::path(answer), std::ios::binary);
+            if (!in) return false;
+            std::ostringstream all;
+            all << in.rdbuf();
+            text = all.str();
+            return true;
+        },
+        5000);
+    return text.find("explorer.exe") != std::string::npos;
+}
+
 bool SaveScreenshot(const std::wstring& file_name, HWND window)
 {
-    const std::wstring shot = WideWindowsBuildPath(L"wine-artifacts/" + file_name);
+    const std::wstring folder = ArtifactsFolder();
+    const std::wstring shot = WideWindowsBuildPath(folder + L"/" + file_name);
     CreateDirectoryW(WideWindowsBuildPath(L"wine-artifacts").c_str(), nullptr);
+    CreateDirectoryW(WideWindowsBuildPath(folder).c_str(), nullptr);
     DeleteFileW(shot.c_str());
     std::wstring crop;
     if (window != nullptr) {
@@ -96,7 +134,7 @@ bool SaveScreenshot(const std::wstring& file_name, HWND window)
         crop = L"-crop " + std::to_wstring(r.right - r.left + 16) + L"x" + std::to_wstring(r.bottom - r.top + 16) +
                L"+" + std::to_wstring(x) + L"+" + std::to_wstring(y) + L" +repage ";
     }
-    if (!StartLinuxProgram(L"/usr/bin/import -window root " + crop + WideBuildDir() + L"/wine-artifacts/" + file_name))
+    if (!StartLinuxProgram(L"/usr/bin/import -window root " + crop + WideBuildDir() + L"/" + folder + L"/" + file_name))
         return false;
     // Written completely once its size stays the same for a while.
     LONGLONG last_size = -1;

@@ -35,6 +35,15 @@ HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title, DWORD time
 // The top-level windows of a class and title.
 int CountWindows(const wchar_t* window_class, const wchar_t* title);
 
+// Whether the tests run in Wine's virtual desktop (the fixture says so) rather than on the
+// bare X display.
+bool RunsInVirtualDesktop();
+// The folder below the build folder that keeps this run's screenshots.
+std::wstring ArtifactsFolder();
+// Whether the X keyboard focus rests on a window of Wine's own desktop program (its task
+// bar): keys typed then reach no program, whichever window is active.
+bool XKeyboardFocusOnWineShell();
+
 // A picture of the whole screen, or of one window and a margin around it, in the build's
 // wine-artifacts folder, for a person to look at; true when it was written.
 bool SaveScreenshot(const std::wstring& file_name, HWND window = nullptr);

@@ -85,8 +85,10 @@ void Win32ControlPeer::Apply(Property property)
                 ShowWindow(hwnd_, SW_HIDE);
                 return;
             }
-            // A modal form is owned by the form it came from, and so stays above it.
-            HWND owner = form.ModalOwner() != nullptr ? PeerWindow(*form.ModalOwner()) : nullptr;
+            // A modal form is owned by the form it came from, and so stays above it; so does
+            // a form over its background (with the message boxes it owns).
+            const TForm* above = form.ModalOwner() != nullptr ? form.ModalOwner() : form.StaysAbove();
+            HWND owner = above != nullptr ? PeerWindow(*above) : nullptr;
             SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
             if (form.Position() == TPosition::ScreenCenter) {
                 RECT r;
@@ -224,9 +226,14 @@ void Win32ControlPeer::Apply(Property property)
         return;
     case Property::Active:
         if (kind == ControlKind::Form && IsWindowVisible(hwnd_)) {
-            if (GetForegroundWindow() != hwnd_) SetForegroundWindow(hwnd_);
-            if (GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
+            // While a message box or modal window of the form is open, that one comes to
+            // the front with it and takes the activation.
+            HWND popup = GetLastActivePopup(hwnd_);
+            if (popup == nullptr || !IsWindowVisible(popup) || !IsWindowEnabled(popup)) popup = hwnd_;
+            if (GetForegroundWindow() != popup) SetForegroundWindow(popup);
+            if (GetActiveWindow() != popup) SetActiveWindow(popup);
             SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            if (popup != hwnd_) SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
         return;
     case Property::Default:
