@@ -62,6 +62,7 @@ void TDDEForm::SearchClipboard(bool interactive)
         return;
     }
     const std::string text = std::move(*read);
+    if (!interactive && watcher_ && watcher_->HoldsOwnWrite(text)) return;
     if (text.size() > kMaxClipboardSearchLength) {
         message("MehrAls64KbInDerZwischenablage");
         return;

@@ -35,6 +35,9 @@ public:
     // however late it comes, and the same text coming back through a clipboard the
     // system mirrors (the X selection under Wine) start nothing.
     void NoteOwnWrite(std::string text);
+    // Whether `text` is the program's own write, still the clipboard's last text: a search
+    // that a notice started reads it, when the notice itself could not.
+    bool HoldsOwnWrite(std::string_view text) const { return ownWrite_ && *ownWrite_ == text; }
 
     // Runs on a change notice that is neither busy nor skipped (the server runs the
     // automatic clipboard search here when that setting is on).

@@ -340,11 +340,19 @@ TEST_F(TarvolnProgramTest, LateNoticeOfTheOwnWriteStartsNoSearch)
     headless.clipboard.SetText(replaced);
     headless.clipboard.DeliverNotices();
     EXPECT_EQ(searches, 2);  // the change without text is looked at, and finds nothing
+    // A mirror whose text the notice could not read (the clipboard held open meanwhile):
+    // the search it starts reads the program's own text and leaves it.
+    headless.clipboard.SetPicture();
+    headless.clipboard.DeliverNotices();
+    headless.clipboard.SetText(replaced);
+    headless.clipboard.RefuseReads(1);
+    headless.clipboard.DeliverNotices();
+    EXPECT_EQ(headless.clipboard.GetText().value_or(""), replaced);
     // Another program's change after it is searched again, once.
     headless.clipboard.SetText("100 DM");
     headless.clipboard.DeliverNotices();
     headless.clipboard.DeliverNotices();
-    EXPECT_EQ(searches, 3);
+    EXPECT_EQ(searches, 5);
     EXPECT_NE(headless.clipboard.GetText().value_or("").find("51,13"), std::string::npos);
 }
 

@@ -9,6 +9,15 @@ constexpr int MaxChainDepth = 256;
 
 }  // namespace
 
+std::optional<std::string> HeadlessClipboard::GetText()
+{
+    if (refusedReads_ > 0) {
+        --refusedReads_;
+        return std::nullopt;
+    }
+    return text_;
+}
+
 bool HeadlessClipboard::SetText(std::string_view text)
 {
     text_ = std::string(text.substr(0, text.find('\0')));

@@ -16,7 +16,7 @@ public:
     explicit HeadlessClipboard(TopLevelWindows& windows) : windows_(windows) {}
 
     bool HasText() const override { return text_.has_value(); }
-    std::optional<std::string> GetText() override { return text_; }
+    std::optional<std::string> GetText() override;
     bool SetText(std::string_view text) override;
     std::uint32_t ChangeNumber() const override { return changeNumber_; }
 
@@ -34,6 +34,8 @@ public:
     // chain after the writer's call has returned.
     void DeferNotices(bool defer) { deferNotices_ = defer; }
     void DeliverNotices();
+    // Another program holds the clipboard open: the next `count` reads of its text fail.
+    void RefuseReads(int count) { refusedReads_ = count; }
 
 private:
     void NotifyChain();
@@ -47,6 +49,7 @@ private:
     bool deferNotices_ = false;
     std::size_t deferredNotices_ = 0;
     int depth_ = 0;
+    int refusedReads_ = 0;
 };
 
 }  // namespace tarvolino
