@@ -199,14 +199,9 @@ void Win32ControlPeer::Apply(Property property)
         }
         return;
     case Property::HotKey:
-        if (kind == ControlKind::HotKey) {
-            TShortCut shortcut = static_cast<THotKey&>(control_).HotKey();
-            TShiftState shift = ShortCutShift(shortcut);
-            BYTE flags =
-                static_cast<BYTE>(((shift & ssShift) ? HOTKEYF_SHIFT : 0) | ((shift & ssCtrl) ? HOTKEYF_CONTROL : 0) |
-                                  ((shift & ssAlt) ? HOTKEYF_ALT : 0));
-            SendMessageW(hwnd_, HKM_SETHOTKEY, MAKEWORD(ShortCutKey(shortcut), flags), 0);
-        }
+        // The field's window shows its text: the combination named as the menus name it.
+        if (kind == ControlKind::HotKey)
+            SetWindowTextW(hwnd_, Wide(ShortCutToText(static_cast<THotKey&>(control_).HotKey())).c_str());
         return;
     case Property::ActivePage:
         if (kind == ControlKind::PageControl) {
