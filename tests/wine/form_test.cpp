@@ -299,6 +299,10 @@ TEST_F(FormTest, UserInputReachesTheControlsEvents)
     EXPECT_EQ(hotkey_->HotKey(), ShortCut('R', ssAlt));
     EXPECT_EQ(hotkey_changes, 1);
     EXPECT_EQ(WindowText(Window(*hotkey_)), L"Alt+R");
+    // A key the menus have no name for is named as the system names it.
+    hotkey_->SetHotKey(ShortCut(VK_OEM_7, ssCtrl | ssAlt));
+    const std::wstring named = WindowText(Window(*hotkey_));
+    EXPECT_TRUE(named.starts_with(L"Strg+Alt+") && named.size() > 9) << named.size() << " characters";
 
     HMENU file = GetSubMenu(GetMenu(hwnd_), 0);
     ASSERT_NE(file, nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_hot_key_field.h"
 #include "platform/win32/win32_windows.h"
 #include "ui/application.h"
 
@@ -201,7 +202,7 @@ void Win32ControlPeer::Apply(Property property)
     case Property::HotKey:
         // The field's window shows its text: the combination named as the menus name it.
         if (kind == ControlKind::HotKey)
-            SetWindowTextW(hwnd_, Wide(ShortCutToText(static_cast<THotKey&>(control_).HotKey())).c_str());
+            SetWindowTextW(hwnd_, HotKeyFieldText(static_cast<THotKey&>(control_).HotKey()).c_str());
         return;
     case Property::ActivePage:
         if (kind == ControlKind::PageControl) {

@@ -172,6 +172,19 @@ LRESULT CALLBACK HotKeyFieldProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
+std::wstring HotKeyFieldText(TShortCut hot_key)
+{
+    if (hot_key == 0) return std::wstring();
+    if (const std::string named = ShortCutToText(hot_key); !named.empty()) return Wide(named);
+    const UINT key = ShortCutKey(hot_key);
+    wchar_t name[64] = {};
+    const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    std::wstring key_name = scan != 0 && GetKeyNameTextW(static_cast<LONG>(scan << 16), name, 64) > 0
+                                ? std::wstring(name)
+                                : L"Taste " + std::to_wstring(key);
+    return Wide(ShiftStateToText(ShortCutShift(hot_key))) + key_name;
+}
+
 void RegisterHotKeyFieldClass()
 {
     static const bool registered = [] {

@@ -5,11 +5,19 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "ui/types.h"
+
 namespace tarvolino::win32_toolkit {
 
 constexpr wchar_t kHotKeyFieldClass[] = L"TarvolinoHotKey";
 
 // Registers the window class once; the creation parameter is the field's peer.
 void RegisterHotKeyFieldClass();
+
+// The field's text for a combination: as the menus name it, and a key they have no name
+// for (a letter of the keyboard's own, say) as the system names it.
+std::wstring HotKeyFieldText(TShortCut hot_key);
 
 }  // namespace tarvolino::win32_toolkit
