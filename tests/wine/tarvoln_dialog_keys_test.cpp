@@ -127,6 +127,7 @@ TEST_F(TarvolnDialogKeysTest, HotKeyFieldKeepsTheKeysTypedIntoIt)
         SaveScreenshot(L"tarvoln_keys_hotkey_no_page.png");
         FAIL() << "the page \"W\u00E4hrungsrechner\" is not shown";
     }
+    EXPECT_EQ(CurrentPage(settings), 2) << "the row of tabs marks another page than the one shown";
     // The field is made right after its check box, so it lies just above it.
     HWND field = GetWindow(hotkey_box, GW_HWNDPREV);
     ASSERT_NE(field, nullptr);

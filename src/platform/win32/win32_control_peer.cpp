@@ -223,6 +223,10 @@ void Win32ControlPeer::Create()
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         SendMessageW(tab, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+        // The page control chose its page before it had tabs; the row marks it once its
+        // tab exists (the system marks the first tab inserted otherwise).
+        if (static_cast<TPageControl*>(control_.Parent())->ActivePage() == &control_)
+            SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
         PlaceSheets();
     }
     if (control_.Kind() == ControlKind::UpDown) {
