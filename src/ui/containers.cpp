@@ -76,6 +76,22 @@ void TPageControl::HandleTabClick(int index)
     Fire(OnChange, *this);
 }
 
+void TPageControl::SelectNextPage(bool forward)
+{
+    const int count = PageCount();
+    if (count < 2) return;
+    // The focus leaves a page that goes away for the tabs, where the next keys turn on.
+    if (TForm* form = ParentForm(); form && form->ActiveControl()) {
+        for (const TControl* c = form->ActiveControl()->Parent(); c; c = c->Parent()) {
+            if (c != this) continue;
+            SetFocus();
+            break;
+        }
+    }
+    const int at = ActivePageIndex();
+    HandleTabClick(forward ? (at + 1) % count : (at + count - 1) % count);
+}
+
 bool TPageControl::DefaultKeyDown(TKey key, TShiftState shift)
 {
     if (shift != ssNone || PageCount() == 0) return false;

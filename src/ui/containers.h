@@ -49,6 +49,9 @@ public:
 
     // Input entry point: the user clicked tab `index`.
     void HandleTabClick(int index);
+    // The user asked for the next (or previous) page with the keyboard: as a click on
+    // its tab, round from the last page to the first and back.
+    void SelectNextPage(bool forward);
     bool DefaultKeyDown(TKey key, TShiftState shift) override;
 
 protected:

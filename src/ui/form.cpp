@@ -2,14 +2,28 @@
 
 #include "ui/application.h"
 #include "ui/buttons.h"
+#include "ui/containers.h"
 #include "ui/menu.h"
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 namespace tarvolino {
 
 namespace {
+
+// Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the one
+// before; nothing for other keys.
+std::optional<bool> PageKeyDirection(TKey key, TShiftState shift)
+{
+    if ((shift & (ssCtrl | ssAlt)) != ssCtrl) return std::nullopt;
+    if (key == vk::Tab) return (shift & ssShift) == 0;
+    if ((shift & ssShift) != 0) return std::nullopt;
+    if (key == vk::PageDown) return true;
+    if (key == vk::PageUp) return false;
+    return std::nullopt;
+}
 
 // Depth-first walk in creation order; stops when `visit` returns true.
 template <class Visit>
@@ -215,6 +229,12 @@ bool TForm::HandleDialogKey(TKey key, TShiftState shift)
 {
     TControl* target = active_control_ ? active_control_ : this;
     if (target->WantsKey(key)) return false;
+    if (const std::optional<bool> forward = PageKeyDirection(key, shift)) {
+        TPageControl* pages = PagesForKeys();
+        if (!pages) return false;
+        pages->SelectNextPage(*forward);
+        return true;
+    }
     if (key == vk::Tab && (shift & (ssCtrl | ssAlt)) == 0) {
         SelectNext((shift & ssShift) == 0);
         return true;
@@ -258,7 +278,18 @@ char TForm::HandleChar(char ch)
 
 bool TForm::HandleSysChar(char ch)
 {
+    // A hot key field took Alt with the key as a combination to record; it is no
+    // accelerator there.
+    if (active_control_ && active_control_->Kind() == ControlKind::HotKey) return true;
     return ch != 0 && HandleAccelerator(ch);
+}
+
+TPageControl* TForm::PagesForKeys()
+{
+    for (TControl* c = active_control_; c; c = c->Parent())
+        if (c->Kind() == ControlKind::PageControl) return static_cast<TPageControl*>(c);
+    return static_cast<TPageControl*>(
+        FindInTree(*this, [](TControl& c) { return c.Kind() == ControlKind::PageControl && c.Showing(); }));
 }
 
 bool TForm::HandleAccelerator(char ch)

@@ -3,9 +3,12 @@
 //
 // Keyboard routing of a key pressed in a form, as the Windows class library does it:
 //   1. dialog keys, unless the focused control wants the key: Tab and Shift+Tab move the
-//      focus; Enter clicks the focused button, or the default button when the focus is
-//      not on a button; Esc clicks the cancel button (Enter and Esc without modifiers).
-//      A dialog key that did something goes no further: no OnKeyDown, no character;
+//      focus; Ctrl+Tab and Ctrl+PgDn turn the page control that holds the focus (or the
+//      form's first showing one) to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the
+//      page before, round from the last to the first; Enter clicks the focused button,
+//      or the default button when the focus is not on a button; Esc clicks the cancel
+//      button (Enter and Esc without modifiers). A dialog key that did something goes no
+//      further: no OnKeyDown, no character;
 //   2. with KeyPreview on, the form's OnKeyDown (a handler consumes the key by setting
 //      it to 0), then the focused control's OnKeyDown;
 //   3. unless consumed in 2, the control's own handling (caret keys, list navigation,
@@ -16,7 +19,8 @@
 //      (setting it to 0 discards it, changing it replaces it), then the control's own
 //      character rule (FilterChar), then the control takes it; a control that takes no
 //      characters (or the form itself) takes it as an accelerator instead (see control.h);
-//   5. Alt+key (without Ctrl) makes no character: after 2 and 3 it is an accelerator.
+//   5. Alt+key (without Ctrl) makes no character: after 2 and 3 it is an accelerator,
+//      except in a hot key field, which took it in 3 as a combination to record.
 // The backend's windows call the steps' entry points at the matching moments; the
 // simulation (ui/simulate.h) calls them in this order.
 //
@@ -40,6 +44,7 @@ namespace tarvolino {
 
 class TButton;
 class TMainMenu;
+class TPageControl;
 
 enum class TCloseAction { None, Hide, Free, Minimize };
 enum class TBorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
@@ -158,6 +163,8 @@ private:
     friend class TApplication;
     void MoveFocus(TControl* to);
     void ForgetControl(TControl& control);
+    // The page control that Ctrl+Tab turns, nullptr when the form has none showing.
+    TPageControl* PagesForKeys();
 
     std::vector<std::unique_ptr<TComponent>> components_;
     TControl* active_control_ = nullptr;

@@ -194,4 +194,18 @@ void TComboBox::DefaultChar(char ch)
     HandleTextChanged(text);
 }
 
+bool TComboBox::WantsKey(TKey key) const
+{
+    return dropped_down_ && (key == vk::Escape || key == vk::Return);
+}
+
+bool TComboBox::DefaultKeyDown(TKey key, TShiftState shift)
+{
+    if (dropped_down_ && (key == vk::Escape || key == vk::Return) && shift == ssNone) {
+        dropped_down_ = false;
+        return true;
+    }
+    return TListControl::DefaultKeyDown(key, shift);
+}
+
 }  // namespace tarvolino

@@ -92,9 +92,19 @@ public:
     // Typing in the field adds at its end; Backspace takes the last character away.
     void DefaultChar(char ch) override;
 
+    // Whether the list is dropped down now. Input entry point: the list opened or closed
+    // (the user's click, or the window's own reasons).
+    bool DroppedDown() const { return dropped_down_; }
+    void HandleDropDown(bool dropped) { dropped_down_ = dropped; }
+    // While the list is open, Esc and Enter close it instead of pressing the dialog's
+    // buttons.
+    bool WantsKey(TKey key) const override;
+    bool DefaultKeyDown(TKey key, TShiftState shift) override;
+
 private:
     TComboBoxStyle style_ = TComboBoxStyle::DropDown;
     int drop_down_count_ = 8;
+    bool dropped_down_ = false;
 };
 
 }  // namespace tarvolino

@@ -176,6 +176,18 @@ bool Pick(TListControl& list, int index)
     ActivateFor(*list.ParentForm());
     list.SetFocus();
     list.HandlePick(index);
+    // A row picked with the mouse closes an open drop-down list.
+    if (list.Kind() == ControlKind::ComboBox) static_cast<TComboBox&>(list).HandleDropDown(false);
+    return true;
+}
+
+bool DropDown(TComboBox& combo)
+{
+    if (!CanReach(combo)) return false;
+    DispatchScope scope;
+    ActivateFor(*combo.ParentForm());
+    combo.SetFocus();
+    combo.HandleDropDown(!combo.DroppedDown());
     return true;
 }
 

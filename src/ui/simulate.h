@@ -14,6 +14,7 @@
 namespace tarvolino {
 
 class TControl;
+class TComboBox;
 class TCustomEdit;
 class TForm;
 class TMenuItem;
@@ -40,6 +41,8 @@ bool TypeInto(TControl& control, std::string_view text);
 bool SelectText(TCustomEdit& edit, std::size_t start, std::size_t length);
 // Picks a row of a list or combo box with the mouse.
 bool Pick(TListControl& list, int index);
+// A click on a combo box: its list opens, or closes when it was open.
+bool DropDown(TComboBox& combo);
 bool ClickTab(TPageControl& pages, int index);
 bool ClickUpDown(TUpDown& up_down, bool up);
 // Picks a menu item (it and all its parents visible and enabled).

@@ -68,15 +68,20 @@ std::string KeyName(TKey key)
 
 }  // namespace
 
+std::string ShiftStateToText(TShiftState shift)
+{
+    std::string text;
+    if (shift & ssShift) text += "Umschalt+";
+    if (shift & ssCtrl) text += "Strg+";
+    if (shift & ssAlt) text += "Alt+";
+    return text;
+}
+
 std::string ShortCutToText(TShortCut shortcut)
 {
     const std::string name = KeyName(ShortCutKey(shortcut));
     if (name.empty()) return std::string();
-    std::string text;
-    if (shortcut & scShift) text += "Umschalt+";
-    if (shortcut & scCtrl) text += "Strg+";
-    if (shortcut & scAlt) text += "Alt+";
-    return text + name;
+    return ShiftStateToText(ShortCutShift(shortcut)) + name;
 }
 
 }  // namespace tarvolino

@@ -113,8 +113,10 @@ constexpr TShiftState ShortCutShift(TShortCut s)
 {
     return ((s & scShift) ? ssShift : 0u) | ((s & scCtrl) ? ssCtrl : 0u) | ((s & scAlt) ? ssAlt : 0u);
 }
-// "Strg+Alt+R" style, as menus show shortcuts; the empty text for 0.
+// "Strg+Alt+R" style, as menus and hot key fields show shortcuts; the empty text for 0.
 std::string ShortCutToText(TShortCut shortcut);
+// The modifiers' part of that text ("Umschalt+Strg+"), empty for none.
+std::string ShiftStateToText(TShiftState shift);
 
 // Results of modal forms, the same numbers as the system's message box results.
 using TModalResult = int;

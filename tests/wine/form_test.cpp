@@ -248,7 +248,7 @@ TEST_F(FormTest, WindowsShowTheControlsStateInGerman)
     }
 
     EXPECT_EQ(WindowText(Window(*stellen_)), L"5");
-    EXPECT_EQ(SendMessageW(Window(*hotkey_), HKM_GETHOTKEY, 0, 0), MAKEWORD('E', HOTKEYF_CONTROL | HOTKEYF_ALT));
+    EXPECT_EQ(WindowText(Window(*hotkey_)), L"Strg+Alt+E") << "named as the menus name it";
     EXPECT_TRUE(IsWindowVisible(Window(*pages_->Page(0).Controls()[0])));
     EXPECT_FALSE(IsWindowVisible(Window(pages_->Page(1))));
 
@@ -298,7 +298,11 @@ TEST_F(FormTest, UserInputReachesTheControlsEvents)
     SendMessageW(Window(*hotkey_), WM_KEYDOWN, 'R', 0);
     EXPECT_EQ(hotkey_->HotKey(), ShortCut('R', ssAlt));
     EXPECT_EQ(hotkey_changes, 1);
-    EXPECT_EQ(SendMessageW(Window(*hotkey_), HKM_GETHOTKEY, 0, 0), MAKEWORD('R', HOTKEYF_ALT));
+    EXPECT_EQ(WindowText(Window(*hotkey_)), L"Alt+R");
+    // A key the menus have no name for is named as the system names it.
+    hotkey_->SetHotKey(ShortCut(VK_OEM_7, ssCtrl | ssAlt));
+    const std::wstring named = WindowText(Window(*hotkey_));
+    EXPECT_TRUE(named.starts_with(L"Strg+Alt+") && named.size() > 9) << named.size() << " characters";
 
     HMENU file = GetSubMenu(GetMenu(hwnd_), 0);
     ASSERT_NE(file, nullptr);

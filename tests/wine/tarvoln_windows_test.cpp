@@ -12,75 +12,16 @@
 #include <vector>
 
 #include "platform/win32/win32_clipboard.h"
-#include "platform/win32/win32_private_profile.h"
-#include "platform/win32/win32_shell_services.h"
-#include "config/status_file.h"
+#include "tarvoln_driver.h"
 #include "tray_driver.h"
 #include "wine_support.h"
 
 namespace tarvolino {
 namespace {
 
-using wine_test::Peer;
+using namespace wine_test;
 
-constexpr const char* kProfile = "Fenster";
 constexpr const wchar_t* kConfirmation = L"Tarvolino Umrechnung";
-
-void StoreSetting(const std::string& section, const char* key, const char* value)
-{
-    const std::string path = "Software\\Tarvolino\\" + section;
-    RegSetKeyValueA(HKEY_CURRENT_USER, path.c_str(), key, REG_SZ, value, static_cast<DWORD>(strlen(value) + 1));
-}
-
-std::string Status(const char* key)
-{
-    static Win32PrivateProfile profiles;
-    static Win32SystemDirectories directories;
-    return profiles.ReadString("General", key, "<missing>", 512, FindStatusFile(profiles, directories));
-}
-
-// A visible top-level window of the process that fulfils the condition.
-HWND VisibleWindowWhere(DWORD process_id, const std::function<bool(HWND)>& condition)
-{
-    struct Search {
-        DWORD process_id;
-        const std::function<bool(HWND)>& condition;
-        HWND found;
-    } search{process_id, condition, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(hwnd, &pid);
-            if (pid == s->process_id && IsWindowVisible(hwnd) && s->condition(hwnd)) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (wchar_t c : text) narrow += static_cast<char>(c < 256 ? c : '?');
-    return narrow;
-}
-
-std::wstring Title(HWND hwnd)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(hwnd, text, 256);
-    return text;
-}
-
-// A visible top-level window of the process whose title begins with the text given.
-HWND VisibleWindow(const wchar_t* title, DWORD process_id)
-{
-    return VisibleWindowWhere(process_id, [&](HWND hwnd) { return Title(hwnd).starts_with(title); });
-}
 
 std::string DescribeVisible(DWORD process_id)
 {
@@ -102,14 +43,6 @@ HWND VisibleAboutBox(DWORD process_id)
         return Title(hwnd).empty() && (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
                (GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION) != WS_CAPTION;
     });
-}
-
-// The window that has the keyboard focus now, in whichever process.
-HWND FocusWindow()
-{
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    return GetGUIThreadInfo(0, &info) ? info.hwndFocus : nullptr;
 }
 
 std::string DescribeChildren(HWND parent)
@@ -144,50 +77,7 @@ bool CopyInLinux(const std::string& utf8)
                                         L"/wine-run/copied.txt");
 }
 
-class TarvolnWindowsTest : public ::testing::Test {
-protected:
-    // The settings stored for the test's own profile before the program starts.
-    static bool StoreProfile(std::initializer_list<std::pair<const char*, const char*>> values)
-    {
-        const std::string section = std::string("Profile ") + kProfile;
-        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Tarvolino\\" + section).c_str());
-        StoreSetting("General", "DefaultProfile", kProfile);
-        StoreSetting("General", "EntriesValid", "1");
-        for (const auto& [key, value] : values) StoreSetting(section, key, value);
-        return true;
-    }
-
-    void Start()
-    {
-        program_ = std::make_unique<Peer>(L"..\\..\\Tarvoln.exe", L"");
-        ASSERT_TRUE(program_->started());
-        server_ = wine_test::WaitForWindow(L"TDDEForm", L"Tarvolino DDE Form", 20000, program_->process_id());
-        ASSERT_NE(server_, nullptr) << "Tarvoln showed no server window";
-        ASSERT_TRUE(wine_test::PumpUntil([] { return Status("DDEStatus") == "OK"; }, 20000))
-            << "DDEStatus is " << Status("DDEStatus");
-    }
-    void TearDown() override
-    {
-        if (program_) {
-            if (HWND application = FindWindowW(L"TApplication", L"Tarvolino")) PostMessageW(application, WM_CLOSE, 0, 0);
-            program_->Wait(10000);
-        }
-        RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Tarvolino\\Profile ") + kProfile).c_str());
-        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Tarvolino\\General", "DefaultProfile");
-    }
-    DWORD Pid() const { return program_->process_id(); }
-
-    // The server has handled the messages sent to it before: a message sent now waits
-    // behind them.
-    bool ServerSettled()
-    {
-        DWORD_PTR ignored = 0;
-        return SendMessageTimeoutW(server_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
-    }
-
-    std::unique_ptr<Peer> program_;
-    HWND server_ = nullptr;
-};
+class TarvolnWindowsTest : public TarvolnProgramTest {};
 
 // With "contains", convert and confirm: another program's sentence with an amount asks
 // once; the answer Ja writes the euro amount, and that write asks nothing more.

@@ -43,11 +43,18 @@ TEinstellungen2Form::TEinstellungen2Form(TTransferIniFile& store, Platform& plat
     ProfilAktivierenButton.OnClick = [this](TComponent&) { ProfilAktivierenButtonClick(); };
     ProfilLoeschenButton.OnClick = [this](TComponent&) { ProfilLoeschenButtonClick(); };
     OnCloseQuery = [this](TComponent&, bool& can_close) { can_close = ValidateSettings(); };
+    // Others change the record while the dialog is hidden (the calculator's precision
+    // menu, the tray's profiles): every page shows the record again when it opens. The
+    // page "Währungen" goes into the record when the dialog hides, so that its edits
+    // outlive the close box as the other pages' do.
     OnShow = [this](TComponent&) {
-        ShowRoundingStrategy();
+        RefreshFromSettings();
         TransferWindowPos(platform_.registry, kWindowPosPrefix, *this, false);
     };
-    OnHide = [this](TComponent&) { TransferWindowPos(platform_.registry, kWindowPosPrefix, *this, true); };
+    OnHide = [this](TComponent&) {
+        StoreOutputFormat();
+        TransferWindowPos(platform_.registry, kWindowPosPrefix, *this, true);
+    };
 
     const TStartUpProfiles profiles = configuration_->StartUp();
     Prepare(profiles);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/boundary_exceptions.h"
+#include "platform/win32/win32_hot_key_field.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/win32/window_hooks.h"
 #include "ui/application.h"
@@ -74,6 +75,15 @@ void FormStyles(const TForm& form, DWORD& style, DWORD& ex_style)
     if (form.FormStyle() == TFormStyle::StayOnTop) ex_style |= WS_EX_TOPMOST;
     if (!form.SystemMenu()) style &= ~static_cast<DWORD>(WS_SYSMENU);
     style |= WS_CLIPCHILDREN;
+}
+
+TShiftState CurrentShift()
+{
+    TShiftState shift = ssNone;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
 }
 
 bool HasCaption(HWND hwnd)
@@ -184,7 +194,7 @@ void Win32ControlPeer::Create()
         style |= UDS_ARROWKEYS | UDS_NOTHOUSANDS;
         break;
     case ControlKind::HotKey:
-        window_class = HOTKEY_CLASSW;
+        window_class = kHotKeyFieldClass;
         style |= WS_TABSTOP;
         ex_style = WS_EX_CLIENTEDGE;
         break;
@@ -213,6 +223,10 @@ void Win32ControlPeer::Create()
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
         SendMessageW(tab, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+        // The page control chose its page before it had tabs; the row marks it once its
+        // tab exists (the system marks the first tab inserted otherwise).
+        if (static_cast<TPageControl*>(control_.Parent())->ActivePage() == &control_)
+            SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
         PlaceSheets();
     }
     if (control_.Kind() == ControlKind::UpDown) {
@@ -306,6 +320,11 @@ void Win32ControlPeer::ApplyCharFormats()
 
 LRESULT Win32ControlPeer::Command(UINT code)
 {
+    if (control_.Kind() == ControlKind::ComboBox && (code == CBN_DROPDOWN || code == CBN_CLOSEUP)) {
+        // What the window says of its list is the truth also while the peer updates it.
+        SyncDroppedDown();
+        return 0;
+    }
     if (updating()) return 0;
     switch (control_.Kind()) {
     case ControlKind::Button:
@@ -351,20 +370,6 @@ LRESULT Win32ControlPeer::Command(UINT code)
             static_cast<TListBox&>(control_).HandlePick(static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
         }
         return 0;
-    case ControlKind::HotKey:
-        if (code == EN_CHANGE) {
-            // The field's own rules (invalid combinations take the default modifiers)
-            // decide; the window then shows what the field took.
-            WORD value = static_cast<WORD>(SendMessageW(hwnd_, HKM_GETHOTKEY, 0, 0));
-            TKey key = LOBYTE(value);
-            BYTE flags = HIBYTE(value);
-            if (key == 0) return 0;  // modifiers alone
-            TShiftState shift = ((flags & HOTKEYF_SHIFT) ? ssShift : 0u) | ((flags & HOTKEYF_CONTROL) ? ssCtrl : 0u) |
-                                ((flags & HOTKEYF_ALT) ? ssAlt : 0u);
-            control_.DefaultKeyDown(key, shift);
-            Sync(Property::HotKey);
-        }
-        return 0;
     case ControlKind::ComboBox:
         if (code == CBN_SETFOCUS) control_.SetFocus();
         if (code == CBN_SELCHANGE) {
@@ -378,6 +383,23 @@ LRESULT Win32ControlPeer::Command(UINT code)
         return 0;
     default:
         return 0;
+    }
+}
+
+void Win32ControlPeer::SyncDroppedDown()
+{
+    auto& combo = static_cast<TComboBox&>(control_);
+    const bool dropped = SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+    if (dropped == combo.DroppedDown()) return;
+    combo.HandleDropDown(dropped);
+    // A list closed with another row than the control holds (the window may restore or
+    // keep a row without telling): the row the window shows is the user's pick.
+    if (!dropped && !updating()) {
+        const int shown = static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0));
+        if (shown != combo.ItemIndex()) {
+            Updating guard(updating_);
+            combo.HandlePick(shown);
+        }
     }
 }
 

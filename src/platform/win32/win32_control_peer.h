@@ -54,6 +54,8 @@ int NextControlId();
 DWORD LabelAlignment(TAlignment alignment);
 // The window styles of a form's border and stacking.
 void FormStyles(const TForm& form, DWORD& style, DWORD& ex_style);
+// The modifiers held with the key message being handled.
+TShiftState CurrentShift();
 bool HasCaption(HWND hwnd);
 std::wstring WindowText(HWND hwnd);
 // Rich edits count a line break as one character; the toolkit counts CR LF as two.
@@ -103,6 +105,8 @@ public:
     // A notification from the control's window (WM_COMMAND code or WM_NOTIFY).
     LRESULT Command(UINT code);
     LRESULT Notify(NMHDR* header);
+    // A combo box's list opened or closed: the control learns it from the window.
+    void SyncDroppedDown();
     void DrawItem(DRAWITEMSTRUCT& draw);
     void MeasureItem(MEASUREITEMSTRUCT& measure)
     {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_hot_key_field.h"
 #include "platform/win32/win32_windows.h"
 #include "ui/application.h"
 
@@ -201,14 +202,9 @@ void Win32ControlPeer::Apply(Property property)
         }
         return;
     case Property::HotKey:
-        if (kind == ControlKind::HotKey) {
-            TShortCut shortcut = static_cast<THotKey&>(control_).HotKey();
-            TShiftState shift = ShortCutShift(shortcut);
-            BYTE flags =
-                static_cast<BYTE>(((shift & ssShift) ? HOTKEYF_SHIFT : 0) | ((shift & ssCtrl) ? HOTKEYF_CONTROL : 0) |
-                                  ((shift & ssAlt) ? HOTKEYF_ALT : 0));
-            SendMessageW(hwnd_, HKM_SETHOTKEY, MAKEWORD(ShortCutKey(shortcut), flags), 0);
-        }
+        // The field's window shows its text: the combination named as the menus name it.
+        if (kind == ControlKind::HotKey)
+            SetWindowTextW(hwnd_, HotKeyFieldText(static_cast<THotKey&>(control_).HotKey()).c_str());
         return;
     case Property::ActivePage:
         if (kind == ControlKind::PageControl) {

@@ -9,6 +9,7 @@
 #include "platform/win32/boundary_exceptions.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_control_peer.h"
+#include "platform/win32/win32_hot_key_field.h"
 #include "platform/win32/win32_menu_peer.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/win32/window_hooks.h"
@@ -28,6 +29,18 @@ Win32ControlPeer* PeerOfWindow(HWND hwnd)
     auto found = peers.find(hwnd);
     if (found != peers.end()) return found->second;
     return reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The control whose window has the keyboard focus: the window itself, or the control it
+// is a part of (a combo box's own field); nullptr for the form or a foreign window.
+Win32ControlPeer* PeerOfFocus(HWND focus, HWND root)
+{
+    auto& peers = PeersByWindow();
+    for (HWND w = focus; w != nullptr && w != root; w = GetParent(w)) {
+        auto found = peers.find(w);
+        if (found != peers.end()) return found->second;
+    }
+    return nullptr;
 }
 
 LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -171,15 +184,6 @@ void RegisterToolkitClasses()
     (void)registered;
 }
 
-TShiftState CurrentShift()
-{
-    TShiftState shift = ssNone;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-    return shift;
-}
-
 }  // namespace
 
 HWND PeerWindow(const TControl& control)
@@ -194,10 +198,11 @@ Win32PeerFactory::Win32PeerFactory()
 {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS;
     InitCommonControlsEx(&controls);
     LoadLibraryW(L"msftedit.dll");  // RICHEDIT50W
     RegisterToolkitClasses();
+    RegisterHotKeyFieldClass();
 }
 
 std::unique_ptr<ControlPeer> Win32PeerFactory::CreatePeer(TControl& control)
@@ -226,6 +231,13 @@ bool Win32PeerFactory::PreTranslate(MSG& msg)
     auto& form = static_cast<TForm&>(found->second->control());
     DispatchScope scope;
     try {
+        // The keys go to the control that has the focus now, whether or not its window
+        // told the form when it took it; an open drop-down list keeps Esc and Enter.
+        if (Win32ControlPeer* focused = PeerOfFocus(msg.hwnd, root)) {
+            TControl& control = focused->control();
+            if (&control != form.ActiveControl() && control.ParentForm() == &form) control.SetFocus();
+            if (control.Kind() == ControlKind::ComboBox) focused->SyncDroppedDown();
+        }
         // Key handlers and character rules see where the caret stands now (the user may
         // have moved it with the mouse or the arrow keys since the last change).
         if (auto focused = peers.find(msg.hwnd);

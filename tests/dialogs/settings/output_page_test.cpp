@@ -70,6 +70,31 @@ TEST_F(OutputPage, LeavingThePageStoresIt)
     EXPECT_EQ(f.Settings().Output[currency::ITL].CurrencySymbol, "L.");
 }
 
+// The close box keeps the edits in the record, this page's too, and the dialog shows
+// them when it opens again.
+TEST_F(OutputPage, EditsOutliveTheCloseBox)
+{
+    TEinstellungen2Form& f = OpenPage();
+    PickCurrency(f, currency::DEM);
+    ASSERT_TRUE(user::ClickUpDown(f.AusgabeNachkommastellenUpDown, true));
+    ASSERT_TRUE(user::CloseBox(f));
+    EXPECT_EQ(f.Settings().Output[currency::DEM].Decimals, 3);
+    f.Show();
+    EXPECT_EQ(f.AusgabeNachkommastellenEdit.Text(), "3");
+    EXPECT_EQ(Stored("Profile Unbenannt", "OutputDEMDecimals"), "2") << "nothing was saved";
+}
+
+// Ctrl+Tab leaves the page as a click on another tab does: the page is stored.
+TEST_F(OutputPage, CtrlTabStoresThePage)
+{
+    TEinstellungen2Form& f = OpenPage();
+    PickCurrency(f, currency::ITL);
+    Retype(f, f.ZielWaehrungszeichenEdit, "L.");
+    ASSERT_TRUE(user::PressKey(f, vk::Tab, ssCtrl));
+    EXPECT_EQ(f.PageControl1.ActivePageIndex(), kWaehrungenPage + 1);
+    EXPECT_EQ(f.Settings().Output[currency::ITL].CurrencySymbol, "L.");
+}
+
 TEST_F(OutputPage, OkStoresThePageBeforeSaving)
 {
     TEinstellungen2Form& f = OpenPage();

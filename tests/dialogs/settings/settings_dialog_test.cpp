@@ -465,6 +465,85 @@ TEST_F(SettingsDialog, HotKeyFieldsTakeOnlyCtrlAltCombinations)
     EXPECT_EQ(f.Settings().ClipboardHotkey, ShortCut('Q', ssCtrl | ssAlt));
 }
 
+// A key typed in a hot key field is the field's alone: no button or box of the dialog
+// takes it as its accelerator, also not with Alt.
+TEST_F(SettingsDialog, KeysTypedInAHotKeyFieldStayThere)
+{
+    Put("Profile Unbenannt", "CalculatorUseHotkey", "1");
+    TEinstellungen2Form& f = Open(Rechner);
+    const TSettings before = f.Settings();
+    ASSERT_TRUE(user::Focus(f.RechnerHotKey));
+    const struct {
+        TKey key;
+        TShiftState shift;
+    // The letters of Abb&rechen, &Währungsbezeichnung, &EUR and Hotke&y.
+    } typed[] = {{'R', ssNone}, {'W', ssNone}, {'E', ssAlt}, {'Y', ssAlt}};
+    for (const auto& t : typed) {
+        user::PressKey(f, t.key, t.shift);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(f.Settings().CalculatorHotkey, ShortCut(t.key, ssCtrl | ssAlt));
+    }
+    EXPECT_EQ(f.NameCheckBox.Checked(), before.CalculatorColCurrencyNames);
+    EXPECT_EQ(f.DisplayCheckBox[0]->Checked(), before.CalculatorLine[currency::EUR]);
+    EXPECT_TRUE(f.RechnerHotkeyCheckBox.Checked());
+    EXPECT_TRUE(f.RechnerHotKey.Focused());
+}
+
+TEST_F(SettingsDialog, EscapeWithAListOpenClosesOnlyTheList)
+{
+    TEinstellungen2Form& f = Open(Zahlen);
+    user::Click(f.NullVorKommaCheckBox);
+    user::ClickTab(f.PageControl1, Allgemein);
+    ASSERT_TRUE(user::DropDown(f.StandardZielwaehrungComboBox));
+    ASSERT_TRUE(user::PressKey(f, vk::Escape));
+    EXPECT_TRUE(f.Visible());
+    EXPECT_FALSE(f.StandardZielwaehrungComboBox.DroppedDown());
+    EXPECT_TRUE(f.Settings().InputAcceptZero) << "the edit is kept";
+    ASSERT_TRUE(user::PressKey(f, vk::Escape));
+    EXPECT_FALSE(f.Visible()) << "the next Esc is Abbrechen";
+    EXPECT_FALSE(f.Settings().InputAcceptZero);
+}
+
+TEST_F(SettingsDialog, CtrlTabTurnsThePagesFromAnyControl)
+{
+    TEinstellungen2Form& f = Open(Rechner);
+    ASSERT_TRUE(user::Focus(f.RechnerHotKey));
+    user::PressKey(f, vk::Tab, ssCtrl);
+    EXPECT_EQ(f.PageControl1.ActivePageIndex(), Symbole);
+    ASSERT_TRUE(user::Focus(f.OkButton));
+    user::PressKey(f, vk::PageUp, ssCtrl);
+    user::PressKey(f, vk::PageUp, ssCtrl);
+    EXPECT_EQ(f.PageControl1.ActivePageIndex(), Waehrungen);
+    user::PressKey(f, vk::Tab, ssCtrl | ssShift);
+    user::PressKey(f, vk::Tab, ssCtrl | ssShift);
+    EXPECT_EQ(f.PageControl1.ActivePageIndex(), Profile) << "round from the first page to the last";
+    EXPECT_TRUE(f.OkButton.Focused());
+}
+
+// What others changed in the record while the dialog was hidden (the calculator's
+// precision menu, a profile, the program) shows on every page when it opens again.
+TEST_F(SettingsDialog, OpeningShowsTheRecordAsItIsNow)
+{
+    TEinstellungen2Form& f = Open(Rechner);
+    ASSERT_TRUE(f.RechnerAnzeigeRadioButton1.Checked());
+    ASSERT_TRUE(user::Click(f.AbbrechenButton));
+    TSettings& record = f.Settings();
+    record.CalculatorPrecision = 0;
+    record.ClipboardSearch = !record.ClipboardSearch;
+    record.OutputDefaultCurrency = currency::FRF;
+    record.InputDecimalSymbols = ";";
+    record.Output[f.PageCurrency()].CurrencySymbol = "Euro";
+    f.Show();
+    EXPECT_TRUE(f.RechnerAnzeigeRadioButton0.Checked());
+    EXPECT_FALSE(f.RechnerAnzeigeRadioButton1.Checked());
+    EXPECT_EQ(f.autoSucheCheckBox.Checked(), record.ClipboardSearch);
+    EXPECT_EQ(SelectedCurrency(f.StandardZielwaehrungComboBox), currency::FRF);
+    EXPECT_EQ(f.DezimalSymbolEdit.Text(), ";");
+    EXPECT_EQ(f.ZielWaehrungszeichenEdit.Text(), "Euro");
+    EXPECT_EQ(f.PageControl1.ActivePageIndex(), Rechner) << "the page stays";
+    EXPECT_EQ(StoredValue("CalculatorPrecision"), "1") << "showing saves nothing";
+}
+
 TEST_F(SettingsDialog, HilfeOpensTheTopicOfThePage)
 {
     const int topics[] = {1010, 1040, 1160, 1150, 1030, 1060, 1070, 1080};
