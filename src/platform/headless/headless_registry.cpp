@@ -165,6 +165,7 @@ void HeadlessRegistry::Load()
     if (file.status == FileReadStatus::Failed) {
         // An unreadable file is not replaced by an empty registry behind the user's back.
         loadProblems_.push_back("cannot read " + file_->string());
+        unreadable_ = true;
         lastSaveError_ = "not saved: the file could not be read";
         file_.reset();
         return;

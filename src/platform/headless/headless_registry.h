@@ -38,6 +38,9 @@ public:
     HeadlessRegistry& operator=(const HeadlessRegistry&) = delete;
 
     const std::vector<std::string>& LoadProblems() const { return loadProblems_; }
+    // The file exists but could not be read at all: nothing of it is loaded, and it is
+    // never written (LoadProblems names it first).
+    bool Unreadable() const { return unreadable_; }
     // Why the last write of the file failed; empty after a successful one.
     const std::string& LastSaveError() const { return lastSaveError_; }
     using SaveScheduler = std::function<void(std::function<void()> save)>;
@@ -71,6 +74,7 @@ private:
     bool saveScheduled_ = false;
     SaveScheduler scheduler_;
     std::vector<std::string> loadProblems_;
+    bool unreadable_ = false;
     std::string lastSaveError_;
 };
 

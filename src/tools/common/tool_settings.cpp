@@ -60,10 +60,9 @@ void LoadStore(HeadlessRegistry& memory, std::string_view tool, std::ostream& wa
     // The program's own reader; the tools never write the store, not even a copy of it.
     const std::filesystem::path file = NativeStateFolder() / "registry.reg";
     const HeadlessRegistry stored(file, RegistrySaving::Never);
-    for (const std::string& problem : stored.LoadProblems()) {
-        if (problem.rfind("cannot read ", 0) == 0) throw BadToolInput{"the settings store " + problem};
+    if (stored.Unreadable()) throw BadToolInput{"the settings store " + stored.LoadProblems().front()};
+    for (const std::string& problem : stored.LoadProblems())
         warnings << tool << ": warning: settings store: " << problem << "\n";
-    }
     CopySettingsStore(stored, memory);
 #endif
 }

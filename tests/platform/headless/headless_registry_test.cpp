@@ -266,6 +266,7 @@ TEST(HeadlessRegistry, ADamagedFileLoadsWhatIsReadableKeepsACopyAndReports)
     HeadlessRegistry registry(file, RegistrySaving::EveryChange);
     const auto& problems = registry.LoadProblems();
     ASSERT_EQ(problems.size(), 3u);
+    EXPECT_FALSE(registry.Unreadable());
     EXPECT_NE(problems[0].find("registry.reg:5:"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("registry.reg:10:"), std::string::npos) << problems[1];
     EXPECT_NE(problems[2].find("HKEY_CLASSES_ROOT"), std::string::npos) << problems[2];
@@ -286,6 +287,7 @@ TEST(HeadlessRegistry, AnUnreadableFileIsReportedAndNeverOverwritten)
     std::filesystem::create_directory(file);
     HeadlessRegistry registry(file, RegistrySaving::EveryChange);
     ASSERT_EQ(registry.LoadProblems().size(), 1u);
+    EXPECT_TRUE(registry.Unreadable());
     EXPECT_FALSE(registry.WriteString(HKCU, "K", "a", "1"));
     EXPECT_FALSE(registry.Flush());
     EXPECT_TRUE(std::filesystem::is_directory(file));
