@@ -262,6 +262,7 @@ private:
     void PlaceSheets();
     void ApplyCharFormats();
     void Restyle();
+    void CentreLine();
 
     TControl& control_;
     int id_;

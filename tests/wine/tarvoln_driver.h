@@ -1,0 +1,129 @@
+// Tarvoln.exe started for a test with a profile of its own, and its windows found as a
+// person finds them: by title, on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/win32/win32_private_profile.h"
+#include "platform/win32/win32_shell_services.h"
+#include "config/status_file.h"
+#include "wine_support.h"
+
+namespace tarvolino::wine_test {
+
+inline void StoreSetting(const std::string& section, const char* key, const char* value)
+{
+    const std::string path = "Software\\Tarvolino\\" + section;
+    RegSetKeyValueA(HKEY_CURRENT_USER, path.c_str(), key, REG_SZ, value, static_cast<DWORD>(strlen(value) + 1));
+}
+
+inline std::string ProgramStatus(const char* key)
+{
+    static Win32PrivateProfile profiles;
+    static Win32SystemDirectories directories;
+    return profiles.ReadString("General", key, "<missing>", 512, FindStatusFile(profiles, directories));
+}
+
+inline std::wstring Title(HWND hwnd)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+// A visible top-level window of the process whose title begins with the text given.
+inline HWND VisibleWindow(const wchar_t* title, DWORD process_id)
+{
+    struct Search {
+        const wchar_t* title;
+        DWORD process_id;
+        HWND found;
+    } search{title, process_id, nullptr};
+    EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(hwnd, &pid);
+            if (pid != s->process_id || !IsWindowVisible(hwnd) || !Title(hwnd).starts_with(s->title)) return TRUE;
+            s->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Another program's copy as a person makes it, in a Linux program: xclip owns the X
+// clipboard with the UTF-8 text, and Wine passes it on to its programs.
+inline bool CopyInLinux(const std::string& utf8)
+{
+    const std::string file = WindowsBuildPath("wine-run\\copied.txt");
+    HANDLE out = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    CloseHandle(out);
+    return written == utf8.size() &&
+           StartLinuxProgram(L"/usr/bin/xclip -selection clipboard -i " + WideBuildDir() + L"/wine-run/copied.txt");
+}
+
+// The program with a profile of the test's own, ended and cleaned up after the test.
+class TarvolnProgram : public ::testing::Test {
+protected:
+    static constexpr const char* kProfile = "Zeichnen";
+
+    // The settings stored for the test's profile before the program starts.
+    static void StoreProfile(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        const std::string section = std::string("Profile ") + kProfile;
+        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Tarvolino\\" + section).c_str());
+        StoreSetting("General", "DefaultProfile", kProfile);
+        StoreSetting("General", "EntriesValid", "1");
+        for (const auto& [key, value] : values) StoreSetting(section, key, value);
+    }
+
+    void Start()
+    {
+        program_ = std::make_unique<Peer>(L"..\\..\\Tarvoln.exe", L"");
+        ASSERT_TRUE(program_->started());
+        server_ = WaitForWindow(L"TDDEForm", L"Tarvolino DDE Form", 20000, program_->process_id());
+        ASSERT_NE(server_, nullptr) << "Tarvoln showed no server window";
+        ASSERT_TRUE(PumpUntil([] { return ProgramStatus("DDEStatus") == "OK"; }, 20000))
+            << "DDEStatus is " << ProgramStatus("DDEStatus");
+    }
+    void Stop()
+    {
+        if (!program_) return;
+        if (HWND application = FindWindowW(L"TApplication", L"Tarvolino")) PostMessageW(application, WM_CLOSE, 0, 0);
+        program_->Wait(10000);
+        program_.reset();
+    }
+    void TearDown() override
+    {
+        Stop();
+        RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Tarvolino\\Profile ") + kProfile).c_str());
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Tarvolino\\General", "DefaultProfile");
+    }
+    DWORD Pid() const { return program_->process_id(); }
+
+    // A window of the program, waited for.
+    HWND WaitForVisible(const wchar_t* title, DWORD timeout_ms = 10000)
+    {
+        HWND found = nullptr;
+        PumpUntil([&] { return (found = VisibleWindow(title, Pid())) != nullptr; }, timeout_ms);
+        return found;
+    }
+
+    std::unique_ptr<Peer> program_;
+    HWND server_ = nullptr;
+};
+
+}  // namespace tarvolino::wine_test
