@@ -281,12 +281,18 @@ TEST_P(ConfirmationLookTest, OpenListHighlightsTheCurrentRow)
     const std::vector<HWND> lists = ChildrenOfClass(dialog, L"ComboBox");
     ASSERT_EQ(lists.size(), 2u);
     HWND combo = lists[1];
-    ASSERT_TRUE(XDoTool(MoveToCentre(combo) + L"click 1"));
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(PumpUntil([&] { return GetComboBoxInfo(combo, &info) && IsWindowVisible(info.hwndList); }, 5000))
+    // A click into the closed field opens the list, a popup window of its own.
+    ASSERT_TRUE(XDoTool(MoveTo(combo, 40, 8) + L"click 1"));
+    HWND rows = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            rows = nullptr;
+            while ((rows = FindWindowExW(nullptr, rows, L"ComboLBox", nullptr)) != nullptr && !IsWindowVisible(rows)) {
+            }
+            return rows != nullptr;
+        },
+        5000))
         << "the list did not open";
-    HWND rows = info.hwndList;
     const int height = static_cast<int>(SendMessageW(rows, LB_GETITEMHEIGHT, 0, 0));
     ASSERT_GT(height, 0);
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);

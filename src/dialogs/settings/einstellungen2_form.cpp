@@ -45,7 +45,7 @@ TEinstellungen2Form::TEinstellungen2Form(TTransferIniFile& store, Platform& plat
     OnCloseQuery = [this](TComponent&, bool& can_close) { can_close = ValidateSettings(); };
     OnShow = [this](TComponent&) {
         ShowRoundingStrategy();
-        TransferWindowPos(platform_.registry, kWindowPosPrefix, *this, false);
+        RestoreWindowPos(platform_.registry, kWindowPosPrefix, *this);
     };
     OnHide = [this](TComponent&) { TransferWindowPos(platform_.registry, kWindowPosPrefix, *this, true); };
 

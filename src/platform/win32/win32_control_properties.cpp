@@ -47,6 +47,7 @@ void Win32ControlPeer::Apply(Property property)
             PlaceSheet();
             return;
         }
+        if (following_) return;  // the window is where the form now says
         // A maximised form keeps the screen.
         if (kind == ControlKind::Form && static_cast<TForm&>(control_).WindowState() == TWindowState::Maximized &&
             control_.Visible())
