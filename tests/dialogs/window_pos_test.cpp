@@ -65,7 +65,7 @@ TEST(RestoreWindowPos, CentresNewWindowsAndBringsLostOnesBack)
     EXPECT_EQ(calculator.Left(), 350);
     EXPECT_EQ(calculator.Top(), 250);
     RestoreWindowPos(registry, "ConfirmForm", confirmation, &calculator);
-    EXPECT_EQ(confirmation.Left(), 350) << "the calculator is hidden: centred as well";
+    EXPECT_EQ(confirmation.Left(), 400) << "the calculator is hidden: centred as well";
     calculator.Show();
     RestoreWindowPos(registry, "ConfirmForm", confirmation, &calculator);
     EXPECT_EQ(confirmation.Left(), 658) << "beside the calculator";

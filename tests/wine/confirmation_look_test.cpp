@@ -152,7 +152,7 @@ protected:
 };
 
 // The two fields show the found text and the replacement whole, without a frame: no ink
-// in their first and last rows.
+// in the first and last rows of what they show (a glyph cut at an edge reaches it).
 TEST_P(ConfirmationLookTest, FieldsShowTheirTextWhole)
 {
     Start();
@@ -173,7 +173,7 @@ TEST_P(ConfirmationLookTest, FieldsShowTheirTextWhole)
         for (HWND field : fields) {
             EXPECT_EQ(GetWindowLongW(field, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0) << "a framed field";
             EXPECT_EQ(GetWindowLongW(field, GWL_STYLE) & WS_BORDER, 0) << "a framed field";
-            const RECT area = WindowArea(field);
+            const RECT area = ClientArea(field);
             const Ink ink = InkRows(pixels, area);
             ASSERT_GE(ink.top, 0) << "the field shows nothing";
             EXPECT_GT(ink.top, area.top) << "ink in the field's first row";
@@ -217,7 +217,7 @@ TEST_P(ConfirmationLookTest, FormulaFieldsShowBrackets)
     const ScreenPixels pixels = ScreenPixels::Grab(WindowArea(dialog));
     ASSERT_FALSE(pixels.Empty());
     for (HWND field : ChildrenOfClass(dialog, L"RICHEDIT50W")) {
-        const RECT area = WindowArea(field);
+        const RECT area = ClientArea(field);
         const Ink ink = InkRows(pixels, area);
         ASSERT_GE(ink.top, 0) << "the field shows nothing";
         EXPECT_GT(ink.top, area.top) << "the brackets reach the field's first row: they are cut";
