@@ -148,8 +148,7 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
     const TSettings& settings = Settings();
     for (TComboBox* list : {&QuellWaehrungComboBox, &ZielWaehrungComboBox}) {
         FillCurrencyList(*list, settings);
-        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect,
-                                  TOwnerDrawStates state) {
+        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state) {
             DrawCurrencyItem(static_cast<TListControl&>(control), Settings(), index, canvas, rect, state);
         };
         list->OnChange = [this](TComponent&) { UmrechnungAnzeigen(); };

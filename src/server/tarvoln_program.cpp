@@ -150,7 +150,9 @@ void TTarvolnProgram::CreateWindows()
             },
         // Beside the calculator, which it would hide.
         .RestorePosition =
-            [this, &platform](TForm& form) { RestoreWindowPos(platform.registry, "ConfirmForm", form, calculator_.get()); },
+            [this, &platform](TForm& form) {
+                RestoreWindowPos(platform.registry, "ConfirmForm", form, calculator_.get());
+            },
         .SavePosition = [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, true); },
         .AnswerUnattended = start_.answerConfirmation,
     });

@@ -73,8 +73,8 @@ TPoint Beside(const TRect& other, int width, int height, const TRect& area)
     for (std::size_t i = 0; i < std::size(candidates); ++i) {
         const TPoint at = candidates[i];
         const bool side = i < 2;
-        const bool fits = side ? at.x >= area.left && at.x + width <= area.right
-                               : at.y >= area.top && at.y + height <= area.bottom;
+        const bool fits =
+            side ? at.x >= area.left && at.x + width <= area.right : at.y >= area.top && at.y + height <= area.bottom;
         if (fits) return Clamp(at, width, height, area);
     }
     return Centred(width, height, area);

@@ -13,8 +13,8 @@ namespace tarvolino {
 class TForm;
 
 struct TWindowPlacement {
-    TRect window;                  // where the window is now, with its frame
-    std::optional<TPoint> stored;  // its top left corner as remembered
+    TRect window;                   // where the window is now, with its frame
+    std::optional<TPoint> stored;   // its top left corner as remembered
     std::vector<TRect> work_areas;  // every screen's work area, the primary first
     std::optional<TRect> beside;    // a shown window to open beside
 };

@@ -171,7 +171,8 @@ TEST_P(ConfirmationLookTest, FieldsShowTheirTextWhole)
         const ScreenPixels pixels = ScreenPixels::Grab(WindowArea(dialog));
         ASSERT_FALSE(pixels.Empty());
         for (HWND field : fields) {
-            EXPECT_EQ(GetWindowLongW(field, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0) << "a framed field";
+            EXPECT_EQ(GetWindowLongW(field, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0)
+                << "a framed field";
             EXPECT_EQ(GetWindowLongW(field, GWL_STYLE) & WS_BORDER, 0) << "a framed field";
             const RECT area = ClientArea(field);
             const Ink ink = InkRows(pixels, area);
@@ -207,7 +208,8 @@ TEST_P(ConfirmationLookTest, FormulaFieldsShowBrackets)
     ASSERT_TRUE(PumpUntil(
         [&] {
             dialog = VisibleWindow(kConfirmation, Pid());
-            return dialog != nullptr && ChildWithText(dialog, L"<<") != nullptr && ChildWithText(dialog, L"Ja") != nullptr;
+            return dialog != nullptr && ChildWithText(dialog, L"<<") != nullptr &&
+                   ChildWithText(dialog, L"Ja") != nullptr;
         },
         15000))
         << "no formula dialog asks";
@@ -287,8 +289,7 @@ TEST_P(ConfirmationLookTest, OpenListHighlightsTheCurrentRow)
     ASSERT_TRUE(PumpUntil(
         [&] {
             rows = nullptr;
-            while ((rows = FindWindowExW(nullptr, rows, L"ComboLBox", nullptr)) != nullptr && !IsWindowVisible(rows)) {
-            }
+            while ((rows = FindWindowExW(nullptr, rows, L"ComboLBox", nullptr)) != nullptr && !IsWindowVisible(rows)) {}
             return rows != nullptr;
         },
         5000))
@@ -311,7 +312,8 @@ TEST_P(ConfirmationLookTest, OpenListHighlightsTheCurrentRow)
     };
     // The pointer onto the fourth row.
     ASSERT_TRUE(XDoTool(MoveTo(rows, 40, 3 * height + height / 2)));
-    ASSERT_TRUE(PumpUntil([&] { return SendMessageW(rows, LB_GETCURSEL, 0, 0) == 3; }, 5000)) << "the pointer moved nothing";
+    ASSERT_TRUE(PumpUntil([&] { return SendMessageW(rows, LB_GETCURSEL, 0, 0) == 3; }, 5000))
+        << "the pointer moved nothing";
     PumpUntil([] { return false; }, 300);
     EXPECT_TRUE(SaveScreenshot(Shot(L"open_list"), rows));
     EXPECT_EQ(highlighted_rows(), std::vector<int>{3});

@@ -108,8 +108,8 @@ TEST_F(WindowPlacementTest, FirstStartCentresAndSetsTheConfirmationBesideTheCalc
     EXPECT_TRUE(SaveScreenshot(L"window_placement_first_start.png"));
     const RECT c = WindowArea(calculator), d = WindowArea(confirmation);
     RECT common{};
-    EXPECT_FALSE(IntersectRect(&common, &c, &d)) << "the confirmation dialog " << Describe(d) << " covers the calculator "
-                                                 << Describe(c);
+    EXPECT_FALSE(IntersectRect(&common, &c, &d))
+        << "the confirmation dialog " << Describe(d) << " covers the calculator " << Describe(c);
     EXPECT_TRUE(d.left >= c.right || d.right <= c.left) << "not beside the calculator: " << Describe(d);
     EXPECT_EQ(d.top, c.top) << "the tops are not in line";
     EXPECT_TRUE(Inside(d, WorkArea())) << Describe(d);

@@ -320,7 +320,8 @@ ScreenPixels ScreenPixels::Grab(const RECT& area)
     DeleteFileW(file.c_str());
     if (!StartLinuxProgram(L"/usr/bin/import -window root -crop " + std::to_wstring(width) + L"x" +
                            std::to_wstring(height) + L"+" + std::to_wstring(area.left) + L"+" +
-                           std::to_wstring(area.top) + L" +repage -depth 8 ppm:" + WideBuildDir() + L"/wine-run/grab.ppm"))
+                           std::to_wstring(area.top) + L" +repage -depth 8 ppm:" + WideBuildDir() +
+                           L"/wine-run/grab.ppm"))
         return grabbed;
     // Binary PPM: "P6", width, height, maximum, one white space, then RGB triples; read
     // once import has written all of it.

@@ -84,8 +84,7 @@ void TEinstellungen2Form::BindControls()
     // Page "Allgemein"
     for (TComboBox* list : {&WaehrungComboBox, &StandardZielwaehrungComboBox, &ZielWaehrungWahlComboBox}) {
         FillCurrencyList(*list, Settings());
-        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect,
-                                  TOwnerDrawStates state) {
+        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state) {
             DrawCurrencyItem(static_cast<TListControl&>(control), Settings(), index, canvas, rect, state);
         };
     }

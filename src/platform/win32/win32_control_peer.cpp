@@ -303,7 +303,6 @@ void Win32ControlPeer::ApplyCharFormats()
     SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&saved));
 }
 
-
 // A frameless one-line memo or rich edit shows its line in the middle of its height: a
 // frame no longer keeps the glyphs' tops and tails off its edges.
 void Win32ControlPeer::CentreLine()

@@ -242,8 +242,8 @@ std::vector<TRect> Win32PeerFactory::WorkAreas() const
     if (areas.empty()) {
         RECT w{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &w, 0);
-        areas.push_back({ScaleFromScreen(w.left), ScaleFromScreen(w.top), ScaleFromScreen(w.right),
-                         ScaleFromScreen(w.bottom)});
+        areas.push_back(
+            {ScaleFromScreen(w.left), ScaleFromScreen(w.top), ScaleFromScreen(w.right), ScaleFromScreen(w.bottom)});
     }
     return areas;
 }
