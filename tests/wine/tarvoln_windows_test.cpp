@@ -263,7 +263,8 @@ TEST_F(TarvolnWindowsTest, WindowsOpenedFromTheTrayMenuAreActive)
         },
         5000))
         << "no field of the calculator has the focus";
-    ASSERT_TRUE(wine_test::XDoTool(L"type --delay 80 42"));
+    // Without a window manager the X keyboard goes to the window under the pointer.
+    ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(calculator) + L"sleep 0.2 type --delay 80 42"));
     std::wstring typed;
     EXPECT_TRUE(wine_test::PumpUntil([&] { return (typed = wine_test::ControlText(field)) == L"42"; }, 5000))
         << "the field reads \"" << Narrow(typed) << "\"";
@@ -278,7 +279,7 @@ TEST_F(TarvolnWindowsTest, WindowsOpenedFromTheTrayMenuAreActive)
     ASSERT_TRUE(wine_test::PumpUntil([&] { return GetForegroundWindow() == settings; }, 5000))
         << "the settings dialog is not the active window";
     EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_windows_tray_settings.png", settings));
-    ASSERT_TRUE(wine_test::XDoTool(L"key Escape"));
+    ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(settings) + L"sleep 0.2 key Escape"));
     EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(settings); }, 5000)) << "Esc did not reach the dialog";
 }
 
