@@ -30,6 +30,8 @@ private:
     int& count_;
 };
 
+constexpr int kFieldHeight = 21;
+
 void Place(TControl& control, int left, int top, int width, int height, std::string_view hint = {})
 {
     control.SetBounds(left, top, width, height);
@@ -80,7 +82,10 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
     Place(FormelZurueckButton, 6, 13, 22, 20);
     FormelZurueckButton.SetCaption("<<");
     FormelZurueckButton.SetVisible(false);
-    Place(AltbetragStringEdit, 32, 14, 415, 18);
+    // Frameless and as high as a line of its font with room for descenders and brackets:
+    // a frame would cut the comma's tail off ("250,00" read as "250.00").
+    Place(AltbetragStringEdit, 32, 14, 415, kFieldHeight);
+    AltbetragStringEdit.SetFramed(false);
     AltbetragStringEdit.SetReadOnly(true);
     AltbetragStringEdit.SetWantReturns(false);
     AltbetragStringEdit.SetWordWrap(false);
@@ -88,7 +93,8 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
 
     Place(QuellwaehrungGroupBox, 4, 40, 160, 62, "QuellwaehrungGroupBox");
     QuellwaehrungGroupBox.SetCaption("Quellwährung");
-    Place(AltBetragLabel, 8, 14, 144, 16);
+    // Below the group caption, whose descenders it would otherwise cover.
+    Place(AltBetragLabel, 8, 16, 144, 16);
     AltBetragLabel.SetAlignment(TAlignment::RightJustify);
     AltBetragLabel.SetAutoSize(false);
     Place(QuellWaehrungComboBox, 8, 32, 144, 25);
@@ -104,34 +110,36 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
 
     Place(ZielwaehrungGroupBox, 297, 40, 160, 62, "ZielwaehrungGroupBox");
     ZielwaehrungGroupBox.SetCaption("Zielwährung");
-    Place(NeuBetragLabel, 8, 14, 144, 16);
+    Place(NeuBetragLabel, 8, 16, 144, 16);
     NeuBetragLabel.SetAlignment(TAlignment::RightJustify);
     NeuBetragLabel.SetAutoSize(false);
     Place(ZielWaehrungComboBox, 8, 32, 144, 25);
 
     Place(OutputGroupBox, 4, 104, 453, 38);
     OutputGroupBox.SetCaption("Output");
-    Place(AusgabeBetragEdit, 8, 14, 439, 18);
+    Place(AusgabeBetragEdit, 8, 14, 439, kFieldHeight);
+    AusgabeBetragEdit.SetFramed(false);
     AusgabeBetragEdit.SetReadOnly(true);
     AusgabeBetragEdit.SetWantReturns(false);
     AusgabeBetragEdit.SetWordWrap(false);
     AusgabeBetragEdit.SetColor(clBtnFace);
 
+    // Wide enough for the captions at 96 pixels per inch, where hinted text is wider.
     Place(HilfeButton, 4, 146, 60, 22, "BestaetigungHilfeButton");
     HilfeButton.SetCaption("&Hilfe");
-    Place(EinstellungenButton, 68, 146, 84, 22, "BestaetigungEinstellungenButton");
+    Place(EinstellungenButton, 68, 146, 96, 22, "BestaetigungEinstellungenButton");
     EinstellungenButton.SetCaption("&Einstellungen");
-    Place(JaButton, 170, 146, 60, 22, "BestaetigungJaButton");
+    Place(JaButton, 172, 146, 56, 22, "BestaetigungJaButton");
     JaButton.SetCaption("&Ja");
     JaButton.SetDefault(true);
-    Place(NeinButton, 234, 146, 60, 22, "BestaetigungNeinButton");
+    Place(NeinButton, 232, 146, 56, 22, "BestaetigungNeinButton");
     NeinButton.SetCaption("&Nein");
-    Place(AnhaltenButton, 170, 146, 124, 22);
+    Place(AnhaltenButton, 172, 146, 116, 22);
     AnhaltenButton.SetCaption("An&halten");
-    Place(AbbrechenButton, 312, 146, 70, 22, "BestaetigungAbbrechenButton");
+    Place(AbbrechenButton, 298, 146, 80, 22, "BestaetigungAbbrechenButton");
     AbbrechenButton.SetCaption("A&bbrechen");
     AbbrechenButton.SetCancel(true);
-    Place(Button2, 386, 146, 70, 22, "BestaetigungRechnerButton");
+    Place(Button2, 382, 146, 75, 22, "BestaetigungRechnerButton");
     Button2.SetCaption("&Rechner");
 
     SetBold(AltBetragLabel, true);
@@ -140,8 +148,8 @@ TBestaetigungForm::TBestaetigungForm(TBestaetigungHooks hooks)
     const TSettings& settings = Settings();
     for (TComboBox* list : {&QuellWaehrungComboBox, &ZielWaehrungComboBox}) {
         FillCurrencyList(*list, settings);
-        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates) {
-            DrawCurrencyItem(static_cast<TListControl&>(control), Settings(), index, canvas, rect);
+        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state) {
+            DrawCurrencyItem(static_cast<TListControl&>(control), Settings(), index, canvas, rect, state);
         };
         list->OnChange = [this](TComponent&) { UmrechnungAnzeigen(); };
     }

@@ -1,5 +1,6 @@
 #include "dialogs/currency_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/currency_lookups.h"
@@ -102,6 +103,15 @@ TBitmap Spain()
     return b;
 }
 
+// The flag's field inside its outline.
+TBitmap FlagField(const TBitmap& flag)
+{
+    TBitmap field(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) field.SetPixel(x, y, flag.Pixel(kLeft + x, kTop + y));
+    return field;
+}
+
 }  // namespace
 
 TBitmap CurrencyFlag(TCurrencyId id)
@@ -182,16 +192,31 @@ void SelectCurrency(TListControl& list, TCurrencyId id)
     list.SetItemIndex(id < currency::Count ? list.IndexOfData(id) : -1);
 }
 
-void DrawCurrencyItem(const TListControl& list, const TSettings& settings, int index, TCanvas& canvas, TRect rect)
+void DrawCurrencyItem(const TListControl& list, const TSettings& settings, int index, TCanvas& canvas, TRect rect,
+                      TOwnerDrawStates state)
 {
-    canvas.brush_color = list.Color();
+    const bool selected = (state & odSelected) != 0;
+    canvas.brush_color = selected ? clHighlight : list.Color();
+    canvas.font.color = selected ? clHighlightText : list.Font().color;
     canvas.FillRect(rect);
     if (index < 0 || index >= list.ItemCount()) return;
     const auto id = static_cast<TCurrencyId>(list.ItemData(index));
     const std::string code = CurrencyDisplayCode(settings, id);
     canvas.TextAt(rect.left + 35, rect.top + (rect.Height() - canvas.TextHeight(code)) / 2, code);
     const TBitmap flag = CurrencyFlag(id);
-    if (!flag.Empty()) canvas.Draw(rect.left, rect.top - 4, flag);
+    if (flag.Empty()) return;
+    // A row shows the outlined flag (icon rows 5 to 26) from one pixel below its top.
+    if (rect.Height() >= kBottom + 1 - 4 + 1) {
+        canvas.Draw(rect.left, rect.top - 4, flag);
+        return;
+    }
+    const int height = std::max(rect.Height() - 2, 3);
+    const int width = (kWidth + 2) * height / (kHeight + 2);
+    const int left = rect.left + (kFlagSize - width) / 2, top = rect.top + (rect.Height() - height) / 2;
+    const TRect frame{left, top, left + width, top + height};
+    canvas.pen_color = clGray;
+    canvas.Rectangle(frame);
+    canvas.StretchDraw({frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, FlagField(flag));
 }
 
 }  // namespace tarvolino

@@ -27,8 +27,10 @@ TCurrencyId SelectedCurrency(const TListControl& list);
 // Selects the row of the id; no selection for an id that is not listed.
 void SelectCurrency(TListControl& list, TCurrencyId id);
 
-// Paints one row: background, flag at the left edge 4 pixels above the top, code 35
-// pixels to the right, vertically centred.
-void DrawCurrencyItem(const TListControl& list, const TSettings& settings, int index, TCanvas& canvas, TRect rect);
+// Paints one row: background (the highlight for a selected row), flag at the left edge
+// 4 pixels above the top, code 35 pixels to the right, vertically centred. A rectangle
+// lower than a row (a closed list's field) gets the whole flag, shrunk to fit.
+void DrawCurrencyItem(const TListControl& list, const TSettings& settings, int index, TCanvas& canvas, TRect rect,
+                      TOwnerDrawStates state = odNone);
 
 }  // namespace tarvolino

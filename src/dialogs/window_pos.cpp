@@ -1,8 +1,10 @@
 #include "dialogs/window_pos.h"
 
 #include "config/transfer_ini_file.h"
-#include "ui/control.h"
+#include "ui/form.h"
+#include "ui/window_placement.h"
 
+#include <optional>
 #include <string>
 
 namespace tarvolino {
@@ -22,6 +24,21 @@ void TransferWindowPos(Registry& registry, std::string_view path, std::string_vi
 void TransferWindowPos(Registry& registry, std::string_view prefix, TControl& window, bool write)
 {
     TransferWindowPos(registry, kSettingsStorePath, kGeneralSection, prefix, window, write);
+}
+
+void RestoreWindowPos(Registry& registry, std::string_view prefix, TForm& window, const TForm* beside)
+{
+    TTransferIniFile store(registry, std::string(kSettingsStorePath));
+    const std::string x_key = std::string(prefix) + "XPos", y_key = std::string(prefix) + "YPos";
+    std::optional<TPoint> stored;
+    // A missing edge stays where the window is.
+    if (store.ValueExists(kGeneralSection, x_key) || store.ValueExists(kGeneralSection, y_key)) {
+        TPoint at{window.Left(), window.Top()};
+        store.TransferInteger(false, kGeneralSection, at.x, x_key);
+        store.TransferInteger(false, kGeneralSection, at.y, y_key);
+        stored = at;
+    }
+    PlaceForm(window, stored, beside);
 }
 
 }  // namespace tarvolino

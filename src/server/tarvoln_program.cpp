@@ -148,7 +148,11 @@ void TTarvolnProgram::CreateWindows()
                 config.SettingsAppliedHandlers.ConfirmationCurrencyLists = std::move(currency_lists);
                 config.SettingsAppliedHandlers.ConfirmationConversion = std::move(conversion);
             },
-        .RestorePosition = [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, false); },
+        // Beside the calculator, which it would hide.
+        .RestorePosition =
+            [this, &platform](TForm& form) {
+                RestoreWindowPos(platform.registry, "ConfirmForm", form, calculator_.get());
+            },
         .SavePosition = [&platform](TForm& form) { TransferWindowPos(platform.registry, "ConfirmForm", form, true); },
         .AnswerUnattended = start_.answerConfirmation,
     });
@@ -231,8 +235,8 @@ void TTarvolnProgram::CreateCalculator()
     hooks.SetSettingsHandler = [&config](std::function<void()> handler) {
         config.SettingsAppliedHandlers.Calculator = std::move(handler);
     };
-    hooks.RestorePosition = [&platform](TForm& form) {
-        TransferWindowPos(platform.registry, "CalculatorForm", form, false);
+    hooks.RestorePosition = [this, &platform](TForm& form) {
+        RestoreWindowPos(platform.registry, "CalculatorForm", form, confirmation_.get());
     };
     hooks.SavePosition = [&platform](TForm& form) {
         TransferWindowPos(platform.registry, "CalculatorForm", form, true);

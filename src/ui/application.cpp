@@ -48,6 +48,11 @@ void TApplication::Run()
     while (!terminated_) HandleMessage("the next message of the main loop (nothing ended it)");
 }
 
+std::vector<TRect> TApplication::WorkAreas() const
+{
+    return peers_ != nullptr ? peers_->WorkAreas() : work_areas_;
+}
+
 void TApplication::ProcessMessages()
 {
     DispatchScope scope;

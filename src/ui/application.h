@@ -36,6 +36,10 @@ public:
 
     MessageLoop& Loop() { return loop_; }
     PeerFactory* Peers() { return peers_; }
+    // The screens' work areas, the primary first: the backend's, or the ones set for a
+    // backend without screens.
+    std::vector<TRect> WorkAreas() const;
+    void SetWorkAreas(std::vector<TRect> areas) { work_areas_ = std::move(areas); }
     // The system clipboard that edits copy to and paste from; none: they do nothing.
     Clipboard* ClipboardService() const { return clipboard_; }
     void SetClipboardService(Clipboard* clipboard) { clipboard_ = clipboard; }
@@ -97,6 +101,7 @@ private:
 
     MessageLoop& loop_;
     PeerFactory* peers_;
+    std::vector<TRect> work_areas_;
     Clipboard* clipboard_ = nullptr;
     MessageBoxService* exception_boxes_ = nullptr;
     std::string title_;

@@ -52,6 +52,16 @@ void TBitmapCanvas::Draw(int x, int y, const TBitmap& picture)
         for (int px = 0; px < picture.Width(); ++px) bitmap_.SetPixel(x + px, y + py, picture.Pixel(px, py));
 }
 
+void TBitmapCanvas::StretchDraw(const TRect& rect, const TBitmap& picture)
+{
+    if (picture.Empty()) return;
+    const int width = rect.Width(), height = rect.Height();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap_.SetPixel(rect.left + x, rect.top + y,
+                             picture.Pixel(x * picture.Width() / width, y * picture.Height() / height));
+}
+
 int TBitmapCanvas::TextWidth(std::string_view text) const
 {
     // Without glyphs, an average character is about half the font height wide.

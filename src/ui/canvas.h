@@ -45,6 +45,8 @@ public:
     // Writes text with its top left corner at (x, y) in the font and its colour.
     virtual void TextAt(int x, int y, std::string_view text) = 0;
     virtual void Draw(int x, int y, const TBitmap& picture) = 0;
+    // Draws the picture scaled to fill the rectangle.
+    virtual void StretchDraw(const TRect& rect, const TBitmap& picture) = 0;
     virtual int TextWidth(std::string_view text) const = 0;
     virtual int TextHeight(std::string_view text) const = 0;
 };
@@ -65,6 +67,8 @@ public:
     void Rectangle(const TRect& rect) override;
     void TextAt(int x, int y, std::string_view text) override;
     void Draw(int x, int y, const TBitmap& picture) override;
+    // Nearest pixel, as the system's stretching of a picture with few colours.
+    void StretchDraw(const TRect& rect, const TBitmap& picture) override;
     int TextWidth(std::string_view text) const override;
     int TextHeight(std::string_view text) const override;
 

@@ -19,6 +19,13 @@ void TCustomEdit::SetReadOnly(bool on)
     Changed(Property::ReadOnly);
 }
 
+void TCustomEdit::SetFramed(bool on)
+{
+    if (framed_ == on) return;
+    framed_ = on;
+    Changed(Property::Style);
+}
+
 void TCustomEdit::SetSelStart(std::size_t start)
 {
     Select(start, 0);

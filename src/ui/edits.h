@@ -20,6 +20,10 @@ public:
     // 0 means no limit; the limit applies to typing, not to Text.
     std::size_t MaxLength() const { return max_length_; }
     void SetMaxLength(std::size_t length) { max_length_ = length; }
+    // A field without its sunken frame shows its text straight on its colour, as a
+    // read-only display does.
+    bool Framed() const { return framed_; }
+    void SetFramed(bool on);
 
     std::size_t SelStart() const { return sel_start_; }
     std::size_t SelLength() const { return sel_length_; }
@@ -56,6 +60,7 @@ protected:
 
 private:
     bool read_only_ = false;
+    bool framed_ = true;
     std::size_t max_length_ = 0;
     std::size_t sel_start_ = 0;
     std::size_t sel_length_ = 0;

@@ -110,7 +110,9 @@ void TListControl::SetItemHeight(int height)
 
 void TListControl::DrawItem(int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state)
 {
+    // A selected row in the system's colours, as the system draws the rows it owns.
     canvas.font = Font();
+    if (state & odSelected) canvas.font.color = clHighlightText;
     canvas.brush_color = (state & odSelected) ? clHighlight : Color();
     if (owner_draw_ && OnDrawItem) {
         Fire(OnDrawItem, *this, index, canvas, rect, state);

@@ -46,7 +46,8 @@ public:
     int ItemHeight() const { return item_height_; }
     void SetItemHeight(int height);
     TDrawItemEvent OnDrawItem;
-    // Paints row `index` into `canvas` (the owner-draw handler, or the row's text).
+    // Paints row `index` into `canvas` (the owner-draw handler, or the row's text); the
+    // canvas comes with the row's colours, the highlight's when it is selected.
     void DrawItem(int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state);
 
     // Input entry point: the user picked row `index`.

@@ -10,6 +10,8 @@
 #include "ui/types.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tarvolino {
 
@@ -49,6 +51,8 @@ public:
     // The window as the platform services know it (owner of hotkeys, tray icons, message
     // boxes); None when the peer has none.
     virtual WindowHandle Handle() const { return WindowHandle::None; }
+    // A form's window on the screen with its frame, in design units; none without one.
+    virtual std::optional<TRect> FrameRect() const { return std::nullopt; }
 };
 
 enum class MenuProperty { Caption, Checked, Default, Enabled, Visible, ShortCut, Items };
@@ -69,6 +73,9 @@ public:
     // a form whose windows exist); the parent's peer exists already.
     virtual std::unique_ptr<ControlPeer> CreatePeer(TControl& control) = 0;
     virtual std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) = 0;
+    // The work area of every screen (without task bars), the primary screen's first, in
+    // design units.
+    virtual std::vector<TRect> WorkAreas() const { return {}; }
 };
 
 }  // namespace tarvolino

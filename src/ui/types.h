@@ -50,6 +50,7 @@ constexpr TColor clBtnFace = kSystemColor | 15;    // COLOR_BTNFACE
 constexpr TColor clWindow = kSystemColor | 5;      // COLOR_WINDOW
 constexpr TColor clWindowText = kSystemColor | 8;  // COLOR_WINDOWTEXT
 constexpr TColor clHighlight = kSystemColor | 13;  // COLOR_HIGHLIGHT
+constexpr TColor clHighlightText = kSystemColor | 14;  // COLOR_HIGHLIGHTTEXT
 constexpr bool IsSystemColor(TColor c)
 {
     return (c & kSystemColor) != 0;

@@ -479,6 +479,41 @@ TEST(CurrencyList, RowsSelectionAndDrawing)
     EXPECT_EQ(row.Pixel(5, 5), clBlack);  // the top band of the flag, drawn 4 pixels up
 }
 
+// A selected row comes in the highlight's colours; a field lower than a row (a closed
+// list's) shows the whole outlined flag, shrunk to its height, not a slice of it.
+TEST(CurrencyList, SelectedRowsAndLowFieldsShowWhereTheUserIs)
+{
+    testing::HeadlessApp app;
+    TSettings settings;
+    TForm host("Host");
+    TComboBox& list = host.Add<TComboBox>("List");
+    FillCurrencyList(list, settings);
+
+    TBitmap row(120, 25);
+    TBitmapCanvas selected(row);
+    DrawCurrencyItem(list, settings, currency::DEM, selected, {0, 0, 120, 25}, odSelected);
+    EXPECT_EQ(row.Pixel(100, 12), clHighlight);
+    ASSERT_EQ(selected.Texts().size(), 1u);
+    EXPECT_EQ(selected.Texts()[0].font.color, clHighlightText);
+    EXPECT_EQ(row.Pixel(16, 5), clBlack) << "the flag stays as it is";
+
+    for (int height : {13, 18, 22}) {
+        SCOPED_TRACE(height);
+        TBitmap field(120, height, clFuchsia);
+        TBitmapCanvas canvas(field);
+        DrawCurrencyItem(list, settings, currency::DEM, canvas, {0, 0, 120, height}, odComboBoxEdit);
+        // Down the flag's middle: outline, black, red, yellow, outline, each once, in order.
+        std::vector<TColor> bands;
+        for (int y = 0; y < height; ++y)
+            if (const TColor c = field.Pixel(16, y); c != list.Color() && (bands.empty() || bands.back() != c))
+                bands.push_back(c);
+        EXPECT_EQ(bands, (std::vector<TColor>{clGray, clBlack, clRed, clYellow, clGray}));
+        EXPECT_EQ(field.Pixel(16, 0), list.Color()) << "a margin above the flag";
+        EXPECT_EQ(field.Pixel(16, height - 1), list.Color()) << "a margin below the flag";
+        EXPECT_EQ(canvas.Texts()[0].x, 35);
+    }
+}
+
 TEST(CurrencyFlag, ElevenDistinctSixteenColourIcons)
 {
     const std::vector<TColor> palette = {clBlack,  clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clGray,

@@ -50,5 +50,37 @@ TEST(TransferWindowPos, ReadsEachEdgeOnItsOwnAndTakesABadTextAsZero)
     EXPECT_EQ(form.Top(), 60) << "a missing value leaves the edge as it is";
 }
 
+// Shown for the first time, a window opens in the middle of the work area, or beside the
+// window given; a stored place off the screen is brought back, one on it is kept.
+TEST(RestoreWindowPos, CentresNewWindowsAndBringsLostOnesBack)
+{
+    testing::HeadlessApp app;
+    Application().SetWorkAreas({{0, 0, 1000, 700}});
+    HeadlessRegistry registry;
+    TForm calculator("CalculatorForm"), confirmation("ConfirmForm");
+    calculator.SetClientSize(300, 200);
+    confirmation.SetClientSize(200, 100);
+
+    RestoreWindowPos(registry, "CalculatorForm", calculator);
+    EXPECT_EQ(calculator.Left(), 350);
+    EXPECT_EQ(calculator.Top(), 250);
+    RestoreWindowPos(registry, "ConfirmForm", confirmation, &calculator);
+    EXPECT_EQ(confirmation.Left(), 400) << "the calculator is hidden: centred as well";
+    calculator.Show();
+    RestoreWindowPos(registry, "ConfirmForm", confirmation, &calculator);
+    EXPECT_EQ(confirmation.Left(), 658) << "beside the calculator";
+    EXPECT_EQ(confirmation.Top(), 250);
+
+    registry.WriteString(HKCU, "Software\\Tarvolino\\General", "ConfirmFormXPos", "-900");
+    registry.WriteString(HKCU, "Software\\Tarvolino\\General", "ConfirmFormYPos", "40");
+    RestoreWindowPos(registry, "ConfirmForm", confirmation, &calculator);
+    EXPECT_EQ(confirmation.Left(), 0);
+    EXPECT_EQ(confirmation.Top(), 40);
+    registry.WriteString(HKCU, "Software\\Tarvolino\\General", "ConfirmFormXPos", "120");
+    RestoreWindowPos(registry, "ConfirmForm", confirmation, &calculator);
+    EXPECT_EQ(confirmation.Left(), 120);
+    EXPECT_EQ(confirmation.Top(), 40);
+}
+
 }  // namespace
 }  // namespace tarvolino

@@ -85,6 +85,20 @@ inline HWND FocusWindow()
     return GetGUIThreadInfo(0, &info) ? info.hwndFocus : nullptr;
 }
 
+// Another program's copy as a person makes it, in a Linux program: xclip owns the X
+// clipboard with the UTF-8 text, and Wine passes it on to its programs.
+inline bool CopyInLinux(const std::string& utf8)
+{
+    const std::string file = WindowsBuildPath("wine-run\\copied.txt");
+    HANDLE out = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    CloseHandle(out);
+    return written == utf8.size() &&
+           StartLinuxProgram(L"/usr/bin/xclip -selection clipboard -i " + WideBuildDir() + L"/wine-run/copied.txt");
+}
+
 // Waits the time a person leaves between looking and the next key.
 inline void Pause(DWORD ms)
 {
@@ -115,12 +129,17 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return Status("DDEStatus") == "OK"; }, 20000))
             << "DDEStatus is " << Status("DDEStatus");
     }
+    // Ends the program as "Beenden" does; the test may start it again.
+    void Stop()
+    {
+        if (!program_) return;
+        if (HWND application = FindWindowW(L"TApplication", L"Tarvolino")) PostMessageW(application, WM_CLOSE, 0, 0);
+        program_->Wait(10000);
+        program_.reset();
+    }
     void TearDown() override
     {
-        if (program_) {
-            if (HWND application = FindWindowW(L"TApplication", L"Tarvolino")) PostMessageW(application, WM_CLOSE, 0, 0);
-            program_->Wait(10000);
-        }
+        Stop();
         RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Tarvolino\\Profile ") + kProfile).c_str());
         RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Tarvolino\\General", "DefaultProfile");
     }
@@ -134,11 +153,11 @@ protected:
         return SendMessageTimeoutW(server_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
     }
 
-    // A visible window of the program, waited for up to ten seconds; null when none.
-    HWND WaitForVisible(const wchar_t* title)
+    // A visible window of the program, waited for; null when none.
+    HWND WaitForVisible(const wchar_t* title, DWORD timeout_ms = 10000)
     {
         HWND found = nullptr;
-        PumpUntil([&] { return (found = VisibleWindow(title, Pid())) != nullptr; }, 10000);
+        PumpUntil([&] { return (found = VisibleWindow(title, Pid())) != nullptr; }, timeout_ms);
         return found;
     }
 

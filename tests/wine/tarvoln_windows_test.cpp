@@ -169,7 +169,8 @@ TEST_F(TarvolnWindowsTest, WindowsOpenedFromTheTrayMenuAreActive)
     if (!KeysReachPrograms()) {
         std::cout << "typing left out: the X keyboard focus stayed on Wine's task bar\n";
     } else {
-        ASSERT_TRUE(wine_test::XDoTool(L"type --delay 80 42"));
+        // Without a window manager the X keyboard goes to the window under the pointer.
+        ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(calculator) + L"sleep 0.2 type --delay 80 42"));
         std::wstring typed;
         EXPECT_TRUE(wine_test::PumpUntil([&] { return (typed = wine_test::ControlText(field)) == L"42"; }, 5000))
             << "the field reads \"" << Narrow(typed) << "\"";
@@ -189,7 +190,7 @@ TEST_F(TarvolnWindowsTest, WindowsOpenedFromTheTrayMenuAreActive)
         std::cout << "Esc left out: the X keyboard focus stayed on Wine's task bar\n";
         return;
     }
-    ASSERT_TRUE(wine_test::XDoTool(L"key Escape"));
+    ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(settings) + L"sleep 0.2 key Escape"));
     EXPECT_TRUE(wine_test::PumpUntil([&] { return !IsWindowVisible(settings); }, 5000)) << "Esc did not reach the dialog";
 }
 

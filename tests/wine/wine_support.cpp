@@ -345,3 +345,65 @@ Peer::~Peer()
 }
 
 }  // namespace tarvolino::wine_test
+
+namespace tarvolino::wine_test {
+
+ScreenPixels ScreenPixels::Grab(const RECT& area)
+{
+    ScreenPixels grabbed;
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return grabbed;
+    CreateDirectoryW(WideWindowsBuildPath(L"wine-run").c_str(), nullptr);
+    const std::wstring file = WideWindowsBuildPath(L"wine-run/grab.ppm");
+    DeleteFileW(file.c_str());
+    if (!StartLinuxProgram(L"/usr/bin/import -window root -crop " + std::to_wstring(width) + L"x" +
+                           std::to_wstring(height) + L"+" + std::to_wstring(area.left) + L"+" +
+                           std::to_wstring(area.top) + L" +repage -depth 8 ppm:" + WideBuildDir() +
+                           L"/wine-run/grab.ppm"))
+        return grabbed;
+    // Binary PPM: "P6", width, height, maximum, one white space, then RGB triples; read
+    // once import has written all of it.
+    std::string data;
+    std::size_t start = 0;
+    const auto complete = [&] {
+        data = ReadAll(file);
+        std::istringstream header(data);
+        std::string magic;
+        int w = 0, h = 0, maximum = 0;
+        header >> magic >> w >> h >> maximum;
+        if (magic != "P6" || w != width || h != height || maximum != 255 || !header) return false;
+        start = static_cast<std::size_t>(header.tellg()) + 1;
+        return data.size() >= start + static_cast<std::size_t>(w) * h * 3;
+    };
+    if (!PumpUntil(complete, 15000)) return grabbed;
+    grabbed.area_ = area;
+    grabbed.pixels_.resize(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < grabbed.pixels_.size(); ++i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data() + start + 3 * i);
+        grabbed.pixels_[i] = RGB(p[0], p[1], p[2]);
+    }
+    return grabbed;
+}
+
+COLORREF ScreenPixels::At(int x, int y) const
+{
+    if (x < area_.left || x >= area_.right || y < area_.top || y >= area_.bottom) return RGB(0, 0, 0);
+    return pixels_[static_cast<std::size_t>(y - area_.top) * (area_.right - area_.left) + (x - area_.left)];
+}
+
+RECT WindowArea(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+RECT ClientArea(HWND window)
+{
+    RECT r{};
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace tarvolino::wine_test

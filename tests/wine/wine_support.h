@@ -97,3 +97,27 @@ private:
 };
 
 }  // namespace tarvolino::wine_test
+
+namespace tarvolino::wine_test {
+
+// The pixels of a part of the screen as the X server shows them (read through
+// ImageMagick's import), for tests that look at what was drawn.
+class ScreenPixels {
+public:
+    // The area in screen coordinates; empty when it could not be read.
+    static ScreenPixels Grab(const RECT& area);
+    bool Empty() const { return pixels_.empty(); }
+    const RECT& Area() const { return area_; }
+    // The colour at a screen point; black outside the area.
+    COLORREF At(int x, int y) const;
+
+private:
+    RECT area_{};
+    std::vector<COLORREF> pixels_;
+};
+
+// A window's rectangle on the screen, its client area's, and a child's client area.
+RECT WindowArea(HWND window);
+RECT ClientArea(HWND window);
+
+}  // namespace tarvolino::wine_test

@@ -46,9 +46,9 @@ void FillColourList(TComboBox& list)
     for (const ColourEntry& entry : kColours) list.AddItem(entry.name);
 }
 
-void DrawColourItem(const TListControl& list, int index, TCanvas& canvas, TRect rect)
+void DrawColourItem(const TListControl& list, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state)
 {
-    canvas.brush_color = list.Color();
+    canvas.brush_color = (state & odSelected) ? clHighlight : list.Color();
     canvas.FillRect(rect);
     canvas.pen_color = clBlack;
     canvas.brush_color = WordColour(index);

@@ -84,8 +84,8 @@ void TEinstellungen2Form::BindControls()
     // Page "Allgemein"
     for (TComboBox* list : {&WaehrungComboBox, &StandardZielwaehrungComboBox, &ZielWaehrungWahlComboBox}) {
         FillCurrencyList(*list, Settings());
-        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates) {
-            DrawCurrencyItem(static_cast<TListControl&>(control), Settings(), index, canvas, rect);
+        list->OnDrawItem = [this](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates state) {
+            DrawCurrencyItem(static_cast<TListControl&>(control), Settings(), index, canvas, rect, state);
         };
     }
     WaehrungComboBox.OnChange = [this](TComponent&) {
@@ -198,8 +198,9 @@ void TEinstellungen2Form::BindControls()
             Settings().WordChangesUnderlined = i == 2;
         });
     BindCheck(FarblichCheckBox, &S::WordChangesUseColor);
-    FarbenComboBox.OnDrawItem = [](TComponent& control, int index, TCanvas& canvas, TRect rect, TOwnerDrawStates) {
-        DrawColourItem(static_cast<TListControl&>(control), index, canvas, rect);
+    FarbenComboBox.OnDrawItem = [](TComponent& control, int index, TCanvas& canvas, TRect rect,
+                                   TOwnerDrawStates state) {
+        DrawColourItem(static_cast<TListControl&>(control), index, canvas, rect, state);
     };
     BindIndex(FarbenComboBox, &S::WordChangesWhichColor);
     BindCheck(alteSchreibungCheckBox, &S::WordChangesShowErased);

@@ -49,7 +49,7 @@ TEinstellungen2Form::TEinstellungen2Form(TTransferIniFile& store, Platform& plat
     // outlive the close box as the other pages' do.
     OnShow = [this](TComponent&) {
         RefreshFromSettings();
-        TransferWindowPos(platform_.registry, kWindowPosPrefix, *this, false);
+        RestoreWindowPos(platform_.registry, kWindowPosPrefix, *this);
     };
     OnHide = [this](TComponent&) {
         StoreOutputFormat();

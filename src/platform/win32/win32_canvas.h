@@ -56,6 +56,7 @@ public:
     {
         DrawPicture(dc_, Screen({x, y, x + picture.Width(), y + picture.Height()}), picture);
     }
+    void StretchDraw(const TRect& rect, const TBitmap& picture) override { DrawPicture(dc_, Screen(rect), picture); }
     int TextWidth(std::string_view text) const override { return ScaleFromScreen(Extent(text).cx); }
     int TextHeight(std::string_view text) const override { return ScaleFromScreen(Extent(text).cy); }
 

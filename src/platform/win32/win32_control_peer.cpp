@@ -152,7 +152,7 @@ void Win32ControlPeer::Create()
         window_class = L"EDIT";
         style |= WS_TABSTOP | ES_AUTOHSCROLL;
         if (control_.Alignment() == TAlignment::RightJustify) style |= ES_RIGHT;
-        ex_style = WS_EX_CLIENTEDGE;
+        ex_style = static_cast<TCustomEdit&>(control_).Framed() ? WS_EX_CLIENTEDGE : 0;
         break;
     case ControlKind::Memo:
     case ControlKind::RichEdit: {
@@ -166,7 +166,7 @@ void Win32ControlPeer::Create()
         if (control_.Kind() == ControlKind::RichEdit && !static_cast<TRichEdit&>(control_).HideSelection()) {
             style |= ES_NOHIDESEL;
         }
-        ex_style = WS_EX_CLIENTEDGE;
+        ex_style = memo.Framed() ? WS_EX_CLIENTEDGE : 0;
         break;
     }
     case ControlKind::ListBox: {
@@ -317,6 +317,27 @@ void Win32ControlPeer::ApplyCharFormats()
     SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&saved));
 }
 
+// A frameless one-line memo or rich edit shows its line in the middle of its height: a
+// frame no longer keeps the glyphs' tops and tails off its edges.
+void Win32ControlPeer::CentreLine()
+{
+    const ControlKind kind = control_.Kind();
+    if (kind != ControlKind::Memo && kind != ControlKind::RichEdit) return;
+    const auto& memo = static_cast<const TMemo&>(control_);
+    if (memo.Framed() || memo.WordWrap()) return;
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, FontFor(control_.Font()));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    RECT line = client;
+    line.top += std::max(0L, (client.bottom - client.top - metrics.tmHeight) / 2);
+    line.left += 1;
+    SendMessageW(hwnd_, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&line));
+}
 
 LRESULT Win32ControlPeer::Command(UINT code)
 {

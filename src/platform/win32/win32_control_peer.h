@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/win32/wide_text.h"
@@ -92,6 +93,26 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     WindowHandle Handle() const override { return ToHandle(hwnd_); }
+    std::optional<TRect> FrameRect() const override
+    {
+        RECT r{};
+        if (control_.Kind() != ControlKind::Form || !GetWindowRect(hwnd_, &r)) return std::nullopt;
+        return TRect{ScaleFromScreen(r.left), ScaleFromScreen(r.top), ScaleFromScreen(r.right),
+                     ScaleFromScreen(r.bottom)};
+    }
+    // The form's window was moved: its position becomes the form's.
+    void FollowWindow()
+    {
+        RECT r{};
+        if (following_ || updating() || IsIconic(hwnd_) || IsZoomed(hwnd_) || !IsWindowVisible(hwnd_) ||
+            !GetWindowRect(hwnd_, &r))
+            return;
+        const int left = ScaleFromScreen(r.left), top = ScaleFromScreen(r.top);
+        if (left == control_.Left() && top == control_.Top()) return;
+        following_ = true;
+        control_.SetBounds(left, top, control_.Width(), control_.Height());
+        following_ = false;
+    }
     TControl& control() { return control_; }
     bool updating() const { return updating_ > 0; }
 
@@ -266,11 +287,13 @@ private:
     void PlaceSheets();
     void ApplyCharFormats();
     void Restyle();
+    void CentreLine();
 
     TControl& control_;
     int id_;
     HWND hwnd_ = nullptr;
     int updating_ = 0;
+    bool following_ = false;  // the window moved; the form takes its place, not back
     bool pressed_ = false;
     OwnedBrush background_;
 };

@@ -48,6 +48,7 @@ void Win32ControlPeer::Apply(Property property)
             PlaceSheet();
             return;
         }
+        if (following_) return;  // the window is where the form now says
         // A maximised form keeps the screen.
         if (kind == ControlKind::Form && static_cast<TForm&>(control_).WindowState() == TWindowState::Maximized &&
             control_.Visible())
@@ -72,6 +73,7 @@ void Win32ControlPeer::Apply(Property property)
                       std::max(1, static_cast<TComboBox&>(control_).DropDownCount());
         }
         MoveWindow(hwnd_, ScaleToScreen(b.left), ScaleToScreen(b.top), width, height, TRUE);
+        CentreLine();
         if (kind == ControlKind::PageControl) {
             for (const auto& child : control_.Controls()) {
                 if (child->Peer() != nullptr) child->Peer()->Sync(Property::Bounds);
@@ -142,6 +144,7 @@ void Win32ControlPeer::Apply(Property property)
     case Property::Font:
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font())), TRUE);
         if (kind == ControlKind::RichEdit) ApplyCharFormats();
+        CentreLine();
         return;
     case Property::Checked:
         if (kind == ControlKind::CheckBox) {
@@ -251,6 +254,14 @@ void Win32ControlPeer::Apply(Property property)
         return;
     case Property::Style:
         if (kind == ControlKind::Form) Restyle();
+        if (auto* edit = dynamic_cast<TCustomEdit*>(&control_)) {
+            const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+            const DWORD framed = edit->Framed() ? ex_style | WS_EX_CLIENTEDGE : ex_style & ~WS_EX_CLIENTEDGE;
+            SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(framed));
+            SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            CentreLine();
+        }
         if (kind == ControlKind::Label) {
             DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)) & ~static_cast<DWORD>(SS_TYPEMASK);
             SetWindowLongPtrW(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style | LabelAlignment(control_.Alignment())));

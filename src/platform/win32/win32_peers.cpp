@@ -122,6 +122,10 @@ LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             static_cast<TForm&>(self->control()).HandleActivate(true);
         }
         break;
+    case WM_WINDOWPOSCHANGED:
+        // A form moved by the user (or a window manager) remembers where it stands.
+        if (self != nullptr && self->control().Kind() == ControlKind::Form) self->FollowWindow();
+        break;
     case WM_ACTIVATEAPP:
         if (HasApplication()) Application().HandleActivate(wp != FALSE);
         break;
@@ -218,6 +222,35 @@ std::unique_ptr<ControlPeer> Win32PeerFactory::CreatePeer(TControl& control)
 std::unique_ptr<MenuPeer> Win32PeerFactory::CreateMenuPeer(TMenu& menu)
 {
     return std::make_unique<Win32MenuPeer>(menu);
+}
+
+std::vector<TRect> Win32PeerFactory::WorkAreas() const
+{
+    std::vector<TRect> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+            const RECT& w = info.rcWork;
+            const TRect area{ScaleFromScreen(w.left), ScaleFromScreen(w.top), ScaleFromScreen(w.right),
+                             ScaleFromScreen(w.bottom)};
+            auto& list = *reinterpret_cast<std::vector<TRect>*>(data);
+            if (info.dwFlags & MONITORINFOF_PRIMARY)
+                list.insert(list.begin(), area);
+            else
+                list.push_back(area);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    if (areas.empty()) {
+        RECT w{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &w, 0);
+        areas.push_back(
+            {ScaleFromScreen(w.left), ScaleFromScreen(w.top), ScaleFromScreen(w.right), ScaleFromScreen(w.bottom)});
+    }
+    return areas;
 }
 
 bool Win32PeerFactory::PreTranslate(MSG& msg)

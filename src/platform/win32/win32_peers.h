@@ -15,6 +15,7 @@ public:
     Win32PeerFactory();
     std::unique_ptr<ControlPeer> CreatePeer(TControl& control) override;
     std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) override;
+    std::vector<TRect> WorkAreas() const override;
 
     // Dialog keys (Tab, Enter, Esc) and key handlers of our forms, before the system's
     // controls see the key; true when the message has been used. For the message loop.

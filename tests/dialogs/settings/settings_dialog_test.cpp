@@ -4,6 +4,7 @@
 #include "dialogs/settings/einstellungen2_form.h"
 
 #include "dialogs/currency_list.h"
+#include "dialogs/settings/colour_list.h"
 #include "config/settings.h"
 #include "dialogs/symbol_list_form.h"
 #include "settings_dialog_fixture.h"
@@ -623,6 +624,22 @@ TEST_F(SettingsDialog, SymbolButtonsOpenTheEditorOnTheirList)
     user::Click(f.AbbrechenButton);
     EXPECT_FALSE(f.Settings().InputSymbolsFor(3).Contains("Taler"));
     EXPECT_EQ(f.SymbolEdit[3]->Text(), shown_before);
+}
+
+// The colour list's selected row shows the highlight around its swatch.
+TEST(ColourList, SelectedRowIsHighlightedAroundItsSwatch)
+{
+    testing::HeadlessApp app;
+    TForm host("Host");
+    TComboBox& colours = host.Add<TComboBox>("Colours");
+    FillColourList(colours);
+    for (const auto& [state, ground] : {std::pair{odNone, colours.Color()}, std::pair{odSelected, clHighlight}}) {
+        TBitmap row(120, 22);
+        TBitmapCanvas canvas(row);
+        DrawColourItem(colours, 1, canvas, {0, 0, 120, 22}, state);
+        EXPECT_EQ(row.Pixel(110, 11), ground);
+        EXPECT_EQ(row.Pixel(50, 11), clBlue);
+    }
 }
 
 }  // namespace
