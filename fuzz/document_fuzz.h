@@ -15,7 +15,7 @@
 #include "core/engine.h"
 #include "core/text_converter.h"
 #include "documents/document_conversion.h"
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 #include "documents/zip_package.h"
 #include "fuzz_check.h"
 #include "german_settings.h"
@@ -44,7 +44,7 @@ inline bool WriteZip(const std::string& path, const std::vector<std::pair<std::s
     return zip_close(archive) == 0;
 }
 
-inline std::string WriteToString(const TTextDocument& document)
+inline std::string WriteToString(const TOfficeDocument& document)
 {
     std::string bytes;
     FUZZ_CHECK(document.Write([&](std::string_view b) {
@@ -68,7 +68,7 @@ inline void ConvertPackage(const std::string& path, TDocumentFormat format, bool
                              dialog);
     TTextConverter converter(engine, engine.InitEngine());
     try {
-        TTextDocument document(std::make_unique<TZipPackage>(path), format);
+        TOfficeDocument document(std::make_unique<TZipPackage>(path), format);
         if (track) document.TrackChanges({"Fuzz", "2026-01-01T00:00:00Z"});
         ConvertDocument(document, converter, {}, true, nullptr);
         document.ConvertCurrencyCells(settings, currency::EUR, false, nullptr);
@@ -79,7 +79,7 @@ inline void ConvertPackage(const std::string& path, TDocumentFormat format, bool
         std::fwrite(written.data(), 1, written.size(), file);
         std::fclose(file);
         // What was written is a document of the same format again.
-        TTextDocument again(std::make_unique<TZipPackage>(out), format);
+        TOfficeDocument again(std::make_unique<TZipPackage>(out), format);
         (void)again;
         if (!document.Changed()) {
             FILE* original = std::fopen(path.c_str(), "rb");

@@ -1,5 +1,5 @@
 // The paragraphs of a WordprocessingML part.
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <cstring>
 #include <string>

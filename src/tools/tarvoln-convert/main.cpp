@@ -34,7 +34,7 @@
 #include "documents/document_conversion.h"
 #include "documents/document_format.h"
 #include "documents/html_document.h"
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 #include "documents/zip_package.h"
 #endif
 
@@ -61,6 +61,8 @@ void PrintUsage(std::ostream& out)
            "                      documents: write each change as a tracked change of AUTHOR\n"
            "                      (default Tarvolino); AUTHOR is taken when it is no option\n"
            "                      and no existing file, or as --track-changes=AUTHOR\n"
+           "  --formulas          spreadsheets: also convert the numeric constants of the\n"
+           "                      formulas of currency cells, from the cell's currency\n"
            "  --list              write one line per amount instead of the text:\n"
            "                      LINE:COLUMN (in documents: the paragraph), found text,\n"
            "                      currency, value, replacement (tabs)\n"
@@ -82,6 +84,7 @@ struct Options {
     std::optional<std::string> report;         // the review page
     bool in_place = false;
     bool list = false;
+    bool formulas = false;
     bool interactive = false;
     bool utf8 = true;
     bool same = false;
@@ -103,6 +106,8 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             o.in_place = true;
         } else if (a == "--list") {
             o.list = true;
+        } else if (a == "--formulas") {
+            o.formulas = true;
         } else if (a == "--same") {
             o.same = true;
         } else if (a == "--interactive") {
@@ -475,7 +480,7 @@ struct TChangeLog {
 
     void Add(const TCellChange& cell)
     {
-        Add(cell.Location, cell.Found, cell.Currency, cell.Value, cell.Replacement);
+        Add(cell.Location, cell.Found, cell.Currency, cell.Value, cell.Replacement, cell.Before, cell.After);
     }
 };
 
@@ -486,6 +491,7 @@ int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::
     FileBytes bytes = ReadFileBytes(*o.file);
     if (bytes.status != FileReadStatus::Ok) throw BadToolInput{"cannot read " + name};
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+    if (o.formulas) throw BadToolInput{"--formulas is for XLSX and ODS spreadsheets"};
     try {
         THtmlDocument page(std::move(bytes.bytes));
         TConversionRun run(settings, o);
@@ -546,12 +552,27 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
             throw BadToolInput{name + " is a " + std::string(FormatName(format)) +
                                " document: it is converted with --in-place or --output OUT, never to standard "
                                "output"};
-        TTextDocument document(std::move(package), format);
+        TOfficeDocument document(std::move(package), format);
         if (o.track_changes && format != TDocumentFormat::Docx && format != TDocumentFormat::Odt)
             throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+        if (o.formulas && format != TDocumentFormat::Xlsx && format != TDocumentFormat::Ods)
+            throw BadToolInput{"--formulas is for XLSX and ODS spreadsheets"};
         if (o.track_changes) document.TrackChanges({OutputText(ToolArgumentText(*o.track_changes, o.utf8), true), UtcNow()});
         TConversionRun run(settings, o);
         TChangeLog log{o, settings, {}, {}};
+        if (o.formulas) {
+            TFormulaDecision decide;
+            if (run.asker)
+                decide = [&](const TFormulaConstant& constant) {
+                    std::cerr << OutputText("\n" + constant.Location + ": " + constant.Formula, o.utf8);
+                    TGeplanteAenderung change;
+                    change.Currency = constant.Currency;
+                    change.Value = constant.Value;
+                    change.FoundText = constant.Formula.substr(constant.Start, constant.Length);
+                    return (*run.asker)(change, TReplacement{{}, constant.Replacement, {}});
+                };
+            document.ConvertFormulaConstants(std::move(decide));
+        }
         const bool cancelled = ConvertDocument(
             document, run.converter, run.convert, !o.list,
             [&](const TDocumentParagraph& paragraph, const TConvertedAmount& a, std::string_view replacement) {
@@ -560,7 +581,8 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
         if (!cancelled)
             document.ConvertCurrencyCells(settings, ItemToCurrency(settings.OutputDefaultCurrency), o.same,
                                           [&](const TCellChange& cell) { log.Add(cell); });
-        if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+        if (cancelled || document.FormulasCancelled())
+            std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
         if (o.list) {
             std::cout << log.listing << std::flush;
             if (o.report) WriteReport(*o.report, *o.file, log.report);
@@ -603,6 +625,7 @@ int Run(const std::vector<std::string_view>& args)
     }
 #endif
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+    if (o.formulas) throw BadToolInput{"--formulas is for XLSX and ODS spreadsheets"};
     TInput input(o);
     // --in-place and --output write to a temporary file as they go; it replaces the file
     // at the end.

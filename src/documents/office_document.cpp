@@ -1,4 +1,4 @@
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <algorithm>
 #include <map>
@@ -25,7 +25,7 @@ std::optional<TDocxPartKind> DocxKind(std::string_view content_type)
 
 }  // namespace
 
-TTextDocument::TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentFormat format)
+TOfficeDocument::TOfficeDocument(std::unique_ptr<TZipPackage> package, TDocumentFormat format)
     : package_(std::move(package)), format_(format)
 {
     if (format_ == TDocumentFormat::Docx) {
@@ -65,11 +65,11 @@ TTextDocument::TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentForm
         rules_ = XlsxEditRules();
         LoadXlsx();
     } else {
-        throw BadDocument("is no word processor document");
+        throw BadDocument("is no office document");
     }
 }
 
-TXmlPart& TTextDocument::AddPart(std::size_t entry)
+TXmlPart& TOfficeDocument::AddPart(std::size_t entry)
 {
     TXmlPart part;
     part.Entry = entry;
@@ -79,7 +79,7 @@ TXmlPart& TTextDocument::AddPart(std::size_t entry)
     return parts_.back();
 }
 
-void TTextDocument::TrackChanges(const TChangeAuthor& author)
+void TOfficeDocument::TrackChanges(const TChangeAuthor& author)
 {
     if (format_ == TDocumentFormat::Docx) {
         tracked_rules_ = DocxTrackedRules(author);
@@ -90,7 +90,7 @@ void TTextDocument::TrackChanges(const TChangeAuthor& author)
     }
 }
 
-void TTextDocument::Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits)
+void TOfficeDocument::Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits)
 {
     if (edits.empty()) return;
     const bool tracked = tracked_rules_ && (!tracked_part_ || *tracked_part_ == paragraph.Part);
@@ -98,12 +98,12 @@ void TTextDocument::Edit(TDocumentParagraph& paragraph, const std::vector<TTextE
     parts_.at(paragraph.Part).Changed = true;
 }
 
-bool TTextDocument::Changed() const noexcept
+bool TOfficeDocument::Changed() const noexcept
 {
     return std::any_of(parts_.begin(), parts_.end(), [](const TXmlPart& p) { return p.Changed; });
 }
 
-bool TTextDocument::Write(const TZipPackage::TByteSink& write) const
+bool TOfficeDocument::Write(const TZipPackage::TByteSink& write) const
 {
     if (!Changed()) return package_->CopyUnchanged(write);
     std::map<std::size_t, std::string> replaced;

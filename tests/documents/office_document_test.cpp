@@ -1,4 +1,4 @@
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,29 @@ std::string WordPart(const std::string& root, const std::string& body)
                 kW + ">" + body + "</w:" + root + ">");
 }
 
-class TextDocumentTest : public ::testing::Test {
+// A workbook of one sheet "Kasse" (xl/worksheets/sheet1.xml).
+const std::string kSheetNs = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="urn:r")";
+std::vector<TTestEntry> XlsxEntries(const std::string& styles, const std::string& strings, const std::string& sheet)
+{
+    const std::string types =
+        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+        R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+        R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+        R"(</Types>)";
+    const std::string workbook =
+        "<workbook" + kSheetNs + R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                             R"(<Relationship Id="rId1" Type="t" Target="worksheets/sheet1.xml"/></Relationships>)";
+    return {{"[Content_Types].xml", types},   {"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels},
+            {"xl/styles.xml", styles},         {"xl/sharedStrings.xml", strings},
+            {"xl/worksheets/sheet1.xml", sheet}};
+}
+
+class OfficeDocumentTest : public ::testing::Test {
 protected:
-    TextDocumentTest() { settings.OutputReplace = true; }
+    OfficeDocumentTest() { settings.OutputReplace = true; }
 
     // Converts the document and returns its parts as written.
     std::vector<std::pair<std::string, std::string>> Converted(const std::vector<TTestEntry>& entries,
@@ -55,8 +75,9 @@ protected:
     {
         const std::string in = dir.File("in"), out = dir.File("out");
         testing::WriteTestZip(in, entries);
-        TTextDocument document(std::make_unique<TZipPackage>(in), format);
+        TOfficeDocument document(std::make_unique<TZipPackage>(in), format);
         if (author) document.TrackChanges(*author);
+        if (formulas) document.ConvertFormulaConstants(*formulas);
         TTextConverter converter(engine, handle);
         ConvertDocument(document, converter, {}, true,
                         [&](const TDocumentParagraph& p, const TConvertedAmount&, std::string_view) {
@@ -75,6 +96,7 @@ protected:
     }
 
     testing::TempDir dir;
+    std::optional<TFormulaDecision> formulas;  // set: formula constants are converted
     TSettings settings = testing::GermanSettings();
     THeadlessConfirmation dialog{[this]() -> const TSettings& { return settings; }};
     TConversionEngine engine{{[this]() -> const TSettings& { return settings; }, [] {},
@@ -84,7 +106,7 @@ protected:
     std::int32_t handle = engine.InitEngine();
 };
 
-TEST_F(TextDocumentTest, DocxAmountsAcrossRunsGoIntoTheFirstRunAndEmptiedRunsLeave)
+TEST_F(OfficeDocumentTest, DocxAmountsAcrossRunsGoIntoTheFirstRunAndEmptiedRunsLeave)
 {
     const std::string document = WordPart(
         "document",
@@ -134,7 +156,7 @@ TEST_F(TextDocumentTest, DocxAmountsAcrossRunsGoIntoTheFirstRunAndEmptiedRunsLea
                                                    "Absatz 6", "Kopfzeile", "Fußnote"}));
 }
 
-TEST_F(TextDocumentTest, OdtSpansSpacesNotesAndHeadersConvertTrackedDeletionsStay)
+TEST_F(OfficeDocumentTest, OdtSpansSpacesNotesAndHeadersConvertTrackedDeletionsStay)
 {
     const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?>)"
                              "\n"
@@ -168,7 +190,7 @@ TEST_F(TextDocumentTest, OdtSpansSpacesNotesAndHeadersConvertTrackedDeletionsSta
     EXPECT_EQ(locations, (std::vector<std::string>{"Absatz 1", "Absatz 2", "Absatz 2", "Fußnote", "Fußzeile"}));
 }
 
-TEST_F(TextDocumentTest, TrackedChangesDeleteTheFoundTextAndInsertTheReplacementByTheAuthor)
+TEST_F(OfficeDocumentTest, TrackedChangesDeleteTheFoundTextAndInsertTheReplacementByTheAuthor)
 {
     const TChangeAuthor author{Utf8("Anna Prüfer"), "2026-12-16T10:30:00Z"};
     const auto docx = Converted(
@@ -205,19 +227,9 @@ TEST_F(TextDocumentTest, TrackedChangesDeleteTheFoundTextAndInsertTheReplacement
                        "</office:text></office:body></office:document-content>"));
 }
 
-TEST_F(TextDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreRecognisedFormulasRecompute)
+TEST_F(OfficeDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreRecognisedFormulasRecompute)
 {
-    const std::string types =
-        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-        R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-        R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-        R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
-        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
-        R"(</Types>)";
-    const std::string ns = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="urn:r")";
-    const std::string workbook = "<workbook" + ns + R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-    const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                             R"(<Relationship Id="rId1" Type="t" Target="worksheets/sheet1.xml"/></Relationships>)";
+    const std::string& ns = kSheetNs;
     // Style 1: a quoted symbol the lists know; style 2: a plain number format.
     const std::string styles = "<styleSheet" + ns +
                                R"(><numFmts count="1"><numFmt numFmtId="170" formatCode="#,##0.00 &quot;DM&quot;"/></numFmts>)"
@@ -230,13 +242,7 @@ TEST_F(TextDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreReco
                               R"(<row r="3"><c r="A3" t="s"><v>1</v></c><c r="B3" s="1"><f>B1*2</f><v>2469.12</v></c></row>)" +
                               "</sheetData></worksheet>";
     std::vector<std::string> changes;
-    const auto parts = Converted({{"[Content_Types].xml", types},
-                                  {"xl/workbook.xml", workbook},
-                                  {"xl/_rels/workbook.xml.rels", rels},
-                                  {"xl/styles.xml", styles},
-                                  {"xl/sharedStrings.xml", strings},
-                                  {"xl/worksheets/sheet1.xml", sheet}},
-                                 TDocumentFormat::Xlsx, &changes);
+    const auto parts = Converted(XlsxEntries(styles, strings, sheet), TDocumentFormat::Xlsx, &changes);
     ASSERT_EQ(parts.size(), 6u);
     EXPECT_EQ(parts[1].second, "<workbook" + ns +
                                    R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets><calcPr fullCalcOnLoad="1"/></workbook>)");
@@ -253,12 +259,43 @@ TEST_F(TextDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreReco
     EXPECT_EQ(changes, (std::vector<std::string>{"Kasse!A2", "Kasse!A1", "Kasse!B1 631.22 EUR", "Kasse!B3 ="}));
 }
 
-TEST_F(TextDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
+TEST_F(OfficeDocumentTest, XlsxFormulaConstantsOfCurrencyCellsConvertAsTheWalkDoesReferencesStay)
+{
+    const std::string& ns = kSheetNs;
+    const std::string styles = "<styleSheet" + ns +
+                               R"(><numFmts count="1"><numFmt numFmtId="170" formatCode="#,##0.00 [$DM-407]"/></numFmts>)"
+                               R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="170"/><xf numFmtId="4"/></cellXfs></styleSheet>)";
+    const std::string sheet =
+        "<worksheet" + ns + "><sheetData>" +
+        R"(<row r="1"><c r="B1" s="1"><v>100</v></c></row>)"
+        R"(<row r="2"><c r="B2" s="1"><f>B1+100-'Blatt 2'!A1*2+SUM(1:1)</f><v>1</v></c></row>)"
+        R"(<row r="3"><c r="B3" s="1"><f>B1*1E-5+&quot;DM 10&quot;+7</f></c><c r="C3" s="2"><f>B1+100</f><v>200</v></c></row>)" +
+        "</sheetData></worksheet>";
+    std::vector<std::string> offered;
+    formulas = [&](const TFormulaConstant& k) {
+        offered.push_back(k.Location + " " + k.Formula.substr(k.Start, k.Length) + ">" + k.Replacement);
+        return k.Formula.substr(k.Start, k.Length) == "7" ? TAntwort::Nein : TAntwort::Ja;
+    };
+    std::vector<std::string> changes;
+    const auto parts = Converted(XlsxEntries(styles, "<sst" + ns + "/>", sheet), TDocumentFormat::Xlsx, &changes);
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(parts[5].second,
+              "<worksheet" + ns + "><sheetData>" +
+                  R"(<row r="1"><c r="B1" s="3"><v>51.13</v></c></row>)"
+                  R"(<row r="2"><c r="B2" s="3"><f>B1+51.13-'Blatt 2'!A1*1.02+SUM(1:1)</f></c></row>)"
+                  R"(<row r="3"><c r="B3" s="3"><f>B1*1E-5+"DM 10"+7</f></c><c r="C3" s="2"><f>B1+100</f></c></row>)" +
+                  "</sheetData></worksheet>");
+    EXPECT_EQ(offered, (std::vector<std::string>{"Kasse!B2 100>51.13", "Kasse!B2 2>1.02", "Kasse!B3 7>3.58"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"Kasse!B1 51.13 EUR", "Kasse!B2 =", "Kasse!B2 51.13", "Kasse!B2 1.02",
+                                                 "Kasse!B3 ="}));
+}
+
+TEST_F(OfficeDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
 {
     const std::string in = dir.File("plain");
     testing::WriteTestZip(in, {{"[Content_Types].xml", kDocxTypes},
                                {"word/document.xml", WordPart("document", "<w:body><w:p><w:r><w:t>42 Äpfel</w:t></w:r></w:p></w:body>")}});
-    TTextDocument document(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx);
+    TOfficeDocument document(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx);
     TTextConverter converter(engine, handle);
     ConvertDocument(document, converter, {}, true, nullptr);
     EXPECT_FALSE(document.Changed());
@@ -270,7 +307,7 @@ TEST_F(TextDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
     EXPECT_EQ(bytes, testing::FileContent(in));
 }
 
-TEST_F(TextDocumentTest, TheFormatIsToldByTheContentAndAPasswordIsNamed)
+TEST_F(OfficeDocumentTest, TheFormatIsToldByTheContentAndAPasswordIsNamed)
 {
     const std::string path = dir.File("any.name");
     const struct {
@@ -300,13 +337,13 @@ TEST_F(TextDocumentTest, TheFormatIsToldByTheContentAndAPasswordIsNamed)
     }
 }
 
-TEST_F(TextDocumentTest, MalformedOrDtdPartsAreRefused)
+TEST_F(OfficeDocumentTest, MalformedOrDtdPartsAreRefused)
 {
     for (const std::string& body : {std::string("<w:body><w:p>"),
                                    std::string("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><w:document/>")}) {
         const std::string in = dir.File("bad");
         testing::WriteTestZip(in, {{"[Content_Types].xml", kDocxTypes}, {"word/document.xml", body}});
-        EXPECT_THROW(TTextDocument(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx), BadDocument) << body;
+        EXPECT_THROW(TOfficeDocument(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx), BadDocument) << body;
     }
 }
 

@@ -1,6 +1,6 @@
 // The cells of an OpenDocument spreadsheet: text cells through the recognizer, currency
 // cells converted with a data style for the target currency.
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <cstring>
 #include <map>
@@ -48,7 +48,7 @@ TCurrencyId CountryCurrency(std::string_view country)
 
 }  // namespace
 
-void TTextDocument::LoadOds()
+void TOfficeDocument::LoadOds()
 {
     const std::optional<std::size_t> content = AddPartNamed("content.xml");
     if (!content) throw BadDocument("has no content part");
@@ -93,7 +93,7 @@ void TTextDocument::LoadOds()
     }
 }
 
-void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
+void TOfficeDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
                                             const std::function<void(const TCellChange&)>& changed)
 {
     if (number_cells_.empty()) return;
@@ -214,7 +214,13 @@ void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrency
             std::string found_symbol;
             if (const std::optional<TDecodedText> decoded = DecodeUtf8(symbol_node.child_value())) found_symbol = decoded->Text;
             changed({cell.Location, value->ToPlainText('.') + " " + found_symbol, source, *value,
-                     cell.Formula ? "=" : new_value + " " + target_code});
+                     cell.Formula ? "=" : new_value + " " + target_code, {}, {}});
+        }
+        if (cell.Formula) {
+            pugi::xml_attribute f = c.attribute("table:formula");
+            if (const std::optional<std::string> formula =
+                    ConvertFormula(settings, f.value(), cell.Location, source, target, changed))
+                f = formula->c_str();
         }
     }
 }

@@ -1,5 +1,5 @@
 // The parts of an Office Open XML workbook: its sheets' cells, shared strings and styles.
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <cstring>
 #include <map>
@@ -111,7 +111,7 @@ TEditRules XlsxEditRules()
     return rules;
 }
 
-std::optional<std::size_t> TTextDocument::AddPartNamed(std::string_view name)
+std::optional<std::size_t> TOfficeDocument::AddPartNamed(std::string_view name)
 {
     const std::optional<std::size_t> entry = package_->Find(name);
     if (!entry) return std::nullopt;
@@ -121,7 +121,7 @@ std::optional<std::size_t> TTextDocument::AddPartNamed(std::string_view name)
     return parts_.size() - 1;
 }
 
-void TTextDocument::LoadXlsx()
+void TOfficeDocument::LoadXlsx()
 {
     const std::optional<std::size_t> types_entry = package_->Find("[Content_Types].xml");
     if (!types_entry) throw BadDocument("has no list of its parts");
@@ -181,7 +181,9 @@ void TTextDocument::LoadXlsx()
                     paragraph.Location = location;
                     GatherString(paragraph);
                     paragraphs_.push_back(std::move(paragraph));
-                } else if ((type.empty() || type == "n") && cell.child("v") && cell.attribute("s")) {
+                } else if (cell.attribute("s") &&
+                           (cell.child("f") ? type.empty() || type == "n" || type == "e"
+                                            : (type.empty() || type == "n") && cell.child("v"))) {
                     number_cells_.push_back({cell, *part, location,
                                              static_cast<std::size_t>(cell.attribute("s").as_ullong()),
                                              static_cast<bool>(cell.child("f"))});
@@ -208,7 +210,7 @@ void TTextDocument::LoadXlsx()
     }
 }
 
-std::size_t TTextDocument::StyleWithFormat(std::size_t style, const std::string& code)
+std::size_t TOfficeDocument::StyleWithFormat(std::size_t style, const std::string& code)
 {
     pugi::xml_node sheet = parts_[*styles_part_].Xml->document_element();
     pugi::xml_node formats = sheet.child("numFmts");
@@ -245,7 +247,7 @@ std::size_t TTextDocument::StyleWithFormat(std::size_t style, const std::string&
     return index;
 }
 
-void TTextDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
+void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
                                          const std::function<void(const TCellChange&)>& changed)
 {
     if (format_ == TDocumentFormat::Ods) return ConvertOdsCurrencyCells(settings, target, same, changed);
@@ -296,8 +298,9 @@ void TTextDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId 
             }
         }
         if (style.Currency == currency::UNDEF || (style.Currency == target && !same)) continue;
+        // A formula cell may have no result stored.
         const std::optional<Decimal> value = Decimal::Parse(cell.Cell.child_value("v"));
-        if (!value) continue;
+        if (!value && !cell.Formula) continue;
         std::string new_value;
         if (!cell.Formula) {
             const std::optional<TNewAmount> amount = FormatNewAmount(settings, *value, style.Currency, target);
@@ -320,8 +323,15 @@ void TTextDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId 
         if (changed) {
             std::string symbol_text;
             if (const std::optional<TDecodedText> decoded = DecodeUtf8(style.Symbol)) symbol_text = decoded->Text;
-            changed({cell.Location, value->ToPlainText('.') + " " + symbol_text, style.Currency, *value,
-                     cell.Formula ? "=" : new_value + " " + CurrencyDisplayCode(settings, target)});
+            changed({cell.Location, value ? value->ToPlainText('.') + " " + symbol_text : "= " + symbol_text,
+                     style.Currency, value.value_or(Decimal()),
+                     cell.Formula ? "=" : new_value + " " + CurrencyDisplayCode(settings, target), {}, {}});
+        }
+        if (cell.Formula) {
+            pugi::xml_node f = cell.Cell.child("f");
+            if (const std::optional<std::string> formula =
+                    ConvertFormula(settings, f.text().get(), cell.Location, style.Currency, target, changed))
+                f.text().set(formula->c_str());
         }
     }
     if (formulas || std::any_of(parts_.begin(), parts_.end(), [](const TXmlPart& p) { return p.Changed; })) {
