@@ -22,14 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         R"(<workbook xmlns:r="urn:r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
     const std::string rels =
         R"(<Relationships><Relationship Id="rId1" Type="t" Target="worksheets/../worksheets/sheet1.xml"/></Relationships>)";
-    static const std::string path = fuzzing::ScratchFile("xlsx");
-    if (!fuzzing::WriteZip(path, {{"[Content_Types].xml", types},
+    const std::string archive = fuzzing::ZipBytes({{"[Content_Types].xml", types},
                                   {"xl/workbook.xml", workbook},
                                   {"xl/_rels/workbook.xml.rels", rels},
                                   {"xl/worksheets/sheet1.xml", sheet},
                                   {"xl/sharedStrings.xml", strings},
-                                  {"xl/styles.xml", styles}}))
-        return 0;
-    fuzzing::ConvertPackage(path, TDocumentFormat::Xlsx, false);
+                                  {"xl/styles.xml", styles}});
+    fuzzing::ConvertPackage(archive, TDocumentFormat::Xlsx, false);
     return 0;
 }

@@ -31,6 +31,7 @@ struct TNumberCell {
     std::string Location;  // "Tabelle1!B7"
     std::size_t Style = 0;
     bool Formula = false;
+    std::string StyleName;  // OpenDocument: its own style, or its row's or column's default
 };
 
 // A changed cell, or a converted constant of its formula, for the listing.

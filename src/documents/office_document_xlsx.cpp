@@ -186,7 +186,7 @@ void TOfficeDocument::LoadXlsx()
                                             : (type.empty() || type == "n") && cell.child("v"))) {
                     number_cells_.push_back({cell, *part, location,
                                              static_cast<std::size_t>(cell.attribute("s").as_ullong()),
-                                             static_cast<bool>(cell.child("f"))});
+                                             static_cast<bool>(cell.child("f")), {}});
                 }
             }
         }

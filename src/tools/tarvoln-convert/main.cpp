@@ -175,6 +175,8 @@ public:
 
     // Before standard input is waited on, what is written so far goes out.
     std::function<void()> before_waiting;
+    // The first bytes, already taken from standard input to tell what it holds.
+    std::string looked_at;
 
     // Appends the next characters to text; false when the input has ended.
     bool Read(std::string& text)
@@ -213,6 +215,11 @@ private:
     // Appends the next bytes to raw_; false at the end of the input.
     bool ReadBlock()
     {
+        if (!looked_at.empty()) {
+            raw_ += looked_at;
+            looked_at.clear();
+            return true;
+        }
         char block[kInputBlock];
         std::size_t got = 0;
         if (file_.is_open()) {
@@ -419,6 +426,12 @@ void WriteReport(const std::string& path, const std::string& document_name, cons
         throw std::runtime_error("cannot write the report \"" + path + "\"");
 }
 
+// The document's name on the review page.
+std::string ReportName(const Options& o)
+{
+    return o.file ? *o.file : "Standardeingabe";
+}
+
 #ifdef TARVOLINO_DOCUMENTS
 // Whether the file is a zip package (a document of an office program).
 bool IsPackage(const std::string& path)
@@ -484,16 +497,43 @@ struct TChangeLog {
     }
 };
 
-// An HTML page, converted whole in its own encoding; markup, scripts and styles stay.
-int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::path& target)
+// The first bytes standard input has to give, enough to tell a zip archive (four bytes)
+// and, as far as they go, an HTML page from text; a pipe's text is not waited for
+// beyond what has arrived.
+std::string LookAtStandardInput()
 {
-    const std::string name = "\"" + *o.file + "\"";
-    FileBytes bytes = ReadFileBytes(*o.file);
-    if (bytes.status != FileReadStatus::Ok) throw BadToolInput{"cannot read " + name};
+    constexpr std::string_view kZip = "PK\x03\x04";
+    std::string head;
+    char block[kInputBlock];
+    while (std::cin.peek() != std::char_traits<char>::eof()) {
+        head.append(block, static_cast<std::size_t>(std::cin.readsome(block, sizeof block)));
+        if (head.size() >= kZip.size() || !kZip.starts_with(head)) break;
+    }
+    if (std::cin.bad()) throw BadToolInput{"cannot read standard input"};
+    return head;
+}
+
+// Standard input to its end, after the bytes looked at.
+std::string ReadStandardInput(std::string bytes)
+{
+    constexpr std::size_t kLargest = std::size_t{2} << 30;
+    char block[kInputBlock];
+    while (std::cin.read(block, sizeof block) || std::cin.gcount() > 0) {
+        bytes.append(block, static_cast<std::size_t>(std::cin.gcount()));
+        if (bytes.size() > kLargest) throw BadToolInput{"standard input holds more than a document may (2 GiB)"};
+    }
+    if (std::cin.bad()) throw BadToolInput{"cannot read standard input"};
+    return bytes;
+}
+
+// An HTML page, converted whole in its own encoding; markup, scripts and styles stay.
+int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::path& target, std::string page_bytes)
+{
+    const std::string name = o.file ? "\"" + *o.file + "\"" : "standard input";
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
     if (o.formulas) throw BadToolInput{"--formulas is for XLSX and ODS spreadsheets"};
     try {
-        THtmlDocument page(std::move(bytes.bytes));
+        THtmlDocument page(std::move(page_bytes));
         TConversionRun run(settings, o);
         std::vector<std::string_view> texts;
         for (const THtmlParagraph& p : page.Paragraphs()) texts.push_back(p.Text);
@@ -520,13 +560,20 @@ int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::
                     throw std::runtime_error("cannot write \"" + target.string() + "\"");
             }
         }
-        if (o.report) WriteReport(*o.report, *o.file, log.report);
+        if (o.report) WriteReport(*o.report, ReportName(o), log.report);
         return std::cout ? 0 : kExitFailure;
     } catch (const BadDocument& bad) {
         throw BadToolInput{name + " " + bad.what()};
     }
 }
 
+// "a DOCX", "an ODS": the article as the name is spoken.
+std::string ANamed(TDocumentFormat format)
+{
+    const std::string name(FormatName(format));
+    const bool vowel_sound = name.starts_with("O") || name.starts_with("X") || name.starts_with("H");
+    return (vowel_sound ? "an " : "a ") + name;
+}
 
 // The time of tracked changes, as the documents write it.
 std::string UtcNow()
@@ -540,18 +587,21 @@ std::string UtcNow()
 }
 
 // A document converted as a whole: it is read, converted and written complete.
-int RunDocument(const Options& o, const TSettings& settings, const std::filesystem::path& target)
+int RunDocument(const Options& o, const TSettings& settings, const std::filesystem::path& target,
+                std::optional<std::string> archive_bytes)
 {
-    const std::string name = "\"" + *o.file + "\"";
+    const std::string name = o.file ? "\"" + *o.file + "\"" : "standard input";
     try {
-        auto package = std::make_unique<TZipPackage>(*o.file);
+        auto package = archive_bytes ? std::make_unique<TZipPackage>(TZipPackage::InMemory{std::move(*archive_bytes)})
+                                     : std::make_unique<TZipPackage>(*o.file);
         const TDocumentFormat format = PackageFormat(*package);
         if (format == TDocumentFormat::Html)
-            throw BadDocument("is a " + std::string(FormatName(format)) + " document, which cannot be converted yet");
+            throw BadDocument("is " + ANamed(format) + " document, which cannot be converted yet");
         if (!o.list && target.empty())
-            throw BadToolInput{name + " is a " + std::string(FormatName(format)) +
-                               " document: it is converted with --in-place or --output OUT, never to standard "
-                               "output"};
+            throw BadToolInput{name + (o.file ? " is " : " holds ") + ANamed(format) +
+                               (o.file ? " document: it is converted with --in-place or --output OUT, never to "
+                                         "standard output"
+                                       : " document: it is converted with --output OUT, never to standard output")};
         TOfficeDocument document(std::move(package), format);
         if (o.track_changes && format != TDocumentFormat::Docx && format != TDocumentFormat::Odt)
             throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
@@ -585,14 +635,14 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
             std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
         if (o.list) {
             std::cout << log.listing << std::flush;
-            if (o.report) WriteReport(*o.report, *o.file, log.report);
+            if (o.report) WriteReport(*o.report, ReportName(o), log.report);
             return std::cout ? 0 : kExitFailure;
         }
         AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
         if (!writer.Ok()) throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
         if (!document.Write([&](std::string_view bytes) { return writer.Write(bytes); }) || !writer.Commit())
             throw std::runtime_error("cannot write \"" + target.string() + "\"");
-        if (o.report) WriteReport(*o.report, *o.file, log.report);
+        if (o.report) WriteReport(*o.report, ReportName(o), log.report);
         return 0;
     } catch (const BadDocument& bad) {
         throw BadToolInput{name + " " + bad.what()};
@@ -619,14 +669,28 @@ int Run(const std::vector<std::string_view>& args)
 #ifdef TARVOLINO_DOCUMENTS
     // Only a regular file is looked at first: from a pipe the bytes looked at would be gone.
     std::error_code no_file;
+    std::string looked_at;
     if (o.file && std::filesystem::is_regular_file(*o.file, no_file)) {
-        if (IsPackage(*o.file)) return RunDocument(o, settings, target);
-        if (IsHtml(*o.file)) return RunHtml(o, settings, target);
+        if (IsPackage(*o.file)) return RunDocument(o, settings, target, std::nullopt);
+        if (IsHtml(*o.file)) {
+            FileBytes bytes = ReadFileBytes(*o.file);
+            if (bytes.status != FileReadStatus::Ok) throw BadToolInput{"cannot read \"" + *o.file + "\""};
+            return RunHtml(o, settings, target, std::move(bytes.bytes));
+        }
+    } else if (!o.file) {
+        // A document on standard input is read whole; text keeps streaming.
+        looked_at = LookAtStandardInput();
+        if (TZipPackage::LooksLikeZip(looked_at)) return RunDocument(o, settings, target, ReadStandardInput(looked_at));
+        if (LooksLikeCompoundFile(looked_at))
+            throw BadToolInput{"standard input holds a password-protected Office document or one of the old binary "
+                               "formats (.doc, .xls); remove the password or save it as DOCX or XLSX first"};
+        if (LooksLikeHtml(looked_at)) return RunHtml(o, settings, target, ReadStandardInput(looked_at));
     }
 #endif
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
     if (o.formulas) throw BadToolInput{"--formulas is for XLSX and ODS spreadsheets"};
     TInput input(o);
+    input.looked_at = std::move(looked_at);
     // --in-place and --output write to a temporary file as they go; it replaces the file
     // at the end.
     std::optional<AtomicFileWriter> writer;
@@ -751,7 +815,7 @@ int Run(const std::vector<std::string_view>& args)
     if (writer) {
         if (write_failed || !writer->Commit()) throw std::runtime_error("cannot replace \"" + target.string() + "\"");
     }
-    if (o.report) WriteReport(*o.report, o.file ? *o.file : "Standardeingabe", report);
+    if (o.report) WriteReport(*o.report, ReportName(o), report);
     if (!writer && !std::cout) {
         std::cerr << "tarvoln-convert: cannot write standard output\n";
         return kExitFailure;
