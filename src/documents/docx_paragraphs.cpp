@@ -53,6 +53,10 @@ void Gather(TDocumentParagraph& paragraph)
             paragraph.AddFixed(n, "\n");
         } else if (Is(n, "w:noBreakHyphen")) {
             paragraph.AddFixed(n, "-");
+        } else if (Is(n, "w:sym")) {
+            // A character of a symbol font: it stays, and no amount runs across it (for
+            // the engine two line breaks end a paragraph).
+            paragraph.AddFixed(n, "\n\n");
         }
         return true;
     });

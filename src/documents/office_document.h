@@ -95,6 +95,8 @@ public:
 private:
     TXmlPart& AddPart(std::size_t entry);
     void LoadXlsx();
+    // A sheet's headers, footers and comments.
+    void LoadXlsxSheetNotes(const std::string& sheet_name, std::size_t sheet_part, const std::string& sheet);
     void LoadOds();
     void ConvertOdsCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
                                  const std::function<void(const TCellChange&)>& changed);

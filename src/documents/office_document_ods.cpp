@@ -94,6 +94,20 @@ void TOfficeDocument::LoadOds()
                 if (style.empty()) style = column_style(column);
                 const std::uint64_t repeated = Repeated(cell, "table:number-columns-repeated");
                 column = repeated > UINT64_MAX - column ? UINT64_MAX : column + repeated;
+                // A cell's comment, whatever the cell holds.
+                for (pugi::xml_node annotation : cell.children("office:annotation")) {
+                    WalkXml(annotation, [&](pugi::xml_node n) {
+                        if (n.type() != pugi::node_element) return false;
+                        if (!Is(n, "text:p") && !Is(n, "text:h")) return true;
+                        TDocumentParagraph paragraph;
+                        paragraph.Element = n;
+                        paragraph.Part = *content;
+                        paragraph.Location = location + " Kommentar";
+                        GatherOdtParagraph(paragraph);
+                        paragraphs_.push_back(std::move(paragraph));
+                        return false;
+                    });
+                }
                 const std::string_view type = cell.attribute("office:value-type").value();
                 if (type == "currency" && cell.attribute("office:value")) {
                     number_cells_.push_back({cell, *content, location, 0, static_cast<bool>(cell.attribute("table:formula")),

@@ -290,6 +290,97 @@ TEST_F(OfficeDocumentTest, XlsxFormulaConstantsOfCurrencyCellsConvertAsTheWalkDo
                                                  "Kasse!B3 ="}));
 }
 
+TEST_F(OfficeDocumentTest, XlsxHeadersFootersAndCommentsConvertTheirCodesStay)
+{
+    const std::string& ns = kSheetNs;
+    const std::string sheet = "<worksheet" + ns + R"(><sheetData/><headerFooter>)"
+                              R"(<oddHeader>&amp;L&amp;"Arial,Fett"Kasse DM 10&amp;R&amp;12DM 5 &amp;P</oddHeader>)"
+                              R"(<oddFooter>&amp;CPorto&amp;&amp;Co 20 DM&amp;KFF0000 DM&amp;B 7</oddFooter>)"
+                              R"(</headerFooter></worksheet>)";
+    const std::string sheet_rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments" Target="../comments1.xml"/>)"
+        R"(<Relationship Id="rId2" Type="http://schemas.microsoft.com/office/2017/10/relationships/threadedComment" Target="../threadedComments/threadedComment1.xml"/>)"
+        R"(</Relationships>)";
+    const std::string comments = "<comments" + ns +
+                                 R"(><authors><author>Anna</author></authors><commentList><comment ref="B1" authorId="0">)"
+                                 R"(<text><r><rPr><b/></rPr><t>Anna:</t></r><r><t xml:space="preserve"> Porto 10 DM</t></r></text>)"
+                                 R"(</comment></commentList></comments>)";
+    const std::string threaded = R"(<ThreadedComments xmlns="urn:t"><threadedComment ref="B1" id="{1}"><text>Porto 10 DM</text></threadedComment></ThreadedComments>)";
+    std::vector<TTestEntry> entries = XlsxEntries("<styleSheet" + ns + "/>", "<sst" + ns + "/>", sheet);
+    entries.push_back({"xl/worksheets/_rels/sheet1.xml.rels", sheet_rels});
+    entries.push_back({"xl/comments1.xml", comments});
+    entries.push_back({"xl/threadedComments/threadedComment1.xml", threaded});
+    std::vector<std::string> locations;
+    const auto parts = Converted(entries, TDocumentFormat::Xlsx, &locations);
+    ASSERT_EQ(parts.size(), 9u);
+    // A code before an amount, inside one or after one stays as it was.
+    EXPECT_EQ(parts[5].second, Utf8("<worksheet" + ns + R"(><sheetData/><headerFooter>)"
+                                    R"(<oddHeader>&amp;L&amp;"Arial,Fett"Kasse € 5,11&amp;R&amp;12€ 2,56 &amp;P</oddHeader>)"
+                                    R"(<oddFooter>&amp;CPorto&amp;&amp;Co € 10,23&amp;KFF0000 DM&amp;B 7</oddFooter>)"
+                                    R"(</headerFooter></worksheet>)"));
+    EXPECT_EQ(parts[7].second, Utf8("<comments" + ns +
+                                    R"(><authors><author>Anna</author></authors><commentList><comment ref="B1" authorId="0">)"
+                                    R"(<text><r><rPr><b/></rPr><t>Anna:</t></r><r><t xml:space="preserve"> Porto € 5,11</t></r></text>)"
+                                    R"(</comment></commentList></comments>)"));
+    EXPECT_EQ(parts[8].second, Utf8(R"(<ThreadedComments xmlns="urn:t"><threadedComment ref="B1" id="{1}"><text>Porto € 5,11</text></threadedComment></ThreadedComments>)"));
+    EXPECT_EQ(locations, (std::vector<std::string>{"Kasse Kopfzeile", "Kasse Kopfzeile", "Kasse Fußzeile",
+                                                   "Kasse!B1 Kommentar", "Kasse!B1 Kommentar"}));
+}
+
+TEST_F(OfficeDocumentTest, OdsCommentsColumnStylesAndFormulaConstantsConvert)
+{
+    const std::string content = Utf8(
+        R"(<office:document-content xmlns:office="o" xmlns:table="t" xmlns:text="x" xmlns:number="n" xmlns:style="s">)"
+        R"(<office:automatic-styles>)"
+        R"(<number:currency-style style:name="N1"><number:number number:decimal-places="2"/><number:text> </number:text><number:currency-symbol number:country="DE">DM</number:currency-symbol></number:currency-style>)"
+        R"(<style:style style:name="cDM" style:family="table-cell" style:data-style-name="N1"/>)"
+        R"(</office:automatic-styles><office:body><office:spreadsheet><table:table table:name="Kasse">)"
+        R"(<table:table-column table:number-columns-repeated="2"/><table:table-column table:default-cell-style-name="cDM"/>)"
+        R"(<table:table-row><table:table-cell><text:p>Miete</text:p></table:table-cell><table:table-cell/>)"
+        R"(<table:table-cell office:value-type="currency" office:currency="DEM" office:value="100">)"
+        R"(<office:annotation><text:p>Porto 10 DM</text:p></office:annotation><text:p>100,00 DM</text:p></table:table-cell>)"
+        R"(<table:table-cell table:style-name="cDM" table:formula="of:=[.C1]+100*['Blatt 2'.A1]" office:value-type="currency" office:currency="DEM" office:value="200"><text:p>200,00 DM</text:p></table:table-cell>)"
+        R"(</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)");
+    formulas = TFormulaDecision();
+    std::vector<std::string> locations;
+    const auto parts = Converted({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", true}, {"content.xml", content}},
+                                 TDocumentFormat::Ods, &locations);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].second,
+              Utf8(R"(<office:document-content xmlns:office="o" xmlns:table="t" xmlns:text="x" xmlns:number="n" xmlns:style="s">)"
+                   R"(<office:automatic-styles>)"
+                   R"(<number:currency-style style:name="N1"><number:number number:decimal-places="2"/><number:text> </number:text><number:currency-symbol number:country="DE">DM</number:currency-symbol></number:currency-style>)"
+                   R"(<style:style style:name="cDM" style:family="table-cell" style:data-style-name="N1"/>)"
+                   R"(<style:style style:name="cDM-EUR" style:family="table-cell" style:data-style-name="N1-EUR"/>)"
+                   R"(<number:currency-style style:name="N1-EUR"><number:number number:decimal-places="2"/><number:text> </number:text><number:currency-symbol number:country="DE">€</number:currency-symbol></number:currency-style>)"
+                   R"(</office:automatic-styles><office:body><office:spreadsheet><table:table table:name="Kasse">)"
+                   R"(<table:table-column table:number-columns-repeated="2"/><table:table-column table:default-cell-style-name="cDM"/>)"
+                   R"(<table:table-row><table:table-cell><text:p>Miete</text:p></table:table-cell><table:table-cell/>)"
+                   R"(<table:table-cell table:style-name="cDM-EUR" office:value-type="currency" office:currency="EUR" office:value="51.13">)"
+                   R"(<office:annotation><text:p>Porto € 5,11</text:p></office:annotation><text:p>51,13</text:p></table:table-cell>)"
+                   R"(<table:table-cell table:style-name="cDM-EUR" table:formula="of:=[.C1]+51.13*['Blatt 2'.A1]" office:value-type="currency" office:currency="EUR"/>)"
+                   R"(</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)"));
+    EXPECT_EQ(locations, (std::vector<std::string>{"Kasse!C1 Kommentar", "Kasse!C1 51.13 EUR", "Kasse!D1 =", "Kasse!D1 51.13"}));
+}
+
+TEST_F(OfficeDocumentTest, DocxSymbolsStayAndEndAnAmountTheGlossaryIsNoDocumentText)
+{
+    std::string types = kDocxTypes;
+    types.insert(types.find("</Types>"),
+                 R"(<Override PartName="/word/glossary/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.glossary+xml"/>)");
+    const std::string body = WordPart(
+        "document", R"(<w:body><w:p><w:r><w:t>DM</w:t></w:r><w:r><w:sym w:font="Wingdings" w:char="F0E0"/></w:r>)"
+                    R"(<w:r><w:t>10 und DM </w:t></w:r><w:r><w:sym w:font="Symbol" w:char="F0B7"/><w:t>5 DM</w:t></w:r></w:p></w:body>)");
+    const std::string glossary = WordPart("glossaryDocument", "<w:docParts><w:docPart><w:docPartBody><w:p><w:r><w:t>DM 10</w:t></w:r></w:p></w:docPartBody></w:docPart></w:docParts>");
+    const auto parts = Converted({{"[Content_Types].xml", types}, {"word/document.xml", body}, {"word/glossary/document.xml", glossary}},
+                                 TDocumentFormat::Docx);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[1].second, WordPart("document", R"(<w:body><w:p><w:r><w:t>DM</w:t></w:r><w:r><w:sym w:font="Wingdings" w:char="F0E0"/></w:r>)"
+                                                    R"(<w:r><w:t>10 und DM </w:t></w:r><w:r><w:sym w:font="Symbol" w:char="F0B7"/><w:t>€ 2,56</w:t></w:r></w:p></w:body>)"));
+    EXPECT_EQ(parts[2].second, glossary);
+}
+
 TEST_F(OfficeDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
 {
     const std::string in = dir.File("plain");
