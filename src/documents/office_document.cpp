@@ -49,6 +49,7 @@ TOfficeDocument::TOfficeDocument(std::unique_ptr<TZipPackage> package, TDocument
             AddPart(entry);
             CollectDocxParagraphs(*parts_.back().Xml, kind, parts_.size() - 1, paragraphs_);
         }
+        LoadDrawings(types);
     } else if (format_ == TDocumentFormat::Odt) {
         rules_ = OdtEditRules();
         for (const char* name : {"content.xml", "styles.xml"}) {
@@ -79,6 +80,20 @@ TXmlPart& TOfficeDocument::AddPart(std::size_t entry)
     return parts_.back();
 }
 
+void TOfficeDocument::LoadDrawings(const pugi::xml_document& types)
+{
+    for (pugi::xml_node o : types.document_element().children("Override")) {
+        const std::string_view type = o.attribute("ContentType").value();
+        const std::string_view name = o.attribute("PartName").value();
+        const bool chart = type.ends_with("drawingml.chart+xml");
+        if (!name.starts_with("/") || !(chart || type.ends_with("officedocument.drawing+xml"))) continue;
+        const std::optional<std::size_t> part = AddPartNamed(name.substr(1));
+        if (!part) continue;
+        drawing_parts_.push_back(*part);
+        CollectDrawingParagraphs(*parts_[*part].Xml, chart ? "Diagramm" : "Zeichnung", *part, paragraphs_);
+    }
+}
+
 void TOfficeDocument::TrackChanges(const TChangeAuthor& author)
 {
     if (format_ == TDocumentFormat::Docx) {
@@ -93,9 +108,11 @@ void TOfficeDocument::TrackChanges(const TChangeAuthor& author)
 void TOfficeDocument::Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits)
 {
     if (edits.empty()) return;
+    parts_.at(paragraph.Part).Changed = true;
+    if (std::find(drawing_parts_.begin(), drawing_parts_.end(), paragraph.Part) != drawing_parts_.end())
+        return ApplyEdits(paragraph, edits, DrawingEditRules());
     const bool tracked = tracked_rules_ && (!tracked_part_ || *tracked_part_ == paragraph.Part);
     ApplyEdits(paragraph, edits, tracked ? *tracked_rules_ : rules_);
-    parts_.at(paragraph.Part).Changed = true;
 }
 
 bool TOfficeDocument::Changed() const noexcept

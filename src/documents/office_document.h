@@ -116,6 +116,9 @@ private:
     TEditRules rules_;
     std::optional<TEditRules> tracked_rules_;
     std::optional<std::size_t> tracked_part_;  // the one part tracked changes may be in
+    std::vector<std::size_t> drawing_parts_;    // edited by their own rules, never tracked
+    // Adds the drawings and charts the list of parts names.
+    void LoadDrawings(const pugi::xml_document& types);
     // Spreadsheets.
     std::optional<std::size_t> workbook_part_, styles_part_;
     std::vector<TNumberCell> number_cells_;
@@ -135,5 +138,9 @@ TEditRules OdtEditRules();
 // The characters of one OpenDocument paragraph (text:p, text:h).
 void GatherOdtParagraph(TDocumentParagraph& paragraph);
 TEditRules XlsxEditRules();
+// DrawingML: shapes' text and charts (location "Zeichnung", "Diagramm").
+void CollectDrawingParagraphs(const pugi::xml_document& part, const std::string& location, std::size_t part_index,
+                              std::vector<TDocumentParagraph>& out);
+TEditRules DrawingEditRules();
 
 }  // namespace tarvolino

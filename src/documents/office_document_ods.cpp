@@ -62,6 +62,18 @@ void TOfficeDocument::LoadOds()
     for (pugi::xml_node table : spreadsheet.children("table:table")) {
         const std::optional<TDecodedText> name = DecodeUtf8(table.attribute("table:name").value());
         if (!name) throw BadDocument("has a sheet name that is no valid UTF-8");
+        // Shapes drawn on the sheet.
+        WalkXml(table.child("table:shapes"), [&](pugi::xml_node n) {
+            if (n.type() != pugi::node_element) return false;
+            if (!Is(n, "text:p") && !Is(n, "text:h")) return true;
+            TDocumentParagraph paragraph;
+            paragraph.Element = n;
+            paragraph.Part = *content;
+            paragraph.Location = name->Text + " Zeichnung";
+            GatherOdtParagraph(paragraph);
+            paragraphs_.push_back(std::move(paragraph));
+            return false;
+        });
         // The columns' default cell styles, as the column where each run of them ends.
         std::vector<std::pair<std::uint64_t, std::string>> column_styles;
         std::uint64_t columns = 0;

@@ -194,6 +194,7 @@ void TOfficeDocument::LoadXlsx()
         else if (type.ends_with("spreadsheetml.styles+xml"))
             styles_name = name.substr(1);
     }
+    LoadDrawings(types);
     workbook_part_ = AddPartNamed(workbook_name);
     if (!workbook_part_) throw BadDocument("has no workbook part");
     if (!styles_name.empty()) styles_part_ = AddPartNamed(styles_name);

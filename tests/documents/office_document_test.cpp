@@ -45,15 +45,16 @@ std::string WordPart(const std::string& root, const std::string& body)
 
 // A workbook of one sheet "Kasse" (xl/worksheets/sheet1.xml).
 const std::string kSheetNs = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="urn:r")";
-std::vector<TTestEntry> XlsxEntries(const std::string& styles, const std::string& strings, const std::string& sheet)
+std::vector<TTestEntry> XlsxEntries(const std::string& styles, const std::string& strings, const std::string& sheet,
+                                    const std::string& more_types = "")
 {
     const std::string types =
         R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
         R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
         R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
         R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
-        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
-        R"(</Types>)";
+        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)" +
+        more_types + R"(</Types>)";
     const std::string workbook =
         "<workbook" + kSheetNs + R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets></workbook>)";
     const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -326,6 +327,34 @@ TEST_F(OfficeDocumentTest, XlsxHeadersFootersAndCommentsConvertTheirCodesStay)
     EXPECT_EQ(parts[8].second, Utf8(R"(<ThreadedComments xmlns="urn:t"><threadedComment ref="B1" id="{1}"><text>Porto € 5,11</text></threadedComment></ThreadedComments>)"));
     EXPECT_EQ(locations, (std::vector<std::string>{"Kasse Kopfzeile", "Kasse Kopfzeile", "Kasse Fußzeile",
                                                    "Kasse!B1 Kommentar", "Kasse!B1 Kommentar"}));
+}
+
+TEST_F(OfficeDocumentTest, XlsxShapesAndChartTitlesConvertChartCachesStay)
+{
+    const std::string& ns = kSheetNs;
+    const std::string a = R"(xmlns:a="urn:a")";
+    const std::string drawing =
+        R"(<xdr:wsDr xmlns:xdr="urn:x" )" + a + R"(><xdr:sp><xdr:txBody><a:p><a:r><a:rPr b="1"/><a:t>Porto DM</a:t></a:r>)"
+        R"(<a:r><a:t> 10</a:t></a:r><a:fld type="slidenum"><a:t>DM 3</a:t></a:fld></a:p></xdr:txBody></xdr:sp></xdr:wsDr>)";
+    const std::string chart = R"(<c:chartSpace xmlns:c="urn:c" )" + a +
+                              R"(><c:title><c:tx><c:rich><a:p><a:r><a:t>Kosten bis 100 DM</a:t></a:r></a:p></c:rich></c:tx></c:title>)"
+                              R"(<c:cat><c:strRef><c:strCache><c:pt><c:v>DM 5</c:v></c:pt></c:strCache></c:strRef></c:cat></c:chartSpace>)";
+    std::vector<TTestEntry> entries = XlsxEntries(
+        "<styleSheet" + ns + "/>", "<sst" + ns + "/>", "<worksheet" + ns + "><sheetData/></worksheet>",
+        R"(<Override PartName="/xl/drawings/drawing1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawing+xml"/>)"
+        R"(<Override PartName="/xl/charts/chart1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>)");
+    entries.push_back({"xl/drawings/drawing1.xml", drawing});
+    entries.push_back({"xl/charts/chart1.xml", chart});
+    std::vector<std::string> locations;
+    const auto parts = Converted(entries, TDocumentFormat::Xlsx, &locations);
+    ASSERT_EQ(parts.size(), 8u);
+    EXPECT_EQ(parts[6].second,
+              Utf8(R"(<xdr:wsDr xmlns:xdr="urn:x" )" + a + R"(><xdr:sp><xdr:txBody><a:p><a:r><a:rPr b="1"/><a:t>Porto € 5,11</a:t></a:r>)"
+                   R"(<a:fld type="slidenum"><a:t>DM 3</a:t></a:fld></a:p></xdr:txBody></xdr:sp></xdr:wsDr>)"));
+    EXPECT_EQ(parts[7].second, Utf8(R"(<c:chartSpace xmlns:c="urn:c" )" + a +
+                                    R"(><c:title><c:tx><c:rich><a:p><a:r><a:t>Kosten bis € 51,13</a:t></a:r></a:p></c:rich></c:tx></c:title>)"
+                                    R"(<c:cat><c:strRef><c:strCache><c:pt><c:v>DM 5</c:v></c:pt></c:strCache></c:strRef></c:cat></c:chartSpace>)"));
+    EXPECT_EQ(locations, (std::vector<std::string>{"Zeichnung", "Diagramm"}));
 }
 
 TEST_F(OfficeDocumentTest, OdsCommentsColumnStylesAndFormulaConstantsConvert)
