@@ -133,6 +133,13 @@ for format in xlsx ods; do
         fail "$format: LibreOffice cannot read the result of --formulas"
     grep -q 'table:formula="of:=\[\.B2\]+51\.13"' "$work/flat/formulas.fods" ||
         fail "$format: --formulas: the formula is not of:=[.B2]+51.13: $(grep -o 'table:formula="[^"]*"' "$work/flat/formulas.fods")"
+    # From standard input: the same document as from the file, and only with --output.
+    LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --output "$work/stdin.$format" < "$original" 2> "$work/err" ||
+        fail "$format: from standard input: status $? ($(cat "$work/err"))"
+    cmp -s "$converted" "$work/stdin.$format" || fail "$format: from standard input other bytes than from the file"
+    "$tool" < "$original" > "$work/stdout" 2> "$work/err"
+    [ $? -eq 2 ] && [ ! -s "$work/stdout" ] || fail "$format: a document from standard input went to standard output"
+    grep -q "standard input holds an* [A-Z]* document" "$work/err" || fail "$format: no clear message: $(cat "$work/err")"
     LC_ALL=de_DE.UTF-8 "$tool" --track-changes --output "$work/tracked.$format" "$original" 2> "$work/err"
     [ $? -eq 2 ] || fail "$format: --track-changes must be refused for spreadsheets"
 done
