@@ -38,7 +38,10 @@ inline void Put32(std::string& out, std::uint32_t value)
 inline std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& entries)
 {
     std::string archive, directory;
-    for (const auto& [name, content] : entries) {
+    for (const auto& entry : entries) {
+        // Named, not bound: this clang cannot capture structured bindings in a lambda.
+        const std::string& name = entry.first;
+        const std::string& content = entry.second;
         const std::uint32_t crc = static_cast<std::uint32_t>(
             crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
         const auto offset = static_cast<std::uint32_t>(archive.size());
