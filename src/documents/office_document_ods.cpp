@@ -48,6 +48,23 @@ TCurrencyId CountryCurrency(std::string_view country)
     return currency::UNDEF;
 }
 
+// Appends each paragraph under root (comments have their own place).
+void CollectParagraphsUnder(pugi::xml_node root, std::size_t part, const std::string& location,
+                            std::vector<TDocumentParagraph>& out)
+{
+    WalkXml(root, [&](pugi::xml_node n) {
+        if (n.type() != pugi::node_element || Is(n, "office:annotation")) return false;
+        if (!Is(n, "text:p") && !Is(n, "text:h")) return true;
+        TDocumentParagraph paragraph;
+        paragraph.Element = n;
+        paragraph.Part = part;
+        paragraph.Location = location;
+        GatherOdtParagraph(paragraph);
+        out.push_back(std::move(paragraph));
+        return false;
+    });
+}
+
 }  // namespace
 
 void TOfficeDocument::LoadOds()
@@ -63,17 +80,7 @@ void TOfficeDocument::LoadOds()
         const std::optional<TDecodedText> name = DecodeUtf8(table.attribute("table:name").value());
         if (!name) throw BadDocument("has a sheet name that is no valid UTF-8");
         // Shapes drawn on the sheet.
-        WalkXml(table.child("table:shapes"), [&](pugi::xml_node n) {
-            if (n.type() != pugi::node_element) return false;
-            if (!Is(n, "text:p") && !Is(n, "text:h")) return true;
-            TDocumentParagraph paragraph;
-            paragraph.Element = n;
-            paragraph.Part = *content;
-            paragraph.Location = name->Text + " Zeichnung";
-            GatherOdtParagraph(paragraph);
-            paragraphs_.push_back(std::move(paragraph));
-            return false;
-        });
+        CollectParagraphsUnder(table.child("table:shapes"), *content, name->Text + " Zeichnung", paragraphs_);
         // The columns' default cell styles, as the column where each run of them ends.
         std::vector<std::pair<std::uint64_t, std::string>> column_styles;
         std::uint64_t columns = 0;
@@ -107,35 +114,14 @@ void TOfficeDocument::LoadOds()
                 const std::uint64_t repeated = Repeated(cell, "table:number-columns-repeated");
                 column = repeated > UINT64_MAX - column ? UINT64_MAX : column + repeated;
                 // A cell's comment, whatever the cell holds.
-                for (pugi::xml_node annotation : cell.children("office:annotation")) {
-                    WalkXml(annotation, [&](pugi::xml_node n) {
-                        if (n.type() != pugi::node_element) return false;
-                        if (!Is(n, "text:p") && !Is(n, "text:h")) return true;
-                        TDocumentParagraph paragraph;
-                        paragraph.Element = n;
-                        paragraph.Part = *content;
-                        paragraph.Location = location + " Kommentar";
-                        GatherOdtParagraph(paragraph);
-                        paragraphs_.push_back(std::move(paragraph));
-                        return false;
-                    });
-                }
+                for (pugi::xml_node annotation : cell.children("office:annotation"))
+                    CollectParagraphsUnder(annotation, *content, location + " Kommentar", paragraphs_);
                 const std::string_view type = cell.attribute("office:value-type").value();
                 if (type == "currency" && cell.attribute("office:value")) {
                     number_cells_.push_back({cell, *content, location, 0, static_cast<bool>(cell.attribute("table:formula")),
                                              std::string(style)});
                 } else if (type.empty() || type == "string") {
-                    WalkXml(cell, [&](pugi::xml_node n) {
-                        if (n.type() != pugi::node_element || Is(n, "office:annotation")) return false;
-                        if (!Is(n, "text:p") && !Is(n, "text:h")) return true;
-                        TDocumentParagraph paragraph;
-                        paragraph.Element = n;
-                        paragraph.Part = *content;
-                        paragraph.Location = location;
-                        GatherOdtParagraph(paragraph);
-                        paragraphs_.push_back(std::move(paragraph));
-                        return false;
-                    });
+                    CollectParagraphsUnder(cell, *content, location, paragraphs_);
                 }
             }
             row_number += Repeated(row, "table:number-rows-repeated");
