@@ -666,10 +666,10 @@ int Run(const std::vector<std::string_view>& args)
     const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file)
                                          : o.output ? std::filesystem::path(*o.output)
                                                     : std::filesystem::path();
+    std::string looked_at;  // of standard input, to tell a document from text
 #ifdef TARVOLINO_DOCUMENTS
     // Only a regular file is looked at first: from a pipe the bytes looked at would be gone.
     std::error_code no_file;
-    std::string looked_at;
     if (o.file && std::filesystem::is_regular_file(*o.file, no_file)) {
         if (IsPackage(*o.file)) return RunDocument(o, settings, target, std::nullopt);
         if (IsHtml(*o.file)) {
