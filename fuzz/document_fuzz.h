@@ -3,8 +3,7 @@
 // written package must read back, and an unconverted one must come back byte for byte.
 #pragma once
 
-#include <unistd.h>
-#include <zip.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <memory>
@@ -15,36 +14,76 @@
 #include "core/engine.h"
 #include "core/text_converter.h"
 #include "documents/document_conversion.h"
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 #include "documents/zip_package.h"
 #include "fuzz_check.h"
 #include "german_settings.h"
 
 namespace tarvolino::fuzzing {
 
-// A file of this process, rewritten for each input.
-inline std::string ScratchFile(const char* kind)
+inline void Put16(std::string& out, unsigned value)
 {
-    return "/tmp/tarvolino-fuzz-" + std::string(kind) + "-" + std::to_string(getpid());
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-inline bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+inline void Put32(std::string& out, std::uint32_t value)
 {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) return false;
-    for (const auto& [name, content] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        if (zip_file_add(archive, name.c_str(), source, 0) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+// A zip archive of stored entries, made in memory: no file per input, so that the
+// targets run thousands of times a second.
+inline std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string archive, directory;
+    for (const auto& entry : entries) {
+        // Named, not bound: this clang cannot capture structured bindings in a lambda.
+        const std::string& name = entry.first;
+        const std::string& content = entry.second;
+        const std::uint32_t crc = static_cast<std::uint32_t>(
+            crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
+        const auto offset = static_cast<std::uint32_t>(archive.size());
+        auto common = [&](std::string& out) {
+            Put16(out, 20);  // version needed
+            Put16(out, 0);   // flags
+            Put16(out, 0);   // stored
+            Put32(out, 0);   // time and date
+            Put32(out, crc);
+            Put32(out, static_cast<std::uint32_t>(content.size()));
+            Put32(out, static_cast<std::uint32_t>(content.size()));
+            Put16(out, static_cast<unsigned>(name.size()));
+            Put16(out, 0);  // extra field
+        };
+        Put32(archive, 0x04034b50);
+        common(archive);
+        archive += name;
+        archive += content;
+        Put32(directory, 0x02014b50);
+        Put16(directory, 20);  // made by
+        common(directory);
+        Put16(directory, 0);  // comment
+        Put16(directory, 0);  // disk
+        Put16(directory, 0);  // internal attributes
+        Put32(directory, 0);  // external attributes
+        Put32(directory, offset);
+        directory += name;
     }
-    return zip_close(archive) == 0;
+    const auto directory_offset = static_cast<std::uint32_t>(archive.size());
+    archive += directory;
+    Put32(archive, 0x06054b50);
+    Put16(archive, 0);
+    Put16(archive, 0);
+    Put16(archive, static_cast<unsigned>(entries.size()));
+    Put16(archive, static_cast<unsigned>(entries.size()));
+    Put32(archive, static_cast<std::uint32_t>(directory.size()));
+    Put32(archive, directory_offset);
+    Put16(archive, 0);
+    return archive;
 }
 
-inline std::string WriteToString(const TTextDocument& document)
+inline std::string WriteToString(const TOfficeDocument& document)
 {
     std::string bytes;
     FUZZ_CHECK(document.Write([&](std::string_view b) {
@@ -54,8 +93,8 @@ inline std::string WriteToString(const TTextDocument& document)
     return bytes;
 }
 
-// Converts the package at path and checks what is written.
-inline void ConvertPackage(const std::string& path, TDocumentFormat format, bool track)
+// Converts the package and checks what is written.
+inline void ConvertPackage(std::string bytes, TDocumentFormat format, bool track)
 {
     static TSettings settings = [] {
         TSettings s = GermanDefaultSettings();
@@ -68,26 +107,18 @@ inline void ConvertPackage(const std::string& path, TDocumentFormat format, bool
                              dialog);
     TTextConverter converter(engine, engine.InitEngine());
     try {
-        TTextDocument document(std::make_unique<TZipPackage>(path), format);
+        const std::string original = bytes;
+        TOfficeDocument document(std::make_unique<TZipPackage>(TZipPackage::InMemory{std::move(bytes)}), format);
         if (track) document.TrackChanges({"Fuzz", "2026-01-01T00:00:00Z"});
+        if (format == TDocumentFormat::Xlsx || format == TDocumentFormat::Ods) document.ConvertFormulaConstants();
         ConvertDocument(document, converter, {}, true, nullptr);
         document.ConvertCurrencyCells(settings, currency::EUR, false, nullptr);
-        const std::string written = WriteToString(document);
-        const std::string out = path + ".out";
-        FILE* file = std::fopen(out.c_str(), "wb");
-        FUZZ_CHECK(file != nullptr);
-        std::fwrite(written.data(), 1, written.size(), file);
-        std::fclose(file);
+        std::string written = WriteToString(document);
+        // An unconverted document comes back byte for byte.
+        if (!document.Changed()) FUZZ_CHECK(written == original);
         // What was written is a document of the same format again.
-        TTextDocument again(std::make_unique<TZipPackage>(out), format);
+        TOfficeDocument again(std::make_unique<TZipPackage>(TZipPackage::InMemory{std::move(written)}), format);
         (void)again;
-        if (!document.Changed()) {
-            FILE* original = std::fopen(path.c_str(), "rb");
-            std::string bytes(written.size() + 1, '\0');
-            const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), original);
-            std::fclose(original);
-            FUZZ_CHECK(got == written.size() && bytes.compare(0, got, written) == 0);
-        }
     } catch (const BadDocument&) {
         // Refused with a message: the expected answer to bad input.
     }

@@ -13,9 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
         R"(<Override PartName="/word/header1.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"/>)"
         R"(</Types>)";
-    static const std::string path = fuzzing::ScratchFile("docx");
-    if (!fuzzing::WriteZip(path, {{"[Content_Types].xml", types}, {"word/document.xml", part}, {"word/header1.xml", part}}))
-        return 0;
-    fuzzing::ConvertPackage(path, TDocumentFormat::Docx, (data[0] & 1) != 0);
+    const std::string archive = fuzzing::ZipBytes({{"[Content_Types].xml", types}, {"word/document.xml", part}, {"word/header1.xml", part}});
+    fuzzing::ConvertPackage(archive, TDocumentFormat::Docx, (data[0] & 1) != 0);
     return 0;
 }

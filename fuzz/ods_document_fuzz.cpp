@@ -10,11 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     const std::string content = in.ConsumeRandomLengthString(8192);
     const std::string styles = in.ConsumeRemainingBytesAsString();
-    static const std::string path = fuzzing::ScratchFile("ods");
-    if (!fuzzing::WriteZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+    const std::string archive = fuzzing::ZipBytes({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                   {"content.xml", content},
-                                  {"styles.xml", styles}}))
-        return 0;
-    fuzzing::ConvertPackage(path, TDocumentFormat::Ods, false);
+                                  {"styles.xml", styles}});
+    fuzzing::ConvertPackage(archive, TDocumentFormat::Ods, false);
     return 0;
 }

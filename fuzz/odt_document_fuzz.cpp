@@ -8,11 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1) return 0;
     const std::string part(reinterpret_cast<const char*>(data) + 1, size - 1);
-    static const std::string path = fuzzing::ScratchFile("odt");
-    if (!fuzzing::WriteZip(path, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+    const std::string archive = fuzzing::ZipBytes({{"mimetype", "application/vnd.oasis.opendocument.text"},
                                   {"content.xml", part},
-                                  {"styles.xml", part}}))
-        return 0;
-    fuzzing::ConvertPackage(path, TDocumentFormat::Odt, (data[0] & 1) != 0);
+                                  {"styles.xml", part}});
+    fuzzing::ConvertPackage(archive, TDocumentFormat::Odt, (data[0] & 1) != 0);
     return 0;
 }

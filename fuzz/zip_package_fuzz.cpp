@@ -1,7 +1,6 @@
 // The package reader on any bytes: it reads or refuses with a message; what it reads it
 // rewrites, unchanged byte for byte, and with one entry replaced to an archive that
 // reads back with the same entries.
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -11,21 +10,17 @@ using namespace tarvolino;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = fuzzing::ScratchFile("zip");
-    FILE* file = std::fopen(path.c_str(), "wb");
-    FUZZ_CHECK(file != nullptr);
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string input(reinterpret_cast<const char*>(data), size);
     try {
         TPackageLimits limits;
         limits.MaxPartSize = 1 << 20;
-        const TZipPackage package(path, limits);
+        const TZipPackage package(TZipPackage::InMemory{input}, limits);
         std::string copy;
         FUZZ_CHECK(package.CopyUnchanged([&](std::string_view b) {
             copy += b;
             return true;
         }));
-        FUZZ_CHECK(copy == std::string(reinterpret_cast<const char*>(data), size));
+        FUZZ_CHECK(copy == input);
         std::map<std::size_t, std::string> replaced;
         for (std::size_t i = 0; i < package.Entries().size(); ++i) {
             try {
@@ -39,11 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rewritten += b;
             return true;
         }));
-        const std::string out = path + ".out";
-        FILE* written = std::fopen(out.c_str(), "wb");
-        std::fwrite(rewritten.data(), 1, rewritten.size(), written);
-        std::fclose(written);
-        const TZipPackage again(out, limits);
+        const TZipPackage again(TZipPackage::InMemory{std::move(rewritten)}, limits);
         FUZZ_CHECK(again.Entries().size() == package.Entries().size());
         for (const auto& [index, content] : replaced) FUZZ_CHECK(again.Read(index) == content);
     } catch (const BadDocument&) {

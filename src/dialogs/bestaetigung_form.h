@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/confirmation.h"
-#include "dialogs/formula_constants.h"
+#include "core/formula_constants.h"
 #include "ui/buttons.h"
 #include "ui/containers.h"
 #include "ui/edits.h"

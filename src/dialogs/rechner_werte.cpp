@@ -43,43 +43,6 @@ AmountFormat RundungFuer(const TSettings& settings, TCurrencyId c, const Fractio
 
 }  // namespace
 
-AmountFormat GenauigkeitsFormat(const TSettings& settings, TCurrencyId c, int genauigkeit)
-{
-    AmountFormat f{.UseThousandSymbol = false,
-                   .ThousandSymbol = SystemThousandSymbol(),
-                   .DecimalSymbol = SystemDecimalSymbol(),
-                   .Decimals = StandardDecimals(c),
-                   .MinusFirst = true,
-                   .Strategy = rounding_strategy::SmallestTransferUnit,
-                   .Coin = ExactSmallestCoin(c),
-                   .TransferUnit = ExactSmallestTransferUnit(c),
-                   .SignificantDigits = 6};
-    f.Step = ZehnHoch(-f.Decimals);
-    if (genauigkeit == 2) {
-        f.Strategy = rounding_strategy::SmallestCoin;
-    } else if (genauigkeit == 3) {
-        const AmountFormat ausgabe = OutputAmountFormat(settings, c);
-        f.Decimals = ausgabe.Decimals;
-        f.Strategy = ausgabe.Strategy;
-        f.Step = ausgabe.Step;
-        f.Direction = ausgabe.Direction;
-        f.SignificantDigits = ausgabe.SignificantDigits;
-    }
-    return f;
-}
-
-AmountFormat FormelKonstantenFormat(const TSettings& settings, TCurrencyId c)
-{
-    const int genauigkeit = settings.ExcelPrecision_ConstantInFormula;
-    AmountFormat f = GenauigkeitsFormat(settings, c, genauigkeit);
-    if (genauigkeit == 0) {
-        f.Decimals += 4;
-        f.Strategy = rounding_strategy::MultipleOfStep;
-        f.Step = ZehnHoch(-f.Decimals);
-    }
-    return f;
-}
-
 bool RechnerKursBrauchbar(TCurrencyId c)
 {
     const std::optional<Decimal> kurs = ExactEuroRate(c);

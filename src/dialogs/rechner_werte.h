@@ -2,6 +2,7 @@
 // and the command-line calculator.
 #pragma once
 
+#include "core/formula_constants.h"
 #include "money/currency.h"
 #include "money/decimal.h"
 #include "money/fraction.h"
@@ -24,16 +25,6 @@ using TRechnerWerte = std::array<Fraction, currency::Count>;
 TRechnerWerte RechnerUmrechnen(TCurrencyId waehrung, const Decimal& betrag);
 // Whether amounts typed in currency c convert: its rate is at least 0.00001.
 bool RechnerKursBrauchbar(TCurrencyId c);
-
-// The rounding of precision modes 1 to 3, which the calculator's rows and the formula
-// walk's constants share: 1 the smallest transfer unit, 2 the smallest coin, 3 the
-// currency's output format (other values behave as 1); the currency's standard decimals,
-// no grouping, the system decimal symbol, the minus sign first. Mode 0 is each one's own.
-AmountFormat GenauigkeitsFormat(const TSettings& settings, TCurrencyId c, int genauigkeit);
-// A converted constant of a formula in currency c, in the precision the settings give
-// constants (ExcelPrecision_ConstantInFormula); its mode 0 keeps four decimals more than
-// the currency's standard, exactly.
-AmountFormat FormelKonstantenFormat(const TSettings& settings, TCurrencyId c);
 
 // What the row of currency `c` shows for `wert` in precision mode `genauigkeit`:
 // 0 fifteen significant digits, 1 the smallest transfer unit, 2 the smallest coin, 3 the

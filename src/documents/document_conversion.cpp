@@ -30,7 +30,7 @@ bool ConvertParagraphs(const std::vector<std::string_view>& paragraphs, TTextCon
     });
 }
 
-bool ConvertDocument(TTextDocument& document, TTextConverter& converter, const TConvertOptions& options,
+bool ConvertDocument(TOfficeDocument& document, TTextConverter& converter, const TConvertOptions& options,
                      bool edit, const TDocumentChangeSink& changed)
 {
     std::vector<TDocumentParagraph>& paragraphs = document.Paragraphs();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/text_converter.h"
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 namespace tarvolino {
 
@@ -25,7 +25,7 @@ bool ConvertParagraphs(const std::vector<std::string_view>& paragraphs, TTextCon
                        const TConvertOptions& options, const TParagraphChangeSink& changed);
 
 // Converts every paragraph; with edit, the document is changed. True when cancelled.
-bool ConvertDocument(TTextDocument& document, TTextConverter& converter, const TConvertOptions& options,
+bool ConvertDocument(TOfficeDocument& document, TTextConverter& converter, const TConvertOptions& options,
                      bool edit, const TDocumentChangeSink& changed);
 
 }  // namespace tarvolino

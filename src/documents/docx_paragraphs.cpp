@@ -1,5 +1,5 @@
 // The paragraphs of a WordprocessingML part.
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <cstring>
 #include <string>
@@ -53,6 +53,10 @@ void Gather(TDocumentParagraph& paragraph)
             paragraph.AddFixed(n, "\n");
         } else if (Is(n, "w:noBreakHyphen")) {
             paragraph.AddFixed(n, "-");
+        } else if (Is(n, "w:sym")) {
+            // A character of a symbol font: it stays, and no amount runs across it (for
+            // the engine two line breaks end a paragraph).
+            paragraph.AddFixed(n, "\n\n");
         }
         return true;
     });

@@ -1,5 +1,5 @@
 // The paragraphs of an OpenDocument text's content and styles (headers and footers).
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <cstdlib>
 #include <cstring>

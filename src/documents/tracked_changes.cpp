@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 namespace tarvolino {
 namespace {

@@ -11,7 +11,8 @@ namespace tarvolino {
 
 struct TZipPackage::ZipHandle {
     zip_t* archive = nullptr;
-    std::FILE* file = nullptr;
+    std::FILE* file = nullptr;  // or, for an archive in memory:
+    std::string bytes;
     ~ZipHandle()
     {
         if (archive) zip_discard(archive);
@@ -114,11 +115,33 @@ TZipPackage::TZipPackage(const std::filesystem::path& path, TPackageLimits limit
     ReadDirectory();
 }
 
+TZipPackage::TZipPackage(InMemory archive, TPackageLimits limits)
+    : limits_(limits), zip_(std::make_unique<ZipHandle>())
+{
+    zip_->bytes = std::move(archive.Bytes);
+    file_size_ = zip_->bytes.size();
+    zip_error_t details;
+    zip_error_init(&details);
+    zip_source_t* source = zip_source_buffer_create(zip_->bytes.data(), zip_->bytes.size(), 0, &details);
+    if (source) {
+        zip_->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &details);
+        if (!zip_->archive) zip_source_free(source);
+    }
+    if (!zip_->archive) {
+        std::string why = zip_error_strerror(&details);
+        zip_error_fini(&details);
+        throw BadDocument("is no readable zip archive (" + why + ")");
+    }
+    zip_error_fini(&details);
+    ReadDirectory();
+}
+
 TZipPackage::~TZipPackage() = default;
 
 std::string TZipPackage::ReadRange(std::uint64_t from, std::uint64_t length) const
 {
     if (from > file_size_ || length > file_size_ - from) throw BadDocument("is a damaged zip archive (cut short)");
+    if (!zip_->file) return zip_->bytes.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length));
     std::string bytes(static_cast<std::size_t>(length), '\0');
     if (fseeko(zip_->file, static_cast<off_t>(from), SEEK_SET) != 0 ||
         std::fread(bytes.data(), 1, bytes.size(), zip_->file) != bytes.size())

@@ -46,6 +46,11 @@ class TZipPackage {
 public:
     // Throws BadDocument for a damaged, encrypted or hostile archive.
     explicit TZipPackage(const std::filesystem::path& path, TPackageLimits limits = {});
+    // The same for an archive held in memory (read from a pipe).
+    struct InMemory {
+        std::string Bytes;
+    };
+    explicit TZipPackage(InMemory archive, TPackageLimits limits = {});
     ~TZipPackage();
     TZipPackage(const TZipPackage&) = delete;
     TZipPackage& operator=(const TZipPackage&) = delete;

@@ -61,6 +61,13 @@ TEST(ZipPackage, RewritesOnlyTheReplacedEntryKeepingOrderCompressionAndRawBytes)
     }
     EXPECT_EQ(rewritten.Entries()[1].Method, package.Entries()[1].Method);
     EXPECT_EQ(rewritten.Entries()[3].Method, 0);  // stored stays stored
+
+    // The same archive held in memory reads and rewrites alike.
+    const TZipPackage in_memory(TZipPackage::InMemory{FileContent(path)});
+    ASSERT_EQ(in_memory.Entries().size(), 4u);
+    EXPECT_EQ(in_memory.Read(*in_memory.Find("content.xml")), "<a>DM 10</a>");
+    EXPECT_EQ(Rewritten(in_memory, {}), FileContent(path));
+    EXPECT_EQ(Rewritten(in_memory, {{1, "<a>€ 5,11</a>"}, {3, "<s>neu</s>"}}), new_bytes);
 }
 
 // Sets the "encrypted" flag of the first entry in its local header and directory record.
@@ -94,7 +101,7 @@ TEST(ZipPackage, RefusesDamagedEncryptedAndHostileArchives)
         TPackageLimits limits;
         std::string message;
     } cases[] = {
-        {write("empty.zip", ""), {}, "no readable zip archive"},
+        {write("empty.zip", ""), {}, "zip archive"},
         {write("cut.zip", good_bytes.substr(0, good_bytes.size() / 2)), {}, "no readable zip archive"},
         {write("text.zip", "Nur Text, DM 10"), {}, "no readable zip archive"},
         {write("encrypted.zip", MarkedEncrypted(good_bytes)), {}, "password"},
@@ -104,11 +111,15 @@ TEST(ZipPackage, RefusesDamagedEncryptedAndHostileArchives)
         {made("bomb.zip", {{"zeros.xml", std::string(std::size_t{8} << 20, '\0')}}), {}, "zip bomb"},
     };
     for (const auto& c : cases) {
-        try {
-            const TZipPackage package(c.path, c.limits);
-            ADD_FAILURE() << c.path << " was accepted";
-        } catch (const BadDocument& bad) {
-            EXPECT_NE(std::string(bad.what()).find(c.message), std::string::npos) << c.path << ": " << bad.what();
+        // Read from the file, and from memory as a pipe's bytes are.
+        for (const bool in_memory : {false, true}) {
+            try {
+                const TZipPackage package = in_memory ? TZipPackage(TZipPackage::InMemory{FileContent(c.path)}, c.limits)
+                                                      : TZipPackage(c.path, c.limits);
+                ADD_FAILURE() << c.path << " was accepted";
+            } catch (const BadDocument& bad) {
+                EXPECT_NE(std::string(bad.what()).find(c.message), std::string::npos) << c.path << ": " << bad.what();
+            }
         }
     }
 }

@@ -34,7 +34,7 @@
 #include "documents/document_conversion.h"
 #include "documents/document_format.h"
 #include "documents/html_document.h"
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 #include "documents/zip_package.h"
 #endif
 
@@ -61,6 +61,8 @@ void PrintUsage(std::ostream& out)
            "                      documents: write each change as a tracked change of AUTHOR\n"
            "                      (default Tarvolino); AUTHOR is taken when it is no option\n"
            "                      and no existing file, or as --track-changes=AUTHOR\n"
+           "  --formulas          spreadsheets: also convert the numeric constants of the\n"
+           "                      formulas of currency cells, from the cell's currency\n"
            "  --list              write one line per amount instead of the text:\n"
            "                      LINE:COLUMN (in documents: the paragraph), found text,\n"
            "                      currency, value, replacement (tabs)\n"
@@ -82,6 +84,7 @@ struct Options {
     std::optional<std::string> report;         // the review page
     bool in_place = false;
     bool list = false;
+    bool formulas = false;
     bool interactive = false;
     bool utf8 = true;
     bool same = false;
@@ -103,6 +106,8 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             o.in_place = true;
         } else if (a == "--list") {
             o.list = true;
+        } else if (a == "--formulas") {
+            o.formulas = true;
         } else if (a == "--same") {
             o.same = true;
         } else if (a == "--interactive") {
@@ -170,6 +175,8 @@ public:
 
     // Before standard input is waited on, what is written so far goes out.
     std::function<void()> before_waiting;
+    // The first bytes, already taken from standard input to tell what it holds.
+    std::string looked_at;
 
     // Appends the next characters to text; false when the input has ended.
     bool Read(std::string& text)
@@ -208,6 +215,11 @@ private:
     // Appends the next bytes to raw_; false at the end of the input.
     bool ReadBlock()
     {
+        if (!looked_at.empty()) {
+            raw_ += looked_at;
+            looked_at.clear();
+            return true;
+        }
         char block[kInputBlock];
         std::size_t got = 0;
         if (file_.is_open()) {
@@ -414,6 +426,12 @@ void WriteReport(const std::string& path, const std::string& document_name, cons
         throw std::runtime_error("cannot write the report \"" + path + "\"");
 }
 
+// The document's name on the review page.
+std::string ReportName(const Options& o)
+{
+    return o.file ? *o.file : "Standardeingabe";
+}
+
 #ifdef TARVOLINO_DOCUMENTS
 // Whether the file is a zip package (a document of an office program).
 bool IsPackage(const std::string& path)
@@ -475,19 +493,47 @@ struct TChangeLog {
 
     void Add(const TCellChange& cell)
     {
-        Add(cell.Location, cell.Found, cell.Currency, cell.Value, cell.Replacement);
+        Add(cell.Location, cell.Found, cell.Currency, cell.Value, cell.Replacement, cell.Before, cell.After);
     }
 };
 
-// An HTML page, converted whole in its own encoding; markup, scripts and styles stay.
-int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::path& target)
+// The first bytes standard input has to give, enough to tell a zip archive (four bytes)
+// and, as far as they go, an HTML page from text; a pipe's text is not waited for
+// beyond what has arrived.
+std::string LookAtStandardInput()
 {
-    const std::string name = "\"" + *o.file + "\"";
-    FileBytes bytes = ReadFileBytes(*o.file);
-    if (bytes.status != FileReadStatus::Ok) throw BadToolInput{"cannot read " + name};
+    constexpr std::string_view kZip = "PK\x03\x04";
+    std::string head;
+    char block[kInputBlock];
+    while (std::cin.peek() != std::char_traits<char>::eof()) {
+        head.append(block, static_cast<std::size_t>(std::cin.readsome(block, sizeof block)));
+        if (head.size() >= kZip.size() || !kZip.starts_with(head)) break;
+    }
+    if (std::cin.bad()) throw BadToolInput{"cannot read standard input"};
+    return head;
+}
+
+// Standard input to its end, after the bytes looked at.
+std::string ReadStandardInput(std::string bytes)
+{
+    constexpr std::size_t kLargest = std::size_t{2} << 30;
+    char block[kInputBlock];
+    while (std::cin.read(block, sizeof block) || std::cin.gcount() > 0) {
+        bytes.append(block, static_cast<std::size_t>(std::cin.gcount()));
+        if (bytes.size() > kLargest) throw BadToolInput{"standard input holds more than a document may (2 GiB)"};
+    }
+    if (std::cin.bad()) throw BadToolInput{"cannot read standard input"};
+    return bytes;
+}
+
+// An HTML page, converted whole in its own encoding; markup, scripts and styles stay.
+int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::path& target, std::string page_bytes)
+{
+    const std::string name = o.file ? "\"" + *o.file + "\"" : "standard input";
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+    if (o.formulas) throw BadToolInput{"--formulas is for XLSX and ODS spreadsheets"};
     try {
-        THtmlDocument page(std::move(bytes.bytes));
+        THtmlDocument page(std::move(page_bytes));
         TConversionRun run(settings, o);
         std::vector<std::string_view> texts;
         for (const THtmlParagraph& p : page.Paragraphs()) texts.push_back(p.Text);
@@ -514,13 +560,20 @@ int RunHtml(const Options& o, const TSettings& settings, const std::filesystem::
                     throw std::runtime_error("cannot write \"" + target.string() + "\"");
             }
         }
-        if (o.report) WriteReport(*o.report, *o.file, log.report);
+        if (o.report) WriteReport(*o.report, ReportName(o), log.report);
         return std::cout ? 0 : kExitFailure;
     } catch (const BadDocument& bad) {
         throw BadToolInput{name + " " + bad.what()};
     }
 }
 
+// "a DOCX", "an ODS": the article as the name is spoken.
+std::string ANamed(TDocumentFormat format)
+{
+    const std::string name(FormatName(format));
+    const bool vowel_sound = name.starts_with("O") || name.starts_with("X") || name.starts_with("H");
+    return (vowel_sound ? "an " : "a ") + name;
+}
 
 // The time of tracked changes, as the documents write it.
 std::string UtcNow()
@@ -534,24 +587,42 @@ std::string UtcNow()
 }
 
 // A document converted as a whole: it is read, converted and written complete.
-int RunDocument(const Options& o, const TSettings& settings, const std::filesystem::path& target)
+int RunDocument(const Options& o, const TSettings& settings, const std::filesystem::path& target,
+                std::optional<std::string> archive_bytes)
 {
-    const std::string name = "\"" + *o.file + "\"";
+    const std::string name = o.file ? "\"" + *o.file + "\"" : "standard input";
     try {
-        auto package = std::make_unique<TZipPackage>(*o.file);
+        auto package = archive_bytes ? std::make_unique<TZipPackage>(TZipPackage::InMemory{std::move(*archive_bytes)})
+                                     : std::make_unique<TZipPackage>(*o.file);
         const TDocumentFormat format = PackageFormat(*package);
         if (format == TDocumentFormat::Html)
-            throw BadDocument("is a " + std::string(FormatName(format)) + " document, which cannot be converted yet");
+            throw BadDocument("is " + ANamed(format) + " document, which cannot be converted yet");
         if (!o.list && target.empty())
-            throw BadToolInput{name + " is a " + std::string(FormatName(format)) +
-                               " document: it is converted with --in-place or --output OUT, never to standard "
-                               "output"};
-        TTextDocument document(std::move(package), format);
+            throw BadToolInput{name + (o.file ? " is " : " holds ") + ANamed(format) +
+                               (o.file ? " document: it is converted with --in-place or --output OUT, never to "
+                                         "standard output"
+                                       : " document: it is converted with --output OUT, never to standard output")};
+        TOfficeDocument document(std::move(package), format);
         if (o.track_changes && format != TDocumentFormat::Docx && format != TDocumentFormat::Odt)
             throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+        if (o.formulas && format != TDocumentFormat::Xlsx && format != TDocumentFormat::Ods)
+            throw BadToolInput{"--formulas is for XLSX and ODS spreadsheets"};
         if (o.track_changes) document.TrackChanges({OutputText(ToolArgumentText(*o.track_changes, o.utf8), true), UtcNow()});
         TConversionRun run(settings, o);
         TChangeLog log{o, settings, {}, {}};
+        if (o.formulas) {
+            TFormulaDecision decide;
+            if (run.asker)
+                decide = [&](const TFormulaConstant& constant) {
+                    std::cerr << OutputText("\n" + constant.Location + ": " + constant.Formula, o.utf8);
+                    TGeplanteAenderung change;
+                    change.Currency = constant.Currency;
+                    change.Value = constant.Value;
+                    change.FoundText = constant.Formula.substr(constant.Start, constant.Length);
+                    return (*run.asker)(change, TReplacement{{}, constant.Replacement, {}});
+                };
+            document.ConvertFormulaConstants(std::move(decide));
+        }
         const bool cancelled = ConvertDocument(
             document, run.converter, run.convert, !o.list,
             [&](const TDocumentParagraph& paragraph, const TConvertedAmount& a, std::string_view replacement) {
@@ -560,17 +631,18 @@ int RunDocument(const Options& o, const TSettings& settings, const std::filesyst
         if (!cancelled)
             document.ConvertCurrencyCells(settings, ItemToCurrency(settings.OutputDefaultCurrency), o.same,
                                           [&](const TCellChange& cell) { log.Add(cell); });
-        if (cancelled) std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
+        if (cancelled || document.FormulasCancelled())
+            std::cerr << "tarvoln-convert: cancelled; the amounts after it stay as they were\n";
         if (o.list) {
             std::cout << log.listing << std::flush;
-            if (o.report) WriteReport(*o.report, *o.file, log.report);
+            if (o.report) WriteReport(*o.report, ReportName(o), log.report);
             return std::cout ? 0 : kExitFailure;
         }
         AtomicFileWriter writer(target, NewFileAccess::AsReplacedFile);
         if (!writer.Ok()) throw std::runtime_error("cannot create a temporary file beside \"" + target.string() + "\"");
         if (!document.Write([&](std::string_view bytes) { return writer.Write(bytes); }) || !writer.Commit())
             throw std::runtime_error("cannot write \"" + target.string() + "\"");
-        if (o.report) WriteReport(*o.report, *o.file, log.report);
+        if (o.report) WriteReport(*o.report, ReportName(o), log.report);
         return 0;
     } catch (const BadDocument& bad) {
         throw BadToolInput{name + " " + bad.what()};
@@ -594,16 +666,31 @@ int Run(const std::vector<std::string_view>& args)
     const std::filesystem::path target = o.in_place ? InPlaceTarget(*o.file)
                                          : o.output ? std::filesystem::path(*o.output)
                                                     : std::filesystem::path();
+    std::string looked_at;  // of standard input, to tell a document from text
 #ifdef TARVOLINO_DOCUMENTS
     // Only a regular file is looked at first: from a pipe the bytes looked at would be gone.
     std::error_code no_file;
     if (o.file && std::filesystem::is_regular_file(*o.file, no_file)) {
-        if (IsPackage(*o.file)) return RunDocument(o, settings, target);
-        if (IsHtml(*o.file)) return RunHtml(o, settings, target);
+        if (IsPackage(*o.file)) return RunDocument(o, settings, target, std::nullopt);
+        if (IsHtml(*o.file)) {
+            FileBytes bytes = ReadFileBytes(*o.file);
+            if (bytes.status != FileReadStatus::Ok) throw BadToolInput{"cannot read \"" + *o.file + "\""};
+            return RunHtml(o, settings, target, std::move(bytes.bytes));
+        }
+    } else if (!o.file) {
+        // A document on standard input is read whole; text keeps streaming.
+        looked_at = LookAtStandardInput();
+        if (TZipPackage::LooksLikeZip(looked_at)) return RunDocument(o, settings, target, ReadStandardInput(looked_at));
+        if (LooksLikeCompoundFile(looked_at))
+            throw BadToolInput{"standard input holds a password-protected Office document or one of the old binary "
+                               "formats (.doc, .xls); remove the password or save it as DOCX or XLSX first"};
+        if (LooksLikeHtml(looked_at)) return RunHtml(o, settings, target, ReadStandardInput(looked_at));
     }
 #endif
     if (o.track_changes) throw BadToolInput{"--track-changes is for DOCX and ODT documents"};
+    if (o.formulas) throw BadToolInput{"--formulas is for XLSX and ODS spreadsheets"};
     TInput input(o);
+    input.looked_at = std::move(looked_at);
     // --in-place and --output write to a temporary file as they go; it replaces the file
     // at the end.
     std::optional<AtomicFileWriter> writer;
@@ -728,7 +815,7 @@ int Run(const std::vector<std::string_view>& args)
     if (writer) {
         if (write_failed || !writer->Commit()) throw std::runtime_error("cannot replace \"" + target.string() + "\"");
     }
-    if (o.report) WriteReport(*o.report, o.file ? *o.file : "Standardeingabe", report);
+    if (o.report) WriteReport(*o.report, ReportName(o), report);
     if (!writer && !std::cout) {
         std::cerr << "tarvoln-convert: cannot write standard output\n";
         return kExitFailure;

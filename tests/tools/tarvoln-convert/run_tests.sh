@@ -269,6 +269,15 @@ status "compound file" 2 "$tool" --in-place "$work/protected.docx"
 grep -q "password" "$work/err" || fail "compound file: no clear message ($(cat "$work/err"))"
 cmp -s "$work/protected.docx" "$work/protected.copy" || fail "compound file: changed"
 
+# An HTML page on standard input is told by its content: its attributes stay. The
+# document options refuse plain text.
+printf '<!DOCTYPE html><p title="DM 5">Miete <b>DM</b> 10</p>' |
+    "$tool" --set OutputReplace=1 > "$work/stdin.html" || fail "HTML on standard input: status"
+printf '<!DOCTYPE html><p title="DM 5">Miete <b>\342\202\254 5,11</b></p>' > "$work/stdin.expected"
+same "HTML on standard input" "$work/stdin.expected" "$work/stdin.html"
+status "--formulas on text" 2 "$tool" --formulas "$fixtures/plain.txt"
+grep -q "XLSX and ODS" "$work/err" || fail "--formulas on text: no clear message ($(cat "$work/err"))"
+
 # The review page: every change with its place, the found text in its line (escaped for
 # HTML), the currencies and the replacement; the converted text as without it.
 printf 'Miete 100 DM <bar>.\nZweite Zeile & 50 FRF\n' > "$work/report.txt"

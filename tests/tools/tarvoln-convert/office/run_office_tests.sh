@@ -112,8 +112,34 @@ for format in xlsx ods; do
     fi
     shown "$converted" "$work/book.txt"
     got=$(grep -c "€" "$work/book.txt")
-    [ "$got" -eq 5 ] || fail "$format: $got lines show the euro, expected 5: $(cat "$work/book.txt")"
+    [ "$got" -eq 6 ] || fail "$format: $got lines show the euro, expected 6: $(cat "$work/book.txt")"
     grep -q "[0-9] DM$\|[0-9] F$\|L\. [0-9]" "$work/book.txt" && fail "$format: a cell still shows an old currency: $(cat "$work/book.txt")"
+    # --formulas: the constant 100 DM of a currency cell's formula becomes 51.13, and
+    # LibreOffice computes the cell anew from it on reading. As in the formula walk every
+    # constant is taken for an amount: the factor 2 becomes 1.02 too.
+    LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --formulas --output "$work/formulas.$format" "$original" \
+        2> "$work/err" || fail "$format: --formulas: status $? ($(cat "$work/err"))"
+    rm -rf "$work/csv"
+    office --convert-to "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false" --outdir "$work/csv" \
+        "$work/formulas.$format" || fail "$format: LibreOffice cannot read the result of --formulas"
+    sed 's/^Zuschlag,731.22$/Zuschlag,682.35/; s/^Summe DM,1262.44$/Summe DM,643.8444/' "$fixtures/book.expected.csv" \
+        > "$work/formulas.expected.csv"
+    if ! cmp -s "$work/formulas.expected.csv" "$work/csv/formulas.csv"; then
+        fail "$format: --formulas: the cells are not as expected"
+        diff "$work/formulas.expected.csv" "$work/csv/formulas.csv" | head -20
+    fi
+    rm -rf "$work/flat"
+    office --convert-to fods --outdir "$work/flat" "$work/formulas.$format" ||
+        fail "$format: LibreOffice cannot read the result of --formulas"
+    grep -q 'table:formula="of:=\[\.B2\]+51\.13"' "$work/flat/formulas.fods" ||
+        fail "$format: --formulas: the formula is not of:=[.B2]+51.13: $(grep -o 'table:formula="[^"]*"' "$work/flat/formulas.fods")"
+    # From standard input: the same document as from the file, and only with --output.
+    LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --output "$work/stdin.$format" < "$original" 2> "$work/err" ||
+        fail "$format: from standard input: status $? ($(cat "$work/err"))"
+    cmp -s "$converted" "$work/stdin.$format" || fail "$format: from standard input other bytes than from the file"
+    "$tool" < "$original" > "$work/stdout" 2> "$work/err"
+    [ $? -eq 2 ] && [ ! -s "$work/stdout" ] || fail "$format: a document from standard input went to standard output"
+    grep -q "standard input holds an* [A-Z]* document" "$work/err" || fail "$format: no clear message: $(cat "$work/err")"
     LC_ALL=de_DE.UTF-8 "$tool" --track-changes --output "$work/tracked.$format" "$original" 2> "$work/err"
     [ $? -eq 2 ] || fail "$format: --track-changes must be refused for spreadsheets"
 done

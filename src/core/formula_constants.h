@@ -6,9 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "money/currency.h"
 #include "money/decimal.h"
+#include "money/rounding.h"
 
 namespace tarvolino {
+
+struct TSettings;
 
 struct TFormelKonstante {
     std::size_t Start = 0;   // offset in the formula
@@ -32,5 +36,15 @@ struct TFormelStueck {
 // constant's piece stands in the result.
 std::string FormelZusammensetzen(std::string_view formula, const std::vector<TFormelKonstante>& constants,
                                  std::vector<TFormelStueck>* pieces = nullptr);
+
+// The rounding of precision modes 1 to 3, which the calculator's rows and the formula
+// walk's constants share: 1 the smallest transfer unit, 2 the smallest coin, 3 the
+// currency's output format (other values behave as 1); the currency's standard decimals,
+// no grouping, the system decimal symbol, the minus sign first. Mode 0 is each one's own.
+AmountFormat GenauigkeitsFormat(const TSettings& settings, TCurrencyId c, int genauigkeit);
+// A converted constant of a formula in currency c, in the precision the settings give
+// constants (ExcelPrecision_ConstantInFormula); its mode 0 keeps four decimals more than
+// the currency's standard, exactly.
+AmountFormat FormelKonstantenFormat(const TSettings& settings, TCurrencyId c);
 
 }  // namespace tarvolino

@@ -1,7 +1,9 @@
 // The cells of an OpenDocument spreadsheet: text cells through the recognizer, currency
 // cells converted with a data style for the target currency.
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -46,9 +48,26 @@ TCurrencyId CountryCurrency(std::string_view country)
     return currency::UNDEF;
 }
 
+// Appends each paragraph under root (comments have their own place).
+void CollectParagraphsUnder(pugi::xml_node root, std::size_t part, const std::string& location,
+                            std::vector<TDocumentParagraph>& out)
+{
+    WalkXml(root, [&](pugi::xml_node n) {
+        if (n.type() != pugi::node_element || Is(n, "office:annotation")) return false;
+        if (!Is(n, "text:p") && !Is(n, "text:h")) return true;
+        TDocumentParagraph paragraph;
+        paragraph.Element = n;
+        paragraph.Part = part;
+        paragraph.Location = location;
+        GatherOdtParagraph(paragraph);
+        out.push_back(std::move(paragraph));
+        return false;
+    });
+}
+
 }  // namespace
 
-void TTextDocument::LoadOds()
+void TOfficeDocument::LoadOds()
 {
     const std::optional<std::size_t> content = AddPartNamed("content.xml");
     if (!content) throw BadDocument("has no content part");
@@ -60,6 +79,26 @@ void TTextDocument::LoadOds()
     for (pugi::xml_node table : spreadsheet.children("table:table")) {
         const std::optional<TDecodedText> name = DecodeUtf8(table.attribute("table:name").value());
         if (!name) throw BadDocument("has a sheet name that is no valid UTF-8");
+        // Shapes drawn on the sheet.
+        CollectParagraphsUnder(table.child("table:shapes"), *content, name->Text + " Zeichnung", paragraphs_);
+        // The columns' default cell styles, as the column where each run of them ends.
+        std::vector<std::pair<std::uint64_t, std::string>> column_styles;
+        std::uint64_t columns = 0;
+        WalkXml(table, [&](pugi::xml_node n) {
+            if (n.type() != pugi::node_element || Is(n, "table:table-row") || Is(n, "table:table-rows") ||
+                Is(n, "table:table-header-rows") || Is(n, "table:table-row-group"))
+                return false;
+            if (!Is(n, "table:table-column")) return true;
+            const std::uint64_t repeated = Repeated(n, "table:number-columns-repeated");
+            columns = repeated > UINT64_MAX - columns ? UINT64_MAX : columns + repeated;
+            column_styles.emplace_back(columns, n.attribute("table:default-cell-style-name").value());
+            return false;
+        });
+        auto column_style = [&](std::uint64_t column) -> std::string_view {
+            const auto it = std::upper_bound(column_styles.begin(), column_styles.end(), column,
+                                             [](std::uint64_t c, const auto& run) { return c < run.first; });
+            return it == column_styles.end() ? std::string_view() : std::string_view(it->second);
+        };
         std::uint64_t row_number = 0;
         WalkXml(table, [&](pugi::xml_node row) {
             if (row.type() != pugi::node_element) return false;
@@ -69,22 +108,20 @@ void TTextDocument::LoadOds()
             for (pugi::xml_node cell : row.children()) {
                 if (!Is(cell, "table:table-cell") && !Is(cell, "table:covered-table-cell")) continue;
                 const std::string location = name->Text + "!" + ColumnName(column) + std::to_string(row_number + 1);
-                column += Repeated(cell, "table:number-columns-repeated");
+                std::string_view style = cell.attribute("table:style-name").value();
+                if (style.empty()) style = row.attribute("table:default-cell-style-name").value();
+                if (style.empty()) style = column_style(column);
+                const std::uint64_t repeated = Repeated(cell, "table:number-columns-repeated");
+                column = repeated > UINT64_MAX - column ? UINT64_MAX : column + repeated;
+                // A cell's comment, whatever the cell holds.
+                for (pugi::xml_node annotation : cell.children("office:annotation"))
+                    CollectParagraphsUnder(annotation, *content, location + " Kommentar", paragraphs_);
                 const std::string_view type = cell.attribute("office:value-type").value();
                 if (type == "currency" && cell.attribute("office:value")) {
-                    number_cells_.push_back({cell, *content, location, 0, static_cast<bool>(cell.attribute("table:formula"))});
+                    number_cells_.push_back({cell, *content, location, 0, static_cast<bool>(cell.attribute("table:formula")),
+                                             std::string(style)});
                 } else if (type.empty() || type == "string") {
-                    WalkXml(cell, [&](pugi::xml_node n) {
-                        if (n.type() != pugi::node_element || Is(n, "office:annotation")) return false;
-                        if (!Is(n, "text:p") && !Is(n, "text:h")) return true;
-                        TDocumentParagraph paragraph;
-                        paragraph.Element = n;
-                        paragraph.Part = *content;
-                        paragraph.Location = location;
-                        GatherOdtParagraph(paragraph);
-                        paragraphs_.push_back(std::move(paragraph));
-                        return false;
-                    });
+                    CollectParagraphsUnder(cell, *content, location, paragraphs_);
                 }
             }
             row_number += Repeated(row, "table:number-rows-repeated");
@@ -93,7 +130,7 @@ void TTextDocument::LoadOds()
     }
 }
 
-void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
+void TOfficeDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
                                             const std::function<void(const TCellChange&)>& changed)
 {
     if (number_cells_.empty()) return;
@@ -162,7 +199,7 @@ void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrency
 
     for (TNumberCell& cell : number_cells_) {
         pugi::xml_node c = cell.Cell;
-        const pugi::xml_node cell_style = find(c.attribute("table:style-name").value());
+        const pugi::xml_node cell_style = find(cell.StyleName.c_str());
         const pugi::xml_node data_style = find(cell_style.attribute("style:data-style-name").value());
         const pugi::xml_node symbol_node = data_style.find_child([](pugi::xml_node n) { return Is(n, "number:currency-symbol"); });
         TCurrencyId source = currency::UNDEF;
@@ -191,6 +228,7 @@ void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrency
                 if (pugi::xml_attribute data = copy.attribute("style:data-style-name"))
                     data = retarget_data(data.value()).c_str();
             }
+            if (!c.attribute("table:style-name")) c.prepend_attribute("table:style-name");
             c.attribute("table:style-name") = known->second.c_str();
         }
         if (pugi::xml_attribute code = c.attribute("office:currency")) code = target_code.c_str();
@@ -214,7 +252,13 @@ void TTextDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrency
             std::string found_symbol;
             if (const std::optional<TDecodedText> decoded = DecodeUtf8(symbol_node.child_value())) found_symbol = decoded->Text;
             changed({cell.Location, value->ToPlainText('.') + " " + found_symbol, source, *value,
-                     cell.Formula ? "=" : new_value + " " + target_code});
+                     cell.Formula ? "=" : new_value + " " + target_code, {}, {}});
+        }
+        if (cell.Formula) {
+            pugi::xml_attribute f = c.attribute("table:formula");
+            if (const std::optional<std::string> formula =
+                    ConvertFormula(settings, f.value(), cell.Location, source, target, changed))
+                f = formula->c_str();
         }
     }
 }

@@ -1,5 +1,5 @@
 // The parts of an Office Open XML workbook: its sheets' cells, shared strings and styles.
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <cstring>
 #include <map>
@@ -57,6 +57,60 @@ std::string ResolveTarget(const std::string& folder, std::string_view target)
     return joined;
 }
 
+struct TRelationship {
+    std::string Type;
+    std::string Target;  // the part's name in the package
+};
+
+// A part's relationships to other parts of the package, by id.
+std::map<std::string, TRelationship> ReadRelationships(const TZipPackage& package, const std::string& part_name)
+{
+    const std::string folder = Folder(part_name);
+    const std::string rels_name = folder + "_rels/" + part_name.substr(folder.size()) + ".rels";
+    std::map<std::string, TRelationship> relationships;
+    const std::optional<std::size_t> entry = package.Find(rels_name);
+    if (!entry) return relationships;
+    pugi::xml_document rels;
+    ParseXmlPart(rels, package.Read(*entry), rels_name);
+    for (pugi::xml_node r : rels.document_element().children())
+        if (Is(r, "Relationship") && std::strcmp(r.attribute("TargetMode").value(), "External") != 0)
+            relationships[r.attribute("Id").value()] = {r.attribute("Type").value(),
+                                                        ResolveTarget(folder, r.attribute("Target").value())};
+    return relationships;
+}
+
+// Hides the codes of a header or footer (&L, &P, &"Arial,Bold", &12, &KFF0000 ...) from
+// the recognizer: each becomes line breaks, at least two, which end a paragraph for the
+// engine, so that an amount is found only in plain text between codes and no code is
+// ever replaced.
+void MaskHeaderCodes(std::string& text, std::size_t from)
+{
+    std::size_t i = from;
+    while (i < text.size()) {
+        if (text[i] != '&') {
+            ++i;
+            continue;
+        }
+        const char c = i + 1 < text.size() ? text[i + 1] : '\0';
+        std::size_t end = i + 2;
+        if (c == '&') {
+            i += 2;  // one ampersand, as text
+            continue;
+        }
+        if (c == '"') {
+            const std::size_t close = text.find('"', i + 2);
+            end = close == std::string::npos ? text.size() : close + 1;
+        } else if (c >= '0' && c <= '9') {
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        } else if (c == 'K') {
+            end = i + 8;  // a colour: six characters
+        }
+        end = std::min(end, text.size());
+        for (std::size_t k = i; k < end; ++k) text[k] = '\n';
+        i = end;
+    }
+}
+
 // The characters of a shared or inline string: its text elements, not its phonetic runs.
 void GatherString(TDocumentParagraph& paragraph)
 {
@@ -105,13 +159,14 @@ TEditRules XlsxEditRules()
     rules.TextChanged = [](pugi::xml_node text) {
         const std::string_view value = text.value();
         pugi::xml_node t = text.parent();
+        if (!Is(t, "t")) return;  // a header's or a threaded comment's text keeps its spaces anyway
         if ((value.starts_with(' ') || value.ends_with(' ')) && !t.attribute("xml:space"))
             t.append_attribute("xml:space") = "preserve";
     };
     return rules;
 }
 
-std::optional<std::size_t> TTextDocument::AddPartNamed(std::string_view name)
+std::optional<std::size_t> TOfficeDocument::AddPartNamed(std::string_view name)
 {
     const std::optional<std::size_t> entry = package_->Find(name);
     if (!entry) return std::nullopt;
@@ -121,7 +176,7 @@ std::optional<std::size_t> TTextDocument::AddPartNamed(std::string_view name)
     return parts_.size() - 1;
 }
 
-void TTextDocument::LoadXlsx()
+void TOfficeDocument::LoadXlsx()
 {
     const std::optional<std::size_t> types_entry = package_->Find("[Content_Types].xml");
     if (!types_entry) throw BadDocument("has no list of its parts");
@@ -139,31 +194,24 @@ void TTextDocument::LoadXlsx()
         else if (type.ends_with("spreadsheetml.styles+xml"))
             styles_name = name.substr(1);
     }
+    LoadDrawings(types);
     workbook_part_ = AddPartNamed(workbook_name);
     if (!workbook_part_) throw BadDocument("has no workbook part");
     if (!styles_name.empty()) styles_part_ = AddPartNamed(styles_name);
 
     // The sheets by their relationships, in the workbook's order.
-    const std::string folder = Folder(workbook_name);
-    const std::string rels_name = folder + "_rels/" + workbook_name.substr(folder.size()) + ".rels";
-    std::map<std::string, std::string> targets;
-    if (const std::optional<std::size_t> rels_entry = package_->Find(rels_name)) {
-        pugi::xml_document rels;
-        ParseXmlPart(rels, package_->Read(*rels_entry), rels_name);
-        for (pugi::xml_node r : rels.document_element().children())
-            if (Is(r, "Relationship") && std::strcmp(r.attribute("TargetMode").value(), "External") != 0)
-                targets[r.attribute("Id").value()] = ResolveTarget(folder, r.attribute("Target").value());
-    }
+    const std::map<std::string, TRelationship> targets = ReadRelationships(*package_, workbook_name);
     std::map<std::size_t, std::string> string_locations;  // shared string -> its first cell
     const pugi::xml_node sheets = parts_[*workbook_part_].Xml->document_element().child("sheets");
     for (pugi::xml_node sheet : sheets.children()) {
         if (!Is(sheet, "sheet")) continue;
         const auto target = targets.find(sheet.attribute("r:id").value());
         if (target == targets.end()) continue;
-        const std::optional<std::size_t> part = AddPartNamed(target->second);
+        const std::optional<std::size_t> part = AddPartNamed(target->second.Target);
         if (!part) continue;
         const std::optional<TDecodedText> decoded_name = DecodeUtf8(sheet.attribute("name").value());
         if (!decoded_name) throw BadDocument("has a sheet name that is no valid UTF-8");
+        LoadXlsxSheetNotes(target->second.Target, *part, decoded_name->Text);
         const pugi::xml_node data = parts_[*part].Xml->document_element().child("sheetData");
         for (pugi::xml_node row : data.children()) {
             for (pugi::xml_node cell : row.children()) {
@@ -181,10 +229,12 @@ void TTextDocument::LoadXlsx()
                     paragraph.Location = location;
                     GatherString(paragraph);
                     paragraphs_.push_back(std::move(paragraph));
-                } else if ((type.empty() || type == "n") && cell.child("v") && cell.attribute("s")) {
+                } else if (cell.attribute("s") &&
+                           (cell.child("f") ? type.empty() || type == "n" || type == "e"
+                                            : (type.empty() || type == "n") && cell.child("v"))) {
                     number_cells_.push_back({cell, *part, location,
                                              static_cast<std::size_t>(cell.attribute("s").as_ullong()),
-                                             static_cast<bool>(cell.child("f"))});
+                                             static_cast<bool>(cell.child("f")), {}});
                 }
             }
         }
@@ -208,7 +258,52 @@ void TTextDocument::LoadXlsx()
     }
 }
 
-std::size_t TTextDocument::StyleWithFormat(std::size_t style, const std::string& code)
+void TOfficeDocument::LoadXlsxSheetNotes(const std::string& sheet_name, std::size_t sheet_part, const std::string& sheet)
+{
+    // Headers and footers: their codes are no text.
+    for (pugi::xml_node e : parts_[sheet_part].Xml->document_element().child("headerFooter").children()) {
+        const std::string_view name = LocalName(e);
+        pugi::xml_node text = e.first_child();
+        if (!text || text.type() != pugi::node_pcdata || !(name.ends_with("Header") || name.ends_with("Footer")))
+            continue;
+        TDocumentParagraph paragraph;
+        paragraph.Element = e;
+        paragraph.Part = sheet_part;
+        paragraph.Location = sheet + (name.ends_with("Header") ? " Kopfzeile" : " Fußzeile");
+        paragraph.AddText(text);
+        MaskHeaderCodes(paragraph.Text, 0);
+        paragraphs_.push_back(std::move(paragraph));
+    }
+    // Comments, and the threads of the newer comments.
+    for (const auto& [id, relationship] : ReadRelationships(*package_, sheet_name)) {
+        const bool legacy = relationship.Type.ends_with("/comments");
+        if (!legacy && !relationship.Type.ends_with("/threadedComment")) continue;
+        const std::optional<std::size_t> part = AddPartNamed(relationship.Target);
+        if (!part) continue;
+        const pugi::xml_node root = parts_[*part].Xml->document_element();
+        auto add = [&](pugi::xml_node comment) {
+            TDocumentParagraph paragraph;
+            paragraph.Element = comment.child("text");
+            paragraph.Part = *part;
+            paragraph.Location = sheet + "!" + comment.attribute("ref").value() + " Kommentar";
+            if (legacy) {
+                GatherString(paragraph);
+            } else if (pugi::xml_node text = paragraph.Element.first_child(); text && text.type() == pugi::node_pcdata) {
+                paragraph.AddText(text);
+            }
+            paragraphs_.push_back(std::move(paragraph));
+        };
+        if (legacy) {
+            for (pugi::xml_node comment : root.child("commentList").children())
+                if (Is(comment, "comment")) add(comment);
+        } else {
+            for (pugi::xml_node comment : root.children())
+                if (Is(comment, "threadedComment")) add(comment);
+        }
+    }
+}
+
+std::size_t TOfficeDocument::StyleWithFormat(std::size_t style, const std::string& code)
 {
     pugi::xml_node sheet = parts_[*styles_part_].Xml->document_element();
     pugi::xml_node formats = sheet.child("numFmts");
@@ -245,7 +340,7 @@ std::size_t TTextDocument::StyleWithFormat(std::size_t style, const std::string&
     return index;
 }
 
-void TTextDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
+void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
                                          const std::function<void(const TCellChange&)>& changed)
 {
     if (format_ == TDocumentFormat::Ods) return ConvertOdsCurrencyCells(settings, target, same, changed);
@@ -296,8 +391,9 @@ void TTextDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId 
             }
         }
         if (style.Currency == currency::UNDEF || (style.Currency == target && !same)) continue;
+        // A formula cell may have no result stored.
         const std::optional<Decimal> value = Decimal::Parse(cell.Cell.child_value("v"));
-        if (!value) continue;
+        if (!value && !cell.Formula) continue;
         std::string new_value;
         if (!cell.Formula) {
             const std::optional<TNewAmount> amount = FormatNewAmount(settings, *value, style.Currency, target);
@@ -320,8 +416,15 @@ void TTextDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId 
         if (changed) {
             std::string symbol_text;
             if (const std::optional<TDecodedText> decoded = DecodeUtf8(style.Symbol)) symbol_text = decoded->Text;
-            changed({cell.Location, value->ToPlainText('.') + " " + symbol_text, style.Currency, *value,
-                     cell.Formula ? "=" : new_value + " " + CurrencyDisplayCode(settings, target)});
+            changed({cell.Location, value ? value->ToPlainText('.') + " " + symbol_text : "= " + symbol_text,
+                     style.Currency, value.value_or(Decimal()),
+                     cell.Formula ? "=" : new_value + " " + CurrencyDisplayCode(settings, target), {}, {}});
+        }
+        if (cell.Formula) {
+            pugi::xml_node f = cell.Cell.child("f");
+            if (const std::optional<std::string> formula =
+                    ConvertFormula(settings, f.text().get(), cell.Location, style.Currency, target, changed))
+                f.text().set(formula->c_str());
         }
     }
     if (formulas || std::any_of(parts_.begin(), parts_.end(), [](const TXmlPart& p) { return p.Changed; })) {

@@ -1,4 +1,4 @@
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <algorithm>
 #include <map>
@@ -25,7 +25,7 @@ std::optional<TDocxPartKind> DocxKind(std::string_view content_type)
 
 }  // namespace
 
-TTextDocument::TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentFormat format)
+TOfficeDocument::TOfficeDocument(std::unique_ptr<TZipPackage> package, TDocumentFormat format)
     : package_(std::move(package)), format_(format)
 {
     if (format_ == TDocumentFormat::Docx) {
@@ -49,6 +49,7 @@ TTextDocument::TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentForm
             AddPart(entry);
             CollectDocxParagraphs(*parts_.back().Xml, kind, parts_.size() - 1, paragraphs_);
         }
+        LoadDrawings(types);
     } else if (format_ == TDocumentFormat::Odt) {
         rules_ = OdtEditRules();
         for (const char* name : {"content.xml", "styles.xml"}) {
@@ -65,11 +66,11 @@ TTextDocument::TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentForm
         rules_ = XlsxEditRules();
         LoadXlsx();
     } else {
-        throw BadDocument("is no word processor document");
+        throw BadDocument("is no office document");
     }
 }
 
-TXmlPart& TTextDocument::AddPart(std::size_t entry)
+TXmlPart& TOfficeDocument::AddPart(std::size_t entry)
 {
     TXmlPart part;
     part.Entry = entry;
@@ -79,7 +80,21 @@ TXmlPart& TTextDocument::AddPart(std::size_t entry)
     return parts_.back();
 }
 
-void TTextDocument::TrackChanges(const TChangeAuthor& author)
+void TOfficeDocument::LoadDrawings(const pugi::xml_document& types)
+{
+    for (pugi::xml_node o : types.document_element().children("Override")) {
+        const std::string_view type = o.attribute("ContentType").value();
+        const std::string_view name = o.attribute("PartName").value();
+        const bool chart = type.ends_with("drawingml.chart+xml");
+        if (!name.starts_with("/") || !(chart || type.ends_with("officedocument.drawing+xml"))) continue;
+        const std::optional<std::size_t> part = AddPartNamed(name.substr(1));
+        if (!part) continue;
+        drawing_parts_.push_back(*part);
+        CollectDrawingParagraphs(*parts_[*part].Xml, chart ? "Diagramm" : "Zeichnung", *part, paragraphs_);
+    }
+}
+
+void TOfficeDocument::TrackChanges(const TChangeAuthor& author)
 {
     if (format_ == TDocumentFormat::Docx) {
         tracked_rules_ = DocxTrackedRules(author);
@@ -90,20 +105,22 @@ void TTextDocument::TrackChanges(const TChangeAuthor& author)
     }
 }
 
-void TTextDocument::Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits)
+void TOfficeDocument::Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits)
 {
     if (edits.empty()) return;
+    parts_.at(paragraph.Part).Changed = true;
+    if (std::find(drawing_parts_.begin(), drawing_parts_.end(), paragraph.Part) != drawing_parts_.end())
+        return ApplyEdits(paragraph, edits, DrawingEditRules());
     const bool tracked = tracked_rules_ && (!tracked_part_ || *tracked_part_ == paragraph.Part);
     ApplyEdits(paragraph, edits, tracked ? *tracked_rules_ : rules_);
-    parts_.at(paragraph.Part).Changed = true;
 }
 
-bool TTextDocument::Changed() const noexcept
+bool TOfficeDocument::Changed() const noexcept
 {
     return std::any_of(parts_.begin(), parts_.end(), [](const TXmlPart& p) { return p.Changed; });
 }
 
-bool TTextDocument::Write(const TZipPackage::TByteSink& write) const
+bool TOfficeDocument::Write(const TZipPackage::TByteSink& write) const
 {
     if (!Changed()) return package_->CopyUnchanged(write);
     std::map<std::size_t, std::string> replaced;

@@ -1,5 +1,6 @@
-// A word processor document (DOCX, ODT) as its paragraphs: the XML parts that hold text
-// are parsed, every other part stays as packed bytes.
+// An office document in a zip package (DOCX, ODT, XLSX, ODS): its text as paragraphs and,
+// for spreadsheets, its currency cells; the XML parts that hold them are parsed, every
+// other part stays as packed bytes.
 #pragma once
 
 #include <pugixml.hpp>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "core/confirmation.h"
 #include "money/currency.h"
 #include "money/decimal.h"
 #include "documents/document_format.h"
@@ -29,16 +31,31 @@ struct TNumberCell {
     std::string Location;  // "Tabelle1!B7"
     std::size_t Style = 0;
     bool Formula = false;
+    std::string StyleName;  // OpenDocument: its own style, or its row's or column's default
 };
 
-// A changed cell, for the listing.
+// A changed cell, or a converted constant of its formula, for the listing.
 struct TCellChange {
     std::string Location;
-    std::string Found;  // the value and the format's symbol
+    std::string Found;  // the value and the format's symbol, or the constant
+    TCurrencyId Currency = 0;
+    Decimal Value;
+    std::string Replacement;
+    std::string Before, After;  // a constant's formula around it
+};
+
+// A constant of a currency cell's formula and what it would become.
+struct TFormulaConstant {
+    std::string Location;
+    std::string Formula;  // Windows-1252
+    std::size_t Start = 0;
+    std::size_t Length = 0;
     TCurrencyId Currency = 0;
     Decimal Value;
     std::string Replacement;
 };
+// Ja converts the constant, Nein keeps it, Abbrechen keeps this formula and ends the walk.
+using TFormulaDecision = std::function<TAntwort(const TFormulaConstant&)>;
 
 struct TXmlPart {
     std::size_t Entry = 0;
@@ -47,10 +64,10 @@ struct TXmlPart {
     bool Changed = false;
 };
 
-class TTextDocument {
+class TOfficeDocument {
 public:
     // Throws BadDocument when the package or one of its text parts cannot be read.
-    TTextDocument(std::unique_ptr<TZipPackage> package, TDocumentFormat format);
+    TOfficeDocument(std::unique_ptr<TZipPackage> package, TDocumentFormat format);
 
     TDocumentFormat Format() const noexcept { return format_; }
     std::vector<TDocumentParagraph>& Paragraphs() noexcept { return paragraphs_; }
@@ -63,6 +80,12 @@ public:
     // the target currency stay unless same.
     void ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
                               const std::function<void(const TCellChange&)>& changed);
+    // From now on ConvertCurrencyCells also converts the constants of a currency cell's
+    // formula from the cell's currency, as the formula walk does, each as decide answers
+    // (every one without it).
+    void ConvertFormulaConstants(TFormulaDecision decide = nullptr);
+    // Whether a decision ended the walk over the formulas.
+    bool FormulasCancelled() const noexcept { return formulas_cancelled_; }
     // Puts the edits into the paragraph's elements.
     void Edit(TDocumentParagraph& paragraph, const std::vector<TTextEdit>& edits);
     bool Changed() const noexcept;
@@ -72,10 +95,17 @@ public:
 private:
     TXmlPart& AddPart(std::size_t entry);
     void LoadXlsx();
+    // A sheet's headers, footers and comments.
+    void LoadXlsxSheetNotes(const std::string& sheet_name, std::size_t sheet_part, const std::string& sheet);
     void LoadOds();
     void ConvertOdsCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
                                  const std::function<void(const TCellChange&)>& changed);
     std::optional<std::size_t> AddPartNamed(std::string_view name);
+    // The stored formula with its constants converted from source into target; nothing
+    // when none changed.
+    std::optional<std::string> ConvertFormula(const TSettings& settings, std::string_view formula,
+                                              const std::string& location, TCurrencyId source, TCurrencyId target,
+                                              const std::function<void(const TCellChange&)>& changed);
     // The cellXfs index of a style like style but with the format code.
     std::size_t StyleWithFormat(std::size_t style, const std::string& code);
 
@@ -86,10 +116,15 @@ private:
     TEditRules rules_;
     std::optional<TEditRules> tracked_rules_;
     std::optional<std::size_t> tracked_part_;  // the one part tracked changes may be in
+    std::vector<std::size_t> drawing_parts_;    // edited by their own rules, never tracked
+    // Adds the drawings and charts the list of parts names.
+    void LoadDrawings(const pugi::xml_document& types);
     // Spreadsheets.
     std::optional<std::size_t> workbook_part_, styles_part_;
     std::vector<TNumberCell> number_cells_;
     std::vector<std::pair<pugi::xml_node, std::size_t>> formula_cells_;  // with their part
+    std::optional<TFormulaDecision> formula_decision_;
+    bool formulas_cancelled_ = false;
 };
 
 // The collectors of each format: append the paragraphs of one part.
@@ -103,5 +138,9 @@ TEditRules OdtEditRules();
 // The characters of one OpenDocument paragraph (text:p, text:h).
 void GatherOdtParagraph(TDocumentParagraph& paragraph);
 TEditRules XlsxEditRules();
+// DrawingML: shapes' text and charts (location "Zeichnung", "Diagramm").
+void CollectDrawingParagraphs(const pugi::xml_document& part, const std::string& location, std::size_t part_index,
+                              std::vector<TDocumentParagraph>& out);
+TEditRules DrawingEditRules();
 
 }  // namespace tarvolino

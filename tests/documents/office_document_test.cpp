@@ -1,4 +1,4 @@
-#include "documents/text_document.h"
+#include "documents/office_document.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,30 @@ std::string WordPart(const std::string& root, const std::string& body)
                 kW + ">" + body + "</w:" + root + ">");
 }
 
-class TextDocumentTest : public ::testing::Test {
+// A workbook of one sheet "Kasse" (xl/worksheets/sheet1.xml).
+const std::string kSheetNs = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="urn:r")";
+std::vector<TTestEntry> XlsxEntries(const std::string& styles, const std::string& strings, const std::string& sheet,
+                                    const std::string& more_types = "")
+{
+    const std::string types =
+        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+        R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+        R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)" +
+        more_types + R"(</Types>)";
+    const std::string workbook =
+        "<workbook" + kSheetNs + R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                             R"(<Relationship Id="rId1" Type="t" Target="worksheets/sheet1.xml"/></Relationships>)";
+    return {{"[Content_Types].xml", types},   {"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels},
+            {"xl/styles.xml", styles},         {"xl/sharedStrings.xml", strings},
+            {"xl/worksheets/sheet1.xml", sheet}};
+}
+
+class OfficeDocumentTest : public ::testing::Test {
 protected:
-    TextDocumentTest() { settings.OutputReplace = true; }
+    OfficeDocumentTest() { settings.OutputReplace = true; }
 
     // Converts the document and returns its parts as written.
     std::vector<std::pair<std::string, std::string>> Converted(const std::vector<TTestEntry>& entries,
@@ -55,8 +76,9 @@ protected:
     {
         const std::string in = dir.File("in"), out = dir.File("out");
         testing::WriteTestZip(in, entries);
-        TTextDocument document(std::make_unique<TZipPackage>(in), format);
+        TOfficeDocument document(std::make_unique<TZipPackage>(in), format);
         if (author) document.TrackChanges(*author);
+        if (formulas) document.ConvertFormulaConstants(*formulas);
         TTextConverter converter(engine, handle);
         ConvertDocument(document, converter, {}, true,
                         [&](const TDocumentParagraph& p, const TConvertedAmount&, std::string_view) {
@@ -75,6 +97,7 @@ protected:
     }
 
     testing::TempDir dir;
+    std::optional<TFormulaDecision> formulas;  // set: formula constants are converted
     TSettings settings = testing::GermanSettings();
     THeadlessConfirmation dialog{[this]() -> const TSettings& { return settings; }};
     TConversionEngine engine{{[this]() -> const TSettings& { return settings; }, [] {},
@@ -84,7 +107,7 @@ protected:
     std::int32_t handle = engine.InitEngine();
 };
 
-TEST_F(TextDocumentTest, DocxAmountsAcrossRunsGoIntoTheFirstRunAndEmptiedRunsLeave)
+TEST_F(OfficeDocumentTest, DocxAmountsAcrossRunsGoIntoTheFirstRunAndEmptiedRunsLeave)
 {
     const std::string document = WordPart(
         "document",
@@ -134,7 +157,7 @@ TEST_F(TextDocumentTest, DocxAmountsAcrossRunsGoIntoTheFirstRunAndEmptiedRunsLea
                                                    "Absatz 6", "Kopfzeile", "Fußnote"}));
 }
 
-TEST_F(TextDocumentTest, OdtSpansSpacesNotesAndHeadersConvertTrackedDeletionsStay)
+TEST_F(OfficeDocumentTest, OdtSpansSpacesNotesAndHeadersConvertTrackedDeletionsStay)
 {
     const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?>)"
                              "\n"
@@ -168,7 +191,7 @@ TEST_F(TextDocumentTest, OdtSpansSpacesNotesAndHeadersConvertTrackedDeletionsSta
     EXPECT_EQ(locations, (std::vector<std::string>{"Absatz 1", "Absatz 2", "Absatz 2", "Fußnote", "Fußzeile"}));
 }
 
-TEST_F(TextDocumentTest, TrackedChangesDeleteTheFoundTextAndInsertTheReplacementByTheAuthor)
+TEST_F(OfficeDocumentTest, TrackedChangesDeleteTheFoundTextAndInsertTheReplacementByTheAuthor)
 {
     const TChangeAuthor author{Utf8("Anna Prüfer"), "2026-12-16T10:30:00Z"};
     const auto docx = Converted(
@@ -205,19 +228,9 @@ TEST_F(TextDocumentTest, TrackedChangesDeleteTheFoundTextAndInsertTheReplacement
                        "</office:text></office:body></office:document-content>"));
 }
 
-TEST_F(TextDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreRecognisedFormulasRecompute)
+TEST_F(OfficeDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreRecognisedFormulasRecompute)
 {
-    const std::string types =
-        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-        R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
-        R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-        R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
-        R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
-        R"(</Types>)";
-    const std::string ns = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="urn:r")";
-    const std::string workbook = "<workbook" + ns + R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-    const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                             R"(<Relationship Id="rId1" Type="t" Target="worksheets/sheet1.xml"/></Relationships>)";
+    const std::string& ns = kSheetNs;
     // Style 1: a quoted symbol the lists know; style 2: a plain number format.
     const std::string styles = "<styleSheet" + ns +
                                R"(><numFmts count="1"><numFmt numFmtId="170" formatCode="#,##0.00 &quot;DM&quot;"/></numFmts>)"
@@ -230,13 +243,7 @@ TEST_F(TextDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreReco
                               R"(<row r="3"><c r="A3" t="s"><v>1</v></c><c r="B3" s="1"><f>B1*2</f><v>2469.12</v></c></row>)" +
                               "</sheetData></worksheet>";
     std::vector<std::string> changes;
-    const auto parts = Converted({{"[Content_Types].xml", types},
-                                  {"xl/workbook.xml", workbook},
-                                  {"xl/_rels/workbook.xml.rels", rels},
-                                  {"xl/styles.xml", styles},
-                                  {"xl/sharedStrings.xml", strings},
-                                  {"xl/worksheets/sheet1.xml", sheet}},
-                                 TDocumentFormat::Xlsx, &changes);
+    const auto parts = Converted(XlsxEntries(styles, strings, sheet), TDocumentFormat::Xlsx, &changes);
     ASSERT_EQ(parts.size(), 6u);
     EXPECT_EQ(parts[1].second, "<workbook" + ns +
                                    R"(><sheets><sheet name="Kasse" sheetId="1" r:id="rId1"/></sheets><calcPr fullCalcOnLoad="1"/></workbook>)");
@@ -253,12 +260,162 @@ TEST_F(TextDocumentTest, XlsxCurrencyCellsGetTheEuroValueAndFormatStringsAreReco
     EXPECT_EQ(changes, (std::vector<std::string>{"Kasse!A2", "Kasse!A1", "Kasse!B1 631.22 EUR", "Kasse!B3 ="}));
 }
 
-TEST_F(TextDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
+TEST_F(OfficeDocumentTest, XlsxFormulaConstantsOfCurrencyCellsConvertAsTheWalkDoesReferencesStay)
+{
+    const std::string& ns = kSheetNs;
+    const std::string styles = "<styleSheet" + ns +
+                               R"(><numFmts count="1"><numFmt numFmtId="170" formatCode="#,##0.00 [$DM-407]"/></numFmts>)"
+                               R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="170"/><xf numFmtId="4"/></cellXfs></styleSheet>)";
+    const std::string sheet =
+        "<worksheet" + ns + "><sheetData>" +
+        R"(<row r="1"><c r="B1" s="1"><v>100</v></c></row>)"
+        R"(<row r="2"><c r="B2" s="1"><f>B1+100-'Blatt 2'!A1*2+SUM(1:1)</f><v>1</v></c></row>)"
+        R"(<row r="3"><c r="B3" s="1"><f>B1*1E-5+&quot;DM 10&quot;+7</f></c><c r="C3" s="2"><f>B1+100</f><v>200</v></c></row>)" +
+        "</sheetData></worksheet>";
+    std::vector<std::string> offered;
+    formulas = [&](const TFormulaConstant& k) {
+        offered.push_back(k.Location + " " + k.Formula.substr(k.Start, k.Length) + ">" + k.Replacement);
+        return k.Formula.substr(k.Start, k.Length) == "7" ? TAntwort::Nein : TAntwort::Ja;
+    };
+    std::vector<std::string> changes;
+    const auto parts = Converted(XlsxEntries(styles, "<sst" + ns + "/>", sheet), TDocumentFormat::Xlsx, &changes);
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(parts[5].second,
+              "<worksheet" + ns + "><sheetData>" +
+                  R"(<row r="1"><c r="B1" s="3"><v>51.13</v></c></row>)"
+                  R"(<row r="2"><c r="B2" s="3"><f>B1+51.13-'Blatt 2'!A1*1.02+SUM(1:1)</f></c></row>)"
+                  R"(<row r="3"><c r="B3" s="3"><f>B1*1E-5+"DM 10"+7</f></c><c r="C3" s="2"><f>B1+100</f></c></row>)" +
+                  "</sheetData></worksheet>");
+    EXPECT_EQ(offered, (std::vector<std::string>{"Kasse!B2 100>51.13", "Kasse!B2 2>1.02", "Kasse!B3 7>3.58"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"Kasse!B1 51.13 EUR", "Kasse!B2 =", "Kasse!B2 51.13", "Kasse!B2 1.02",
+                                                 "Kasse!B3 ="}));
+}
+
+TEST_F(OfficeDocumentTest, XlsxHeadersFootersAndCommentsConvertTheirCodesStay)
+{
+    const std::string& ns = kSheetNs;
+    const std::string sheet = "<worksheet" + ns + R"(><sheetData/><headerFooter>)"
+                              R"(<oddHeader>&amp;L&amp;"Arial,Fett"Kasse DM 10&amp;R&amp;12DM 5 &amp;P</oddHeader>)"
+                              R"(<oddFooter>&amp;CPorto&amp;&amp;Co 20 DM&amp;KFF0000 DM&amp;B 7</oddFooter>)"
+                              R"(</headerFooter></worksheet>)";
+    const std::string sheet_rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments" Target="../comments1.xml"/>)"
+        R"(<Relationship Id="rId2" Type="http://schemas.microsoft.com/office/2017/10/relationships/threadedComment" Target="../threadedComments/threadedComment1.xml"/>)"
+        R"(</Relationships>)";
+    const std::string comments = "<comments" + ns +
+                                 R"(><authors><author>Anna</author></authors><commentList><comment ref="B1" authorId="0">)"
+                                 R"(<text><r><rPr><b/></rPr><t>Anna:</t></r><r><t xml:space="preserve"> Porto 10 DM</t></r></text>)"
+                                 R"(</comment></commentList></comments>)";
+    const std::string threaded = R"(<ThreadedComments xmlns="urn:t"><threadedComment ref="B1" id="{1}"><text>Porto 10 DM</text></threadedComment></ThreadedComments>)";
+    std::vector<TTestEntry> entries = XlsxEntries("<styleSheet" + ns + "/>", "<sst" + ns + "/>", sheet);
+    entries.push_back({"xl/worksheets/_rels/sheet1.xml.rels", sheet_rels});
+    entries.push_back({"xl/comments1.xml", comments});
+    entries.push_back({"xl/threadedComments/threadedComment1.xml", threaded});
+    std::vector<std::string> locations;
+    const auto parts = Converted(entries, TDocumentFormat::Xlsx, &locations);
+    ASSERT_EQ(parts.size(), 9u);
+    // A code before an amount, inside one or after one stays as it was.
+    EXPECT_EQ(parts[5].second, Utf8("<worksheet" + ns + R"(><sheetData/><headerFooter>)"
+                                    R"(<oddHeader>&amp;L&amp;"Arial,Fett"Kasse € 5,11&amp;R&amp;12€ 2,56 &amp;P</oddHeader>)"
+                                    R"(<oddFooter>&amp;CPorto&amp;&amp;Co € 10,23&amp;KFF0000 DM&amp;B 7</oddFooter>)"
+                                    R"(</headerFooter></worksheet>)"));
+    EXPECT_EQ(parts[7].second, Utf8("<comments" + ns +
+                                    R"(><authors><author>Anna</author></authors><commentList><comment ref="B1" authorId="0">)"
+                                    R"(<text><r><rPr><b/></rPr><t>Anna:</t></r><r><t xml:space="preserve"> Porto € 5,11</t></r></text>)"
+                                    R"(</comment></commentList></comments>)"));
+    EXPECT_EQ(parts[8].second, Utf8(R"(<ThreadedComments xmlns="urn:t"><threadedComment ref="B1" id="{1}"><text>Porto € 5,11</text></threadedComment></ThreadedComments>)"));
+    EXPECT_EQ(locations, (std::vector<std::string>{"Kasse Kopfzeile", "Kasse Kopfzeile", "Kasse Fußzeile",
+                                                   "Kasse!B1 Kommentar", "Kasse!B1 Kommentar"}));
+}
+
+TEST_F(OfficeDocumentTest, XlsxShapesAndChartTitlesConvertChartCachesStay)
+{
+    const std::string& ns = kSheetNs;
+    const std::string a = R"(xmlns:a="urn:a")";
+    const std::string drawing =
+        R"(<xdr:wsDr xmlns:xdr="urn:x" )" + a + R"(><xdr:sp><xdr:txBody><a:p><a:r><a:rPr b="1"/><a:t>Porto DM</a:t></a:r>)"
+        R"(<a:r><a:t> 10</a:t></a:r><a:fld type="slidenum"><a:t>DM 3</a:t></a:fld></a:p></xdr:txBody></xdr:sp></xdr:wsDr>)";
+    const std::string chart = R"(<c:chartSpace xmlns:c="urn:c" )" + a +
+                              R"(><c:title><c:tx><c:rich><a:p><a:r><a:t>Kosten bis 100 DM</a:t></a:r></a:p></c:rich></c:tx></c:title>)"
+                              R"(<c:cat><c:strRef><c:strCache><c:pt><c:v>DM 5</c:v></c:pt></c:strCache></c:strRef></c:cat></c:chartSpace>)";
+    std::vector<TTestEntry> entries = XlsxEntries(
+        "<styleSheet" + ns + "/>", "<sst" + ns + "/>", "<worksheet" + ns + "><sheetData/></worksheet>",
+        R"(<Override PartName="/xl/drawings/drawing1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawing+xml"/>)"
+        R"(<Override PartName="/xl/charts/chart1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>)");
+    entries.push_back({"xl/drawings/drawing1.xml", drawing});
+    entries.push_back({"xl/charts/chart1.xml", chart});
+    std::vector<std::string> locations;
+    const auto parts = Converted(entries, TDocumentFormat::Xlsx, &locations);
+    ASSERT_EQ(parts.size(), 8u);
+    EXPECT_EQ(parts[6].second,
+              Utf8(R"(<xdr:wsDr xmlns:xdr="urn:x" )" + a + R"(><xdr:sp><xdr:txBody><a:p><a:r><a:rPr b="1"/><a:t>Porto € 5,11</a:t></a:r>)"
+                   R"(<a:fld type="slidenum"><a:t>DM 3</a:t></a:fld></a:p></xdr:txBody></xdr:sp></xdr:wsDr>)"));
+    EXPECT_EQ(parts[7].second, Utf8(R"(<c:chartSpace xmlns:c="urn:c" )" + a +
+                                    R"(><c:title><c:tx><c:rich><a:p><a:r><a:t>Kosten bis € 51,13</a:t></a:r></a:p></c:rich></c:tx></c:title>)"
+                                    R"(<c:cat><c:strRef><c:strCache><c:pt><c:v>DM 5</c:v></c:pt></c:strCache></c:strRef></c:cat></c:chartSpace>)"));
+    EXPECT_EQ(locations, (std::vector<std::string>{"Zeichnung", "Diagramm"}));
+}
+
+TEST_F(OfficeDocumentTest, OdsCommentsColumnStylesAndFormulaConstantsConvert)
+{
+    const std::string content = Utf8(
+        R"(<office:document-content xmlns:office="o" xmlns:table="t" xmlns:text="x" xmlns:number="n" xmlns:style="s">)"
+        R"(<office:automatic-styles>)"
+        R"(<number:currency-style style:name="N1"><number:number number:decimal-places="2"/><number:text> </number:text><number:currency-symbol number:country="DE">DM</number:currency-symbol></number:currency-style>)"
+        R"(<style:style style:name="cDM" style:family="table-cell" style:data-style-name="N1"/>)"
+        R"(</office:automatic-styles><office:body><office:spreadsheet><table:table table:name="Kasse">)"
+        R"(<table:table-column table:number-columns-repeated="2"/><table:table-column table:default-cell-style-name="cDM"/>)"
+        R"(<table:table-row><table:table-cell><text:p>Miete</text:p></table:table-cell><table:table-cell/>)"
+        R"(<table:table-cell office:value-type="currency" office:currency="DEM" office:value="100">)"
+        R"(<office:annotation><text:p>Porto 10 DM</text:p></office:annotation><text:p>100,00 DM</text:p></table:table-cell>)"
+        R"(<table:table-cell table:style-name="cDM" table:formula="of:=[.C1]+100*['Blatt 2'.A1]" office:value-type="currency" office:currency="DEM" office:value="200"><text:p>200,00 DM</text:p></table:table-cell>)"
+        R"(</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)");
+    formulas = TFormulaDecision();
+    std::vector<std::string> locations;
+    const auto parts = Converted({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", true}, {"content.xml", content}},
+                                 TDocumentFormat::Ods, &locations);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].second,
+              Utf8(R"(<office:document-content xmlns:office="o" xmlns:table="t" xmlns:text="x" xmlns:number="n" xmlns:style="s">)"
+                   R"(<office:automatic-styles>)"
+                   R"(<number:currency-style style:name="N1"><number:number number:decimal-places="2"/><number:text> </number:text><number:currency-symbol number:country="DE">DM</number:currency-symbol></number:currency-style>)"
+                   R"(<style:style style:name="cDM" style:family="table-cell" style:data-style-name="N1"/>)"
+                   R"(<style:style style:name="cDM-EUR" style:family="table-cell" style:data-style-name="N1-EUR"/>)"
+                   R"(<number:currency-style style:name="N1-EUR"><number:number number:decimal-places="2"/><number:text> </number:text><number:currency-symbol number:country="DE">€</number:currency-symbol></number:currency-style>)"
+                   R"(</office:automatic-styles><office:body><office:spreadsheet><table:table table:name="Kasse">)"
+                   R"(<table:table-column table:number-columns-repeated="2"/><table:table-column table:default-cell-style-name="cDM"/>)"
+                   R"(<table:table-row><table:table-cell><text:p>Miete</text:p></table:table-cell><table:table-cell/>)"
+                   R"(<table:table-cell table:style-name="cDM-EUR" office:value-type="currency" office:currency="EUR" office:value="51.13">)"
+                   R"(<office:annotation><text:p>Porto € 5,11</text:p></office:annotation><text:p>51,13</text:p></table:table-cell>)"
+                   R"(<table:table-cell table:style-name="cDM-EUR" table:formula="of:=[.C1]+51.13*['Blatt 2'.A1]" office:value-type="currency" office:currency="EUR"/>)"
+                   R"(</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)"));
+    EXPECT_EQ(locations, (std::vector<std::string>{"Kasse!C1 Kommentar", "Kasse!C1 51.13 EUR", "Kasse!D1 =", "Kasse!D1 51.13"}));
+}
+
+TEST_F(OfficeDocumentTest, DocxSymbolsStayAndEndAnAmountTheGlossaryIsNoDocumentText)
+{
+    std::string types = kDocxTypes;
+    types.insert(types.find("</Types>"),
+                 R"(<Override PartName="/word/glossary/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.glossary+xml"/>)");
+    const std::string body = WordPart(
+        "document", R"(<w:body><w:p><w:r><w:t>DM</w:t></w:r><w:r><w:sym w:font="Wingdings" w:char="F0E0"/></w:r>)"
+                    R"(<w:r><w:t>10 und DM </w:t></w:r><w:r><w:sym w:font="Symbol" w:char="F0B7"/><w:t>5 DM</w:t></w:r></w:p></w:body>)");
+    const std::string glossary = WordPart("glossaryDocument", "<w:docParts><w:docPart><w:docPartBody><w:p><w:r><w:t>DM 10</w:t></w:r></w:p></w:docPartBody></w:docPart></w:docParts>");
+    const auto parts = Converted({{"[Content_Types].xml", types}, {"word/document.xml", body}, {"word/glossary/document.xml", glossary}},
+                                 TDocumentFormat::Docx);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[1].second, WordPart("document", R"(<w:body><w:p><w:r><w:t>DM</w:t></w:r><w:r><w:sym w:font="Wingdings" w:char="F0E0"/></w:r>)"
+                                                    R"(<w:r><w:t>10 und DM </w:t></w:r><w:r><w:sym w:font="Symbol" w:char="F0B7"/><w:t>€ 2,56</w:t></w:r></w:p></w:body>)"));
+    EXPECT_EQ(parts[2].second, glossary);
+}
+
+TEST_F(OfficeDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
 {
     const std::string in = dir.File("plain");
     testing::WriteTestZip(in, {{"[Content_Types].xml", kDocxTypes},
                                {"word/document.xml", WordPart("document", "<w:body><w:p><w:r><w:t>42 Äpfel</w:t></w:r></w:p></w:body>")}});
-    TTextDocument document(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx);
+    TOfficeDocument document(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx);
     TTextConverter converter(engine, handle);
     ConvertDocument(document, converter, {}, true, nullptr);
     EXPECT_FALSE(document.Changed());
@@ -270,7 +427,7 @@ TEST_F(TextDocumentTest, ADocumentWithoutAmountsIsWrittenByteForByte)
     EXPECT_EQ(bytes, testing::FileContent(in));
 }
 
-TEST_F(TextDocumentTest, TheFormatIsToldByTheContentAndAPasswordIsNamed)
+TEST_F(OfficeDocumentTest, TheFormatIsToldByTheContentAndAPasswordIsNamed)
 {
     const std::string path = dir.File("any.name");
     const struct {
@@ -300,13 +457,13 @@ TEST_F(TextDocumentTest, TheFormatIsToldByTheContentAndAPasswordIsNamed)
     }
 }
 
-TEST_F(TextDocumentTest, MalformedOrDtdPartsAreRefused)
+TEST_F(OfficeDocumentTest, MalformedOrDtdPartsAreRefused)
 {
     for (const std::string& body : {std::string("<w:body><w:p>"),
                                    std::string("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><w:document/>")}) {
         const std::string in = dir.File("bad");
         testing::WriteTestZip(in, {{"[Content_Types].xml", kDocxTypes}, {"word/document.xml", body}});
-        EXPECT_THROW(TTextDocument(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx), BadDocument) << body;
+        EXPECT_THROW(TOfficeDocument(std::make_unique<TZipPackage>(in), TDocumentFormat::Docx), BadDocument) << body;
     }
 }
 

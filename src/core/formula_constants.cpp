@@ -1,5 +1,8 @@
-#include "dialogs/formula_constants.h"
+#include "core/formula_constants.h"
 
+#include "config/settings.h"
+#include "core/planned_change.h"
+#include "money/regional.h"
 #include "money/regional_number.h"
 
 namespace tarvolino {
@@ -9,6 +12,11 @@ bool IsNameCharacter(unsigned char c) noexcept
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '\\' || c == '$' ||
            (c >= 192 && c != 215 && c != 247);
+}
+
+Decimal TenToThePower(int exponent)
+{
+    return Decimal::FromDigits(false, "1", -exponent);
 }
 
 }  // namespace
@@ -63,6 +71,43 @@ std::string FormelZusammensetzen(std::string_view formula, const std::vector<TFo
     }
     result.append(formula.substr(copied));
     return result;
+}
+
+AmountFormat GenauigkeitsFormat(const TSettings& settings, TCurrencyId c, int genauigkeit)
+{
+    AmountFormat f{.UseThousandSymbol = false,
+                   .ThousandSymbol = SystemThousandSymbol(),
+                   .DecimalSymbol = SystemDecimalSymbol(),
+                   .Decimals = StandardDecimals(c),
+                   .MinusFirst = true,
+                   .Strategy = rounding_strategy::SmallestTransferUnit,
+                   .Coin = ExactSmallestCoin(c),
+                   .TransferUnit = ExactSmallestTransferUnit(c),
+                   .SignificantDigits = 6};
+    f.Step = TenToThePower(-f.Decimals);
+    if (genauigkeit == 2) {
+        f.Strategy = rounding_strategy::SmallestCoin;
+    } else if (genauigkeit == 3) {
+        const AmountFormat ausgabe = OutputAmountFormat(settings, c);
+        f.Decimals = ausgabe.Decimals;
+        f.Strategy = ausgabe.Strategy;
+        f.Step = ausgabe.Step;
+        f.Direction = ausgabe.Direction;
+        f.SignificantDigits = ausgabe.SignificantDigits;
+    }
+    return f;
+}
+
+AmountFormat FormelKonstantenFormat(const TSettings& settings, TCurrencyId c)
+{
+    const int genauigkeit = settings.ExcelPrecision_ConstantInFormula;
+    AmountFormat f = GenauigkeitsFormat(settings, c, genauigkeit);
+    if (genauigkeit == 0) {
+        f.Decimals += 4;
+        f.Strategy = rounding_strategy::MultipleOfStep;
+        f.Step = TenToThePower(-f.Decimals);
+    }
+    return f;
 }
 
 }  // namespace tarvolino
