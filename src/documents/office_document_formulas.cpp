@@ -26,14 +26,17 @@ std::optional<std::string> TOfficeDocument::ConvertFormula(const TSettings& sett
     format.DecimalSymbol = '.';
     const std::string& text = stored->Text();
     std::vector<TCellChange> converted;
+    const bool asks = static_cast<bool>(*formula_decision_);
     for (TFormelKonstante& k : stored->Constants()) {
+        // Unasked, only amounts change: the walk asks about every constant, a factor
+        // converted like an amount would change the result wrongly.
+        if (!asks && stored->IsFactor(k)) continue;
         const std::optional<TNewAmount> amount = FormatNewAmount(settings, k.Wert, source, target);
         if (!amount) continue;
         std::string replacement = RoundAndFormat(format, amount->Amount);
         const std::string_view found = std::string_view(text).substr(k.Start, k.Laenge);
         if (replacement == found) continue;
-        const TAntwort answer = *formula_decision_
-                                    ? (*formula_decision_)({location, text, k.Start, k.Laenge, source, k.Wert, replacement})
+        const TAntwort answer = asks ? (*formula_decision_)({location, text, k.Start, k.Laenge, source, k.Wert, replacement})
                                     : TAntwort::Ja;
         if (answer == TAntwort::Abbrechen) {
             // As a cancelled walk: the formula stays as it was.

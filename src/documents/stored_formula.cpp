@@ -63,6 +63,19 @@ std::optional<TStoredFormula> TStoredFormula::Read(std::string_view utf8)
     return formula;
 }
 
+bool TStoredFormula::IsFactor(const TFormelKonstante& constant) const noexcept
+{
+    const std::string& text = decoded_.Text;
+    std::size_t before = constant.Start;
+    while (before > 0 && text[before - 1] == ' ') --before;
+    std::size_t after = constant.Start + constant.Laenge;
+    while (after < text.size() && text[after] == ' ') ++after;
+    // "100*A1" is a price times a quantity: a constant before "*" stays an amount.
+    const bool multiplies = before > 0 && (text[before - 1] == '*' || text[before - 1] == '/' || text[before - 1] == '^');
+    const bool percent = after < text.size() && text[after] == '%';
+    return multiplies || percent;
+}
+
 std::string TStoredFormula::Written() const
 {
     std::string out;

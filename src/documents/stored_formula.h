@@ -24,6 +24,9 @@ public:
     const std::vector<TFormelKonstante>& Constants() const noexcept { return constants_; }
     // UTF-8, each constant replaced by its Ersatz where that is not empty.
     std::string Written() const;
+    // A constant that multiplies, divides or raises (after "*", "/" or "^") or a
+    // percentage: a factor rather than an amount of the cell's currency.
+    bool IsFactor(const TFormelKonstante& constant) const noexcept;
 
 private:
     TDecodedText decoded_;

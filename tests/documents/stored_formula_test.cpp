@@ -45,6 +45,26 @@ TEST(StoredFormula, TakesTheWalksConstantsButNoPartOfAReferenceOrAnExponent)
     EXPECT_FALSE(TStoredFormula::Read("A1+\xFF"));
 }
 
+TEST(StoredFormula, TellsFactorsFromAmounts)
+{
+    struct Case {
+        const char* formula;
+        std::vector<bool> factors;  // of the constants in their order
+    };
+    const Case cases[] = {
+        {"B1*2+100", {true, false}},      {"B1 * 2 + 100", {true, false}}, {"100/4-3", {false, true, false}},
+        {"(100+B1)*1.5", {false, true}}, {"2^3+1", {false, true, false}}, {"5%*A1", {true}},
+        {"of:=[.B2]+100", {false}},       {"-100+B1", {false}},            {"100*A1", {false}},
+    };
+    for (const Case& c : cases) {
+        std::optional<TStoredFormula> formula = TStoredFormula::Read(c.formula);
+        ASSERT_TRUE(formula) << c.formula;
+        std::vector<bool> factors;
+        for (const TFormelKonstante& k : formula->Constants()) factors.push_back(formula->IsFactor(k));
+        EXPECT_EQ(factors, c.factors) << c.formula;
+    }
+}
+
 TEST(StoredFormula, IsWrittenWithTheReplacementsAndEveryOtherCharacterAsItCame)
 {
     std::optional<TStoredFormula> formula =

@@ -119,7 +119,9 @@ TEST_F(HelpTest, TrayMenuOpensTheContentsAndTheSettingsButtonThePageTopic)
     wine_test::PumpUntil([&] { return (hilfe = wine_test::ChildWithText(dialog, L"Hilfe")) != nullptr; }, 15000);
     if (hilfe == nullptr) wine_test::SaveScreenshot(L"help-failed.png");
     ASSERT_NE(hilfe, nullptr) << "the settings dialog shows no Hilfe button";
-    ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(hilfe) + L"click 1"));
+    // The dialog takes its place once shown; the hand goes to the button after that.
+    wine_test::PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(wine_test::XDoTool(wine_test::MoveToCentre(hilfe) + L"sleep 0.3 click 1"));
     ASSERT_TRUE(WaitForPages(2)) << "the shell started no browser for the topic";
     EXPECT_EQ(OpenedPages()[1], help + L"1010.html");
     EXPECT_TRUE(wine_test::SaveScreenshot(L"help-settings.png"));

@@ -115,14 +115,13 @@ for format in xlsx ods; do
     [ "$got" -eq 6 ] || fail "$format: $got lines show the euro, expected 6: $(cat "$work/book.txt")"
     grep -q "[0-9] DM$\|[0-9] F$\|L\. [0-9]" "$work/book.txt" && fail "$format: a cell still shows an old currency: $(cat "$work/book.txt")"
     # --formulas: the constant 100 DM of a currency cell's formula becomes 51.13, and
-    # LibreOffice computes the cell anew from it on reading. As in the formula walk every
-    # constant is taken for an amount: the factor 2 becomes 1.02 too.
+    # LibreOffice computes the cell anew from it on reading; the factor 2 stays.
     LC_ALL=de_DE.UTF-8 "$tool" --set OutputReplace=1 --formulas --output "$work/formulas.$format" "$original" \
         2> "$work/err" || fail "$format: --formulas: status $? ($(cat "$work/err"))"
     rm -rf "$work/csv"
     office --convert-to "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false" --outdir "$work/csv" \
         "$work/formulas.$format" || fail "$format: LibreOffice cannot read the result of --formulas"
-    sed 's/^Zuschlag,731.22$/Zuschlag,682.35/; s/^Summe DM,1262.44$/Summe DM,643.8444/' "$fixtures/book.expected.csv" \
+    sed 's/^Zuschlag,731.22$/Zuschlag,682.35/' "$fixtures/book.expected.csv" \
         > "$work/formulas.expected.csv"
     if ! cmp -s "$work/formulas.expected.csv" "$work/csv/formulas.csv"; then
         fail "$format: --formulas: the cells are not as expected"
