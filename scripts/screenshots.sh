@@ -32,7 +32,8 @@ picture() {
     echo "docs/$2: $(identify -format '%wx%h' "$target"), $(stat -c %s "$target") bytes"
 }
 mkdir -p docs
-picture tarvoln_tray_menu.png tray-menu.png
+# The menu beside the tray in the corner (the start-up picture may still show mid-screen).
+picture tarvoln_tray_menu.png tray-menu.png 400x300+0+0
 picture einstellungen-1.png settings-general.png
 picture einstellungen-2.png settings-currencies.png
 picture einstellungen-3.png settings-calculator.png

@@ -188,7 +188,7 @@ TEST_F(TarvolnServerTest, TheCalculatorShownByItsCommands)
     ASSERT_NE(calculator, nullptr);
     ASSERT_TRUE(wine_test::PumpUntil([&] { return IsWindowVisible(calculator) != FALSE; }, 5000));
     wine_test::PumpUntil([] { return false; }, 500);  // painted
-    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_calculator.png"));
+    EXPECT_TRUE(wine_test::SaveScreenshot(L"tarvoln_calculator.png", calculator));
     // The rows in currency order: EUR, ATS, BEF, DEM, ...
     const std::vector<std::string> amounts = ChildTexts(calculator, L"Edit");
     ASSERT_GE(amounts.size(), 4u);
