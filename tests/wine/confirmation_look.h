@@ -18,8 +18,6 @@
 
 namespace tarvolino::wine_test {
 
-inline constexpr const wchar_t* kConfirmation = L"Tarvolino Umrechnung";
-
 inline int Brightness(COLORREF c)
 {
     return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
@@ -125,13 +123,7 @@ protected:
     HWND AskAbout(const std::string& utf8)
     {
         if (!CopyInLinux(utf8)) return nullptr;
-        HWND dialog = nullptr;
-        PumpUntil(
-            [&] {
-                dialog = VisibleWindow(kConfirmation, Pid());
-                return dialog != nullptr && ChildWithText(dialog, L"Ja") != nullptr;
-            },
-            10000);
+        HWND dialog = WaitForConfirmation();
         if (dialog == nullptr) return nullptr;
         // Drawn completely.
         PumpUntil([] { return false; }, 400);

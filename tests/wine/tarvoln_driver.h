@@ -20,6 +20,9 @@
 
 namespace tarvolino::wine_test {
 
+// The confirmation dialog's title, without the mode after it.
+inline constexpr const wchar_t* kConfirmation = L"Tarvolino Umrechnung";
+
 inline void StoreSetting(const std::string& section, const char* key, const char* value)
 {
     const std::string path = "Software\\Tarvolino\\" + section;
@@ -159,6 +162,20 @@ protected:
         HWND found = nullptr;
         PumpUntil([&] { return (found = VisibleWindow(title, Pid())) != nullptr; }, timeout_ms);
         return found;
+    }
+
+    // The confirmation dialog once it asks (its Ja button shows); null when it does not
+    // within the time.
+    HWND WaitForConfirmation(DWORD timeout_ms = 10000)
+    {
+        HWND dialog = nullptr;
+        PumpUntil(
+            [&] {
+                dialog = VisibleWindow(kConfirmation, Pid());
+                return dialog != nullptr && ChildWithText(dialog, L"Ja") != nullptr;
+            },
+            timeout_ms);
+        return dialog != nullptr && ChildWithText(dialog, L"Ja") != nullptr ? dialog : nullptr;
     }
 
     std::unique_ptr<Peer> program_;

@@ -21,7 +21,6 @@ namespace {
 
 using namespace wine_test;
 
-constexpr const wchar_t* kConfirmation = L"Tarvolino Umrechnung";
 
 std::string DescribeVisible(DWORD process_id)
 {
@@ -60,21 +59,6 @@ std::string DescribeChildren(HWND parent)
         },
         reinterpret_cast<LPARAM>(&all));
     return all;
-}
-
-// Another program's copy as a person makes it, in a Linux program: xclip owns the X
-// clipboard with the UTF-8 text, and Wine passes it on to its programs.
-bool CopyInLinux(const std::string& utf8)
-{
-    const std::string file = wine_test::WindowsBuildPath("wine-run\\copied.txt");
-    HANDLE out = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-    CloseHandle(out);
-    return written == utf8.size() &&
-           wine_test::StartLinuxProgram(L"/usr/bin/xclip -selection clipboard -i " + wine_test::WideBuildDir() +
-                                        L"/wine-run/copied.txt");
 }
 
 class TarvolnWindowsTest : public TarvolnProgramTest {};

@@ -15,7 +15,6 @@
 namespace tarvolino::wine_test {
 namespace {
 
-constexpr const wchar_t* kConfirmation = L"Tarvolino Umrechnung";
 constexpr const wchar_t* kCalculator = L"Tarvolino W\u00E4hrungsrechner";
 constexpr const wchar_t* kSettings = L"Tarvolino Einstellungen";
 constexpr const char* kGeneral = "Software\\Tarvolino\\General";
@@ -78,14 +77,7 @@ protected:
     HWND AskAboutCopiedAmount()
     {
         if (!CopyInLinux("Der Preis betr\xC3\xA4gt 250,00 DM")) return nullptr;
-        HWND dialog = nullptr;
-        PumpUntil(
-            [&] {
-                dialog = VisibleWindow(kConfirmation, Pid());
-                return dialog != nullptr && ChildWithText(dialog, L"Ja") != nullptr;
-            },
-            10000);
-        return dialog;
+        return WaitForConfirmation();
     }
 };
 
