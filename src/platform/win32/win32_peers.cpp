@@ -224,26 +224,31 @@ std::unique_ptr<MenuPeer> Win32PeerFactory::CreateMenuPeer(TMenu& menu)
     return std::make_unique<Win32MenuPeer>(menu);
 }
 
+namespace {
+
+// The system's callback convention (stdcall on 32-bit Windows), so no lambda.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    const RECT& w = info.rcWork;
+    const TRect area{ScaleFromScreen(w.left), ScaleFromScreen(w.top), ScaleFromScreen(w.right),
+                     ScaleFromScreen(w.bottom)};
+    auto& list = *reinterpret_cast<std::vector<TRect>*>(data);
+    if (info.dwFlags & MONITORINFOF_PRIMARY)
+        list.insert(list.begin(), area);
+    else
+        list.push_back(area);
+    return TRUE;
+}
+
+}  // namespace
+
 std::vector<TRect> Win32PeerFactory::WorkAreas() const
 {
     std::vector<TRect> areas;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-            const RECT& w = info.rcWork;
-            const TRect area{ScaleFromScreen(w.left), ScaleFromScreen(w.top), ScaleFromScreen(w.right),
-                             ScaleFromScreen(w.bottom)};
-            auto& list = *reinterpret_cast<std::vector<TRect>*>(data);
-            if (info.dwFlags & MONITORINFOF_PRIMARY)
-                list.insert(list.begin(), area);
-            else
-                list.push_back(area);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&areas));
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
     if (areas.empty()) {
         RECT w{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &w, 0);
