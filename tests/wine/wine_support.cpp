@@ -94,11 +94,22 @@ std::wstring ArtifactsFolder()
     return RunsInVirtualDesktop() ? L"wine-artifacts/virtual-desktop" : L"wine-artifacts";
 }
 
+namespace {
+
+// The artifacts folder, made when missing.
+std::wstring MadeArtifactsFolder()
+{
+    const std::wstring folder = ArtifactsFolder();
+    CreateDirectoryW(WideWindowsBuildPath(L"wine-artifacts").c_str(), nullptr);
+    CreateDirectoryW(WideWindowsBuildPath(folder).c_str(), nullptr);
+    return folder;
+}
+
+}  // namespace
+
 bool XKeyboardFocusOnWineShell()
 {
-    const std::wstring answer = WideWindowsBuildPath(ArtifactsFolder() + L"/x-focus.txt");
-    CreateDirectoryW(WideWindowsBuildPath(L"wine-artifacts").c_str(), nullptr);
-    CreateDirectoryW(WideWindowsBuildPath(ArtifactsFolder()).c_str(), nullptr);
+    const std::wstring answer = WideWindowsBuildPath(MadeArtifactsFolder() + L"/x-focus.txt");
     DeleteFileW(answer.c_str());
     const std::wstring unix_answer = WideBuildDir() + L"/" + ArtifactsFolder() + L"/x-focus.txt";
     if (!StartLinuxProgram(L"/bin/sh -c \"xprop -id $(xdotool getwindowfocus) WM_CLASS > " + unix_answer +
@@ -120,10 +131,8 @@ bool XKeyboardFocusOnWineShell()
 
 bool SaveScreenshot(const std::wstring& file_name, HWND window)
 {
-    const std::wstring folder = ArtifactsFolder();
+    const std::wstring folder = MadeArtifactsFolder();
     const std::wstring shot = WideWindowsBuildPath(folder + L"/" + file_name);
-    CreateDirectoryW(WideWindowsBuildPath(L"wine-artifacts").c_str(), nullptr);
-    CreateDirectoryW(WideWindowsBuildPath(folder).c_str(), nullptr);
     DeleteFileW(shot.c_str());
     std::wstring crop;
     if (window != nullptr) {
