@@ -24,6 +24,10 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
+# With TZ unset, every local-time conversion (one per zip entry) stats /etc/localtime:
+# a tenth of a document target's time.
+export TZ=UTC
+
 status=0
 for target in "${targets[@]}"; do
   binary="build-fuzz/${target}_fuzz"
