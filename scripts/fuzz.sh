@@ -27,6 +27,9 @@ fi
 # With TZ unset, every local-time conversion (one per zip entry) stats /etc/localtime:
 # a tenth of a document target's time.
 export TZ=UTC
+# No allocation stack per malloc: runs go about a fifth faster. To see where a finding's
+# memory came from, run the target on its input with ASAN_OPTIONS unset or set otherwise.
+export ASAN_OPTIONS=${ASAN_OPTIONS-malloc_context_size=0}
 
 status=0
 for target in "${targets[@]}"; do
