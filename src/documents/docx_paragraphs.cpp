@@ -1,18 +1,12 @@
 // The paragraphs of a WordprocessingML part.
 #include "documents/office_document.h"
 
-#include <cstring>
 #include <string>
 
 #include "documents/xml_walk.h"
 
 namespace tarvolino {
 namespace {
-
-bool Is(pugi::xml_node node, const char* name)
-{
-    return std::strcmp(node.name(), name) == 0;
-}
 
 // Subtrees that hold no text of the paragraph: its and its runs' properties, text that a
 // tracked change deleted or moved away, field instructions, text boxes (whose
@@ -28,38 +22,39 @@ bool Skipped(pugi::xml_node e)
 std::string KindLocation(TDocxPartKind kind)
 {
     switch (kind) {
-    case TDocxPartKind::Main: return "Absatz";
-    case TDocxPartKind::Header: return "Kopfzeile";
-    case TDocxPartKind::Footer: return "Fußzeile";
-    case TDocxPartKind::Footnotes: return "Fußnote";
-    case TDocxPartKind::Endnotes: return "Endnote";
-    case TDocxPartKind::Comments: return "Kommentar";
+    case TDocxPartKind::Main:
+        return "Absatz";
+    case TDocxPartKind::Header:
+        return "Kopfzeile";
+    case TDocxPartKind::Footer:
+        return "Fußzeile";
+    case TDocxPartKind::Footnotes:
+        return "Fußnote";
+    case TDocxPartKind::Endnotes:
+        return "Endnote";
+    case TDocxPartKind::Comments:
+        return "Kommentar";
     }
     return {};
 }
 
 void Gather(TDocumentParagraph& paragraph)
 {
-    WalkXml(paragraph.Element, [&](pugi::xml_node n) {
-        if (n.type() != pugi::node_element) return false;
-        if (Skipped(n)) return false;
-        if (Is(n, "w:t")) {
-            if (pugi::xml_node text = n.first_child(); text && text.type() == pugi::node_pcdata) paragraph.AddText(text);
-            return false;
-        }
-        if (Is(n, "w:tab")) {
-            paragraph.AddFixed(n, "\t");
-        } else if (Is(n, "w:br") || Is(n, "w:cr")) {
-            paragraph.AddFixed(n, "\n");
-        } else if (Is(n, "w:noBreakHyphen")) {
-            paragraph.AddFixed(n, "-");
-        } else if (Is(n, "w:sym")) {
-            // A character of a symbol font: it stays, and no amount runs across it (for
-            // the engine two line breaks end a paragraph).
-            paragraph.AddFixed(n, "\n\n");
-        }
-        return true;
-    });
+    GatherTextElements(
+        paragraph, [](pugi::xml_node n) { return Is(n, "w:t"); }, Skipped,
+        [](TDocumentParagraph& p, pugi::xml_node n) {
+            if (Is(n, "w:tab")) {
+                p.AddFixed(n, "\t");
+            } else if (Is(n, "w:br") || Is(n, "w:cr")) {
+                p.AddFixed(n, "\n");
+            } else if (Is(n, "w:noBreakHyphen")) {
+                p.AddFixed(n, "-");
+            } else if (Is(n, "w:sym")) {
+                // A character of a symbol font: it stays, and no amount runs across it (for
+                // the engine two line breaks end a paragraph).
+                p.AddFixed(n, "\n\n");
+            }
+        });
 }
 
 }  // namespace
@@ -73,11 +68,9 @@ void CollectDocxParagraphs(const pugi::xml_document& part, TDocxPartKind kind, s
         if (n.type() != pugi::node_element) return false;
         if (Is(n, "w:del") || Is(n, "w:moveFrom") || Is(n, "w:pPr") || Is(n, "w:rPr")) return false;
         if (Is(n, "w:p")) {
-            TDocumentParagraph paragraph;
-            paragraph.Element = n;
-            paragraph.Part = part_index;
             ++number;
-            paragraph.Location = kind == TDocxPartKind::Main ? location + " " + std::to_string(number) : location;
+            TDocumentParagraph paragraph = ParagraphAt(
+                n, part_index, kind == TDocxPartKind::Main ? location + " " + std::to_string(number) : location);
             Gather(paragraph);
             out.push_back(std::move(paragraph));
         }

@@ -3,31 +3,19 @@
 // from their sources.
 #include "documents/office_document.h"
 
-#include <cstring>
-
 #include "documents/xml_walk.h"
 
 namespace tarvolino {
 namespace {
 
-bool Is(pugi::xml_node node, const char* name)
-{
-    return std::strcmp(node.name(), name) == 0;
-}
-
 void Gather(TDocumentParagraph& paragraph)
 {
-    WalkXml(paragraph.Element, [&](pugi::xml_node n) {
-        if (n.type() != pugi::node_element || Is(n, "a:pPr") || Is(n, "a:rPr") || Is(n, "a:fld") ||
-            Is(n, "a:endParaRPr"))
-            return false;
-        if (Is(n, "a:t")) {
-            if (pugi::xml_node text = n.first_child(); text && text.type() == pugi::node_pcdata) paragraph.AddText(text);
-            return false;
-        }
-        if (Is(n, "a:br")) paragraph.AddFixed(n, "\n");
-        return true;
-    });
+    GatherTextElements(
+        paragraph, [](pugi::xml_node n) { return Is(n, "a:t"); },
+        [](pugi::xml_node n) { return Is(n, "a:pPr") || Is(n, "a:rPr") || Is(n, "a:fld") || Is(n, "a:endParaRPr"); },
+        [](TDocumentParagraph& p, pugi::xml_node n) {
+            if (Is(n, "a:br")) p.AddFixed(n, "\n");
+        });
 }
 
 }  // namespace
@@ -38,10 +26,7 @@ void CollectDrawingParagraphs(const pugi::xml_document& part, const std::string&
     WalkXml(part, [&](pugi::xml_node n) {
         if (n.type() != pugi::node_element || Is(n, "c:strCache") || Is(n, "c:numCache")) return false;
         if (!Is(n, "a:p")) return true;
-        TDocumentParagraph paragraph;
-        paragraph.Element = n;
-        paragraph.Part = part_index;
-        paragraph.Location = location;
+        TDocumentParagraph paragraph = ParagraphAt(n, part_index, location);
         Gather(paragraph);
         out.push_back(std::move(paragraph));
         return false;

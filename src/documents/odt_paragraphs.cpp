@@ -10,11 +10,6 @@
 namespace tarvolino {
 namespace {
 
-bool Is(pugi::xml_node node, const char* name)
-{
-    return std::strcmp(node.name(), name) == 0;
-}
-
 bool IsParagraph(pugi::xml_node n)
 {
     return Is(n, "text:p") || Is(n, "text:h");
@@ -84,10 +79,7 @@ void CollectOdtParagraphs(const pugi::xml_document& part, bool styles, std::size
         // Styles hold text only in the master pages' headers and footers.
         if (styles && (Is(n, "office:styles") || Is(n, "office:automatic-styles"))) return false;
         if (IsParagraph(n)) {
-            TDocumentParagraph paragraph;
-            paragraph.Element = n;
-            paragraph.Part = part_index;
-            paragraph.Location = Location(n, number);
+            TDocumentParagraph paragraph = ParagraphAt(n, part_index, Location(n, number));
             GatherOdtParagraph(paragraph);
             out.push_back(std::move(paragraph));
         }

@@ -24,7 +24,7 @@ std::string_view LocalName(pugi::xml_node node)
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-bool Is(pugi::xml_node node, std::string_view local)
+bool IsLocal(pugi::xml_node node, std::string_view local)
 {
     return LocalName(node) == local;
 }
@@ -73,7 +73,7 @@ std::map<std::string, TRelationship> ReadRelationships(const TZipPackage& packag
     pugi::xml_document rels;
     ParseXmlPart(rels, package.Read(*entry), rels_name);
     for (pugi::xml_node r : rels.document_element().children())
-        if (Is(r, "Relationship") && std::strcmp(r.attribute("TargetMode").value(), "External") != 0)
+        if (IsLocal(r, "Relationship") && std::strcmp(r.attribute("TargetMode").value(), "External") != 0)
             relationships[r.attribute("Id").value()] = {r.attribute("Type").value(),
                                                         ResolveTarget(folder, r.attribute("Target").value())};
     return relationships;
@@ -114,14 +114,10 @@ void MaskHeaderCodes(std::string& text, std::size_t from)
 // The characters of a shared or inline string: its text elements, not its phonetic runs.
 void GatherString(TDocumentParagraph& paragraph)
 {
-    WalkXml(paragraph.Element, [&](pugi::xml_node n) {
-        if (n.type() != pugi::node_element || Is(n, "rPh") || Is(n, "rPr")) return false;
-        if (Is(n, "t")) {
-            if (pugi::xml_node text = n.first_child(); text && text.type() == pugi::node_pcdata) paragraph.AddText(text);
-            return false;
-        }
-        return true;
-    });
+    GatherTextElements(
+        paragraph, [](pugi::xml_node n) { return IsLocal(n, "t"); },
+        [](pugi::xml_node n) { return IsLocal(n, "rPh") || IsLocal(n, "rPr"); },
+        [](TDocumentParagraph&, pugi::xml_node) {});
 }
 
 // "[$F-40C]": a symbol with the locale id of a country whose former currency it is. Only
@@ -150,16 +146,16 @@ TEditRules XlsxEditRules()
 {
     TEditRules rules;
     rules.IsEmptyContainer = [](pugi::xml_node e) {
-        if (Is(e, "t")) return !e.first_child();
-        if (!Is(e, "r")) return false;
+        if (IsLocal(e, "t")) return !e.first_child();
+        if (!IsLocal(e, "r")) return false;
         for (pugi::xml_node child : e.children())
-            if (child.type() == pugi::node_element && !Is(child, "rPr")) return false;
+            if (child.type() == pugi::node_element && !IsLocal(child, "rPr")) return false;
         return true;
     };
     rules.TextChanged = [](pugi::xml_node text) {
         const std::string_view value = text.value();
         pugi::xml_node t = text.parent();
-        if (!Is(t, "t")) return;  // a header's or a threaded comment's text keeps its spaces anyway
+        if (!IsLocal(t, "t")) return;  // a header's or a threaded comment's text keeps its spaces anyway
         if ((value.starts_with(' ') || value.ends_with(' ')) && !t.attribute("xml:space"))
             t.append_attribute("xml:space") = "preserve";
     };
@@ -204,7 +200,7 @@ void TOfficeDocument::LoadXlsx()
     std::map<std::size_t, std::string> string_locations;  // shared string -> its first cell
     const pugi::xml_node sheets = parts_[*workbook_part_].Xml->document_element().child("sheets");
     for (pugi::xml_node sheet : sheets.children()) {
-        if (!Is(sheet, "sheet")) continue;
+        if (!IsLocal(sheet, "sheet")) continue;
         const auto target = targets.find(sheet.attribute("r:id").value());
         if (target == targets.end()) continue;
         const std::optional<std::size_t> part = AddPartNamed(target->second.Target);
@@ -215,7 +211,7 @@ void TOfficeDocument::LoadXlsx()
         const pugi::xml_node data = parts_[*part].Xml->document_element().child("sheetData");
         for (pugi::xml_node row : data.children()) {
             for (pugi::xml_node cell : row.children()) {
-                if (!Is(cell, "c")) continue;
+                if (!IsLocal(cell, "c")) continue;
                 const std::string location = decoded_name->Text + "!" + cell.attribute("r").value();
                 const std::string_view type = cell.attribute("t").value();
                 if (cell.child("f")) formula_cells_.emplace_back(cell, *part);
@@ -223,18 +219,18 @@ void TOfficeDocument::LoadXlsx()
                     const char* index = cell.child_value("v");
                     string_locations.emplace(static_cast<std::size_t>(std::strtoull(index, nullptr, 10)), location);
                 } else if (type == "inlineStr") {
-                    TDocumentParagraph paragraph;
-                    paragraph.Element = cell.child("is");
-                    paragraph.Part = *part;
-                    paragraph.Location = location;
+                    TDocumentParagraph paragraph = ParagraphAt(cell.child("is"), *part, location);
                     GatherString(paragraph);
                     paragraphs_.push_back(std::move(paragraph));
                 } else if (cell.attribute("s") &&
                            (cell.child("f") ? type.empty() || type == "n" || type == "e"
                                             : (type.empty() || type == "n") && cell.child("v"))) {
-                    number_cells_.push_back({cell, *part, location,
+                    number_cells_.push_back({cell,
+                                             *part,
+                                             location,
                                              static_cast<std::size_t>(cell.attribute("s").as_ullong()),
-                                             static_cast<bool>(cell.child("f")), {}});
+                                             static_cast<bool>(cell.child("f")),
+                                             {}});
                 }
             }
         }
@@ -243,13 +239,12 @@ void TOfficeDocument::LoadXlsx()
         if (const std::optional<std::size_t> part = AddPartNamed(strings_name)) {
             std::size_t index = 0;
             for (pugi::xml_node si : parts_[*part].Xml->document_element().children()) {
-                if (!Is(si, "si")) continue;
-                TDocumentParagraph paragraph;
-                paragraph.Element = si;
-                paragraph.Part = *part;
+                if (!IsLocal(si, "si")) continue;
                 const auto location = string_locations.find(index);
-                paragraph.Location = location != string_locations.end() ? location->second
-                                                                        : "Zeichenfolge " + std::to_string(index + 1);
+                TDocumentParagraph paragraph =
+                    ParagraphAt(si, *part,
+                                location != string_locations.end() ? location->second
+                                                                   : "Zeichenfolge " + std::to_string(index + 1));
                 ++index;
                 GatherString(paragraph);
                 paragraphs_.push_back(std::move(paragraph));
@@ -258,7 +253,8 @@ void TOfficeDocument::LoadXlsx()
     }
 }
 
-void TOfficeDocument::LoadXlsxSheetNotes(const std::string& sheet_name, std::size_t sheet_part, const std::string& sheet)
+void TOfficeDocument::LoadXlsxSheetNotes(const std::string& sheet_name, std::size_t sheet_part,
+                                         const std::string& sheet)
 {
     // Headers and footers: their codes are no text.
     for (pugi::xml_node e : parts_[sheet_part].Xml->document_element().child("headerFooter").children()) {
@@ -266,10 +262,8 @@ void TOfficeDocument::LoadXlsxSheetNotes(const std::string& sheet_name, std::siz
         pugi::xml_node text = e.first_child();
         if (!text || text.type() != pugi::node_pcdata || !(name.ends_with("Header") || name.ends_with("Footer")))
             continue;
-        TDocumentParagraph paragraph;
-        paragraph.Element = e;
-        paragraph.Part = sheet_part;
-        paragraph.Location = sheet + (name.ends_with("Header") ? " Kopfzeile" : " Fußzeile");
+        TDocumentParagraph paragraph =
+            ParagraphAt(e, sheet_part, sheet + (name.ends_with("Header") ? " Kopfzeile" : " Fußzeile"));
         paragraph.AddText(text);
         MaskHeaderCodes(paragraph.Text, 0);
         paragraphs_.push_back(std::move(paragraph));
@@ -282,23 +276,22 @@ void TOfficeDocument::LoadXlsxSheetNotes(const std::string& sheet_name, std::siz
         if (!part) continue;
         const pugi::xml_node root = parts_[*part].Xml->document_element();
         auto add = [&](pugi::xml_node comment) {
-            TDocumentParagraph paragraph;
-            paragraph.Element = comment.child("text");
-            paragraph.Part = *part;
-            paragraph.Location = sheet + "!" + comment.attribute("ref").value() + " Kommentar";
+            TDocumentParagraph paragraph = ParagraphAt(comment.child("text"), *part,
+                                                       sheet + "!" + comment.attribute("ref").value() + " Kommentar");
             if (legacy) {
                 GatherString(paragraph);
-            } else if (pugi::xml_node text = paragraph.Element.first_child(); text && text.type() == pugi::node_pcdata) {
+            } else if (pugi::xml_node text = paragraph.Element.first_child();
+                       text && text.type() == pugi::node_pcdata) {
                 paragraph.AddText(text);
             }
             paragraphs_.push_back(std::move(paragraph));
         };
         if (legacy) {
             for (pugi::xml_node comment : root.child("commentList").children())
-                if (Is(comment, "comment")) add(comment);
+                if (IsLocal(comment, "comment")) add(comment);
         } else {
             for (pugi::xml_node comment : root.children())
-                if (Is(comment, "threadedComment")) add(comment);
+                if (IsLocal(comment, "threadedComment")) add(comment);
         }
     }
 }
@@ -320,8 +313,8 @@ std::size_t TOfficeDocument::StyleWithFormat(std::size_t style, const std::strin
         pugi::xml_node f = formats.append_child("numFmt");
         f.append_attribute("numFmtId") = id;
         f.append_attribute("formatCode") = code.c_str();
-        const std::size_t count = static_cast<std::size_t>(std::distance(formats.children("numFmt").begin(),
-                                                                         formats.children("numFmt").end()));
+        const std::size_t count = static_cast<std::size_t>(
+            std::distance(formats.children("numFmt").begin(), formats.children("numFmt").end()));
         if (!formats.attribute("count")) formats.append_attribute("count");
         formats.attribute("count") = count;
     }
@@ -341,7 +334,7 @@ std::size_t TOfficeDocument::StyleWithFormat(std::size_t style, const std::strin
 }
 
 void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
-                                         const std::function<void(const TCellChange&)>& changed)
+                                           const std::function<void(const TCellChange&)>& changed)
 {
     if (format_ == TDocumentFormat::Ods) return ConvertOdsCurrencyCells(settings, target, same, changed);
     if (number_cells_.empty() || !styles_part_) return;
@@ -363,7 +356,7 @@ void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyI
     };
     std::string target_symbol;
     AppendUtf8(settings.Output[target].CurrencySymbol.empty() ? CurrencyDisplayCode(settings, target)
-                                                               : settings.Output[target].CurrencySymbol,
+                                                              : settings.Output[target].CurrencySymbol,
                target_symbol);
     AmountFormat value_format = OutputAmountFormat(settings, target);
     value_format.UseThousandSymbol = false;
@@ -416,9 +409,13 @@ void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyI
         if (changed) {
             std::string symbol_text;
             if (const std::optional<TDecodedText> decoded = DecodeUtf8(style.Symbol)) symbol_text = decoded->Text;
-            changed({cell.Location, value ? value->ToPlainText('.') + " " + symbol_text : "= " + symbol_text,
-                     style.Currency, value.value_or(Decimal()),
-                     cell.Formula ? "=" : new_value + " " + CurrencyDisplayCode(settings, target), {}, {}});
+            changed({cell.Location,
+                     value ? value->ToPlainText('.') + " " + symbol_text : "= " + symbol_text,
+                     style.Currency,
+                     value.value_or(Decimal()),
+                     cell.Formula ? "=" : new_value + " " + CurrencyDisplayCode(settings, target),
+                     {},
+                     {}});
         }
         if (cell.Formula) {
             pugi::xml_node f = cell.Cell.child("f");
@@ -444,7 +441,7 @@ void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyI
             pugi::xml_node after;
             for (pugi::xml_node child : workbook.children())
                 for (const char* name : {"sheets", "functionGroups", "externalReferences", "definedNames"})
-                    if (Is(child, name)) after = child;
+                    if (IsLocal(child, name)) after = child;
             calc = after ? workbook.insert_child_after("calcPr", after) : workbook.append_child("calcPr");
         }
         if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");

@@ -30,6 +30,15 @@ void TDocumentParagraph::AddFixed(pugi::xml_node element, std::string_view chara
     Pieces.push_back(std::move(piece));
 }
 
+TDocumentParagraph ParagraphAt(pugi::xml_node element, std::size_t part, std::string location)
+{
+    TDocumentParagraph paragraph;
+    paragraph.Element = element;
+    paragraph.Part = part;
+    paragraph.Location = std::move(location);
+    return paragraph;
+}
+
 namespace {
 
 // Removes node and then each container above it that it leaves empty.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/xml_walk.h"
 #include "platform/utf8_text.h"
 
 namespace tarvolino {
@@ -37,6 +38,27 @@ struct TDocumentParagraph {
     void AddFixed(pugi::xml_node element, std::string_view characters);
 };
 
+// The paragraph that element of the document's part holds; its text is still to gather.
+TDocumentParagraph ParagraphAt(pugi::xml_node element, std::size_t part, std::string location);
+
+// Gathers a paragraph of a format that keeps characters in text elements inside runs
+// (is_text tells them): a subtree for which skipped(node) holds has no text of the
+// paragraph, and an element that stands for characters is added by fixed(paragraph, node).
+template <class IsText, class Skipped, class Fixed>
+void GatherTextElements(TDocumentParagraph& paragraph, IsText&& is_text, Skipped&& skipped, Fixed&& fixed)
+{
+    WalkXml(paragraph.Element, [&](pugi::xml_node n) {
+        if (n.type() != pugi::node_element || skipped(n)) return false;
+        if (is_text(n)) {
+            if (pugi::xml_node text = n.first_child(); text && text.type() == pugi::node_pcdata)
+                paragraph.AddText(text);
+            return false;
+        }
+        fixed(paragraph, n);
+        return true;
+    });
+}
+
 // One found amount of a paragraph and the Windows-1252 text that replaces it.
 struct TTextEdit {
     std::size_t Offset = 0;
@@ -47,7 +69,7 @@ struct TTextEdit {
 // A text node's new content when changes are tracked: its kept text and, where an
 // amount begins, the change (UTF-8).
 struct TTextSegment {
-    std::string Text;  // kept text, or the replacement of a change
+    std::string Text;   // kept text, or the replacement of a change
     std::string Found;  // the whole found text of a change
     bool IsChange = false;
 };

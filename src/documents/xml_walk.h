@@ -4,7 +4,15 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
+
 namespace tarvolino {
+
+// Whether the node is named so, prefix and all.
+inline bool Is(pugi::xml_node node, const char* name)
+{
+    return std::strcmp(node.name(), name) == 0;
+}
 
 // visit(node) returns whether to go into the node's children.
 template <class Visit>
