@@ -22,18 +22,12 @@ bool Skipped(pugi::xml_node e)
 std::string KindLocation(TDocxPartKind kind)
 {
     switch (kind) {
-    case TDocxPartKind::Main:
-        return "Absatz";
-    case TDocxPartKind::Header:
-        return "Kopfzeile";
-    case TDocxPartKind::Footer:
-        return "Fußzeile";
-    case TDocxPartKind::Footnotes:
-        return "Fußnote";
-    case TDocxPartKind::Endnotes:
-        return "Endnote";
-    case TDocxPartKind::Comments:
-        return "Kommentar";
+    case TDocxPartKind::Main: return "Absatz";
+    case TDocxPartKind::Header: return "Kopfzeile";
+    case TDocxPartKind::Footer: return "Fußzeile";
+    case TDocxPartKind::Footnotes: return "Fußnote";
+    case TDocxPartKind::Endnotes: return "Endnote";
+    case TDocxPartKind::Comments: return "Kommentar";
     }
     return {};
 }

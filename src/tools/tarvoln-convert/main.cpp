@@ -486,9 +486,8 @@ struct TChangeLog {
     void Add(std::string_view location, std::string_view text, const TConvertedAmount& a, std::string_view replacement)
     {
         constexpr std::size_t kContext = 80;
-        const std::size_t from = a.Offset > kContext ? a.Offset - kContext : 0;
         Add(location, text.substr(a.Offset, a.Length), a.Currency, a.Value, replacement,
-            text.substr(from, a.Offset - from), text.substr(a.Offset + a.Length, kContext));
+            ContextBefore(text.substr(0, a.Offset), kContext), ContextAfter(text.substr(a.Offset + a.Length), kContext));
     }
 
     void Add(const TCellChange& cell)
@@ -768,14 +767,19 @@ int Run(const std::vector<std::string_view>& args)
             if (!a.Applied) return;
             if (o.list || o.report) positions.Pass(window.Slice(positions.At(), a.Offset));
             if (o.report) {
-                // The found text in the rest of its line, as far as it is still held.
+                // The found text in the rest of its line, as far as it is still held (one
+                // character more than shown tells whether the line goes on).
                 constexpr std::size_t kContext = 60;
                 const std::size_t end = a.Offset + a.Length;
-                std::string before(window.Slice(std::max(window.Base(), a.Offset > kContext ? a.Offset - kContext : 0), a.Offset));
-                std::string after(window.Slice(end, std::min(window.End(), end + kContext)));
-                if (const std::size_t line = before.find_last_of('\n'); line != std::string::npos) before.erase(0, line + 1);
-                if (const std::size_t line = after.find_first_of("\r\n"); line != std::string::npos) after.resize(line);
-                report.push_back({positions.Here(), before, std::string(window.Slice(a.Offset, end)), after,
+                std::string_view before =
+                    window.Slice(std::max(window.Base(), a.Offset > kContext ? a.Offset - kContext - 1 : 0), a.Offset);
+                std::string_view after = window.Slice(end, std::min(window.End(), end + kContext + 1));
+                if (const std::size_t line = before.find_last_of('\n'); line != std::string_view::npos)
+                    before.remove_prefix(line + 1);
+                if (const std::size_t line = after.find_first_of("\r\n"); line != std::string_view::npos)
+                    after = after.substr(0, line);
+                report.push_back({positions.Here(), ContextBefore(before, kContext),
+                                  std::string(window.Slice(a.Offset, end)), ContextAfter(after, kContext),
                                   CurrencyDisplayCode(settings, a.Currency), CurrencyDisplayCode(settings, target_currency),
                                   a.Pieces.Joined()});
             }

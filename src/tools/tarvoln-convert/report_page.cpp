@@ -23,10 +23,28 @@ void AppendHtml(std::string_view cp1252, std::string& out)
 
 }  // namespace
 
+std::string ContextBefore(std::string_view before, std::size_t width)
+{
+    if (before.size() <= width) return std::string(before);
+    std::string_view kept = before.substr(before.size() - width);
+    // The first word may be a piece: it goes, unless it is all there is.
+    if (const std::size_t blank = kept.find_first_of(" \t\n"); blank != std::string_view::npos)
+        kept.remove_prefix(blank + 1);
+    return "…" + std::string(kept);
+}
+
+std::string ContextAfter(std::string_view after, std::size_t width)
+{
+    if (after.size() <= width) return std::string(after);
+    std::string_view kept = after.substr(0, width);
+    if (const std::size_t blank = kept.find_last_of(" \t\n"); blank != std::string_view::npos)
+        kept = kept.substr(0, blank);
+    return std::string(kept) + "…";
+}
+
 std::string ReportPage(const std::string& document_name, const std::vector<TReportEntry>& entries)
 {
-    std::string page =
-        "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>Tarvolino: ";
+    std::string page = "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>Tarvolino: ";
     AppendHtml(document_name, page);
     page += "</title>\n<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;width:100%}"
             "th,td{border:1px solid #bbb;padding:.3em .5em;text-align:left;vertical-align:top}"

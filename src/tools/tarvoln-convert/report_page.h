@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvolino {
@@ -15,6 +17,11 @@ struct TReportEntry {
     std::string Currency, Target;
     std::string Replacement;
 };
+
+// The context of a found text on the page: at most width characters of the text before
+// (or after) it, cut at a whole word, with "…" where the text goes on.
+std::string ContextBefore(std::string_view before, std::size_t width);
+std::string ContextAfter(std::string_view after, std::size_t width);
 
 // The page in UTF-8.
 std::string ReportPage(const std::string& document_name, const std::vector<TReportEntry>& entries);

@@ -288,5 +288,10 @@ grep -q '<td>1:7</td><td>Miete <mark>100 DM</mark> &lt;bar&gt;.</td>' "$work/rep
 grep -q '<td>2:16</td><td>Zweite Zeile &amp; <mark>50 FRF</mark></td>.*FRF &rarr; EUR.*<ins>€ 7,62</ins>' "$work/report.html" ||
     fail "--report: the second change"
 grep -q '<p>2 Änderungen</p>' "$work/report.html" || fail "--report: the count"
+# A long line's context is cut at whole words, marked where the line goes on.
+printf 'Vorweg ein langer Satz mit vielen Woertern, der weit vor dem Betrag beginnt: 100 DM und danach noch ein Rest, der weiter reicht als der Ausschnitt zeigt.\n' > "$work/long.txt"
+"$tool" --set OutputReplace=1 --report "$work/long.html" "$work/long.txt" > /dev/null || fail "--report, long line: status"
+grep -q '<td>…Satz mit vielen Woertern, der weit vor dem Betrag beginnt: <mark>100 DM</mark> und danach noch ein Rest, der weiter reicht als der…</td>' \
+    "$work/long.html" || fail "--report: a long line's context ($(grep -o '<td>[^<]*<mark>.*</mark>[^<]*</td>' "$work/long.html"))"
 
 finish tarvoln-convert
