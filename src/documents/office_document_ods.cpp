@@ -20,8 +20,7 @@ namespace {
 std::string ColumnName(std::uint64_t column)
 {
     std::string name;
-    for (std::uint64_t n = column + 1; n > 0; n = (n - 1) / 26)
-        name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+    for (std::uint64_t n = column + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
     return name;
 }
 
@@ -95,8 +94,8 @@ void TOfficeDocument::LoadOds()
         std::uint64_t row_number = 0;
         WalkXml(table, [&](pugi::xml_node row) {
             if (row.type() != pugi::node_element) return false;
-            if (!Is(row, "table:table-row"))
-                return std::strncmp(row.name(), "table:table-row", 15) == 0 || Is(row, "table:table-header-rows");
+            if (!Is(row, "table:table-row")) return std::strncmp(row.name(), "table:table-row", 15) == 0 ||
+                                                        Is(row, "table:table-header-rows");
             std::uint64_t column = 0;
             for (pugi::xml_node cell : row.children()) {
                 if (!Is(cell, "table:table-cell") && !Is(cell, "table:covered-table-cell")) continue;
@@ -111,8 +110,8 @@ void TOfficeDocument::LoadOds()
                     CollectParagraphsUnder(annotation, *content, location + " Kommentar", paragraphs_);
                 const std::string_view type = cell.attribute("office:value-type").value();
                 if (type == "currency" && cell.attribute("office:value")) {
-                    number_cells_.push_back({cell, *content, location, 0,
-                                             static_cast<bool>(cell.attribute("table:formula")), std::string(style)});
+                    number_cells_.push_back({cell, *content, location, 0, static_cast<bool>(cell.attribute("table:formula")),
+                                             std::string(style)});
                 } else if (type.empty() || type == "string") {
                     CollectParagraphsUnder(cell, *content, location, paragraphs_);
                 }
@@ -124,7 +123,7 @@ void TOfficeDocument::LoadOds()
 }
 
 void TOfficeDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
-                                              const std::function<void(const TCellChange&)>& changed)
+                                            const std::function<void(const TCellChange&)>& changed)
 {
     if (number_cells_.empty()) return;
     const std::size_t content = number_cells_.front().Part;
@@ -194,21 +193,17 @@ void TOfficeDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurren
         pugi::xml_node c = cell.Cell;
         const pugi::xml_node cell_style = find(cell.StyleName.c_str());
         const pugi::xml_node data_style = find(cell_style.attribute("style:data-style-name").value());
-        const pugi::xml_node symbol_node =
-            data_style.find_child([](pugi::xml_node n) { return Is(n, "number:currency-symbol"); });
+        const pugi::xml_node symbol_node = data_style.find_child([](pugi::xml_node n) { return Is(n, "number:currency-symbol"); });
         TCurrencyId source = currency::UNDEF;
         for (const char* candidate : {c.attribute("office:currency").value(), symbol_node.child_value()}) {
             const std::optional<TDecodedText> text = DecodeUtf8(candidate);
             if (!text || text->Text.empty()) continue;
             const TSymbolMatch match = settings.SymbolLists.FindSymbol(text->Text);
-            if (match.Definition && match.List < currency::Count)
-                source = match.List;
-            else if (CurrencyIdOfCode(settings, text->Text) < currency::Count)
-                source = CurrencyIdOfCode(settings, text->Text);
+            if (match.Definition && match.List < currency::Count) source = match.List;
+            else if (CurrencyIdOfCode(settings, text->Text) < currency::Count) source = CurrencyIdOfCode(settings, text->Text);
             if (source != currency::UNDEF) break;
         }
-        if (source == currency::UNDEF && symbol_node)
-            source = CountryCurrency(symbol_node.attribute("number:country").value());
+        if (source == currency::UNDEF && symbol_node) source = CountryCurrency(symbol_node.attribute("number:country").value());
         if (source == currency::UNDEF || (source == target && !same)) continue;
         const std::optional<Decimal> value = Decimal::Parse(c.attribute("office:value").value());
         if (!value) continue;
@@ -247,15 +242,9 @@ void TOfficeDocument::ConvertOdsCurrencyCells(const TSettings& settings, TCurren
         parts_[cell.Part].Changed = true;
         if (changed) {
             std::string found_symbol;
-            if (const std::optional<TDecodedText> decoded = DecodeUtf8(symbol_node.child_value()))
-                found_symbol = decoded->Text;
-            changed({cell.Location,
-                     value->ToPlainText('.') + " " + found_symbol,
-                     source,
-                     *value,
-                     cell.Formula ? "=" : new_value + " " + target_code,
-                     {},
-                     {}});
+            if (const std::optional<TDecodedText> decoded = DecodeUtf8(symbol_node.child_value())) found_symbol = decoded->Text;
+            changed({cell.Location, value->ToPlainText('.') + " " + found_symbol, source, *value,
+                     cell.Formula ? "=" : new_value + " " + target_code, {}, {}});
         }
         if (cell.Formula) {
             pugi::xml_attribute f = c.attribute("table:formula");

@@ -225,12 +225,9 @@ void TOfficeDocument::LoadXlsx()
                 } else if (cell.attribute("s") &&
                            (cell.child("f") ? type.empty() || type == "n" || type == "e"
                                             : (type.empty() || type == "n") && cell.child("v"))) {
-                    number_cells_.push_back({cell,
-                                             *part,
-                                             location,
+                    number_cells_.push_back({cell, *part, location,
                                              static_cast<std::size_t>(cell.attribute("s").as_ullong()),
-                                             static_cast<bool>(cell.child("f")),
-                                             {}});
+                                             static_cast<bool>(cell.child("f")), {}});
                 }
             }
         }
@@ -253,8 +250,7 @@ void TOfficeDocument::LoadXlsx()
     }
 }
 
-void TOfficeDocument::LoadXlsxSheetNotes(const std::string& sheet_name, std::size_t sheet_part,
-                                         const std::string& sheet)
+void TOfficeDocument::LoadXlsxSheetNotes(const std::string& sheet_name, std::size_t sheet_part, const std::string& sheet)
 {
     // Headers and footers: their codes are no text.
     for (pugi::xml_node e : parts_[sheet_part].Xml->document_element().child("headerFooter").children()) {
@@ -280,8 +276,7 @@ void TOfficeDocument::LoadXlsxSheetNotes(const std::string& sheet_name, std::siz
                                                        sheet + "!" + comment.attribute("ref").value() + " Kommentar");
             if (legacy) {
                 GatherString(paragraph);
-            } else if (pugi::xml_node text = paragraph.Element.first_child();
-                       text && text.type() == pugi::node_pcdata) {
+            } else if (pugi::xml_node text = paragraph.Element.first_child(); text && text.type() == pugi::node_pcdata) {
                 paragraph.AddText(text);
             }
             paragraphs_.push_back(std::move(paragraph));
@@ -313,8 +308,8 @@ std::size_t TOfficeDocument::StyleWithFormat(std::size_t style, const std::strin
         pugi::xml_node f = formats.append_child("numFmt");
         f.append_attribute("numFmtId") = id;
         f.append_attribute("formatCode") = code.c_str();
-        const std::size_t count = static_cast<std::size_t>(
-            std::distance(formats.children("numFmt").begin(), formats.children("numFmt").end()));
+        const std::size_t count = static_cast<std::size_t>(std::distance(formats.children("numFmt").begin(),
+                                                                         formats.children("numFmt").end()));
         if (!formats.attribute("count")) formats.append_attribute("count");
         formats.attribute("count") = count;
     }
@@ -334,7 +329,7 @@ std::size_t TOfficeDocument::StyleWithFormat(std::size_t style, const std::strin
 }
 
 void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyId target, bool same,
-                                           const std::function<void(const TCellChange&)>& changed)
+                                         const std::function<void(const TCellChange&)>& changed)
 {
     if (format_ == TDocumentFormat::Ods) return ConvertOdsCurrencyCells(settings, target, same, changed);
     if (number_cells_.empty() || !styles_part_) return;
@@ -356,7 +351,7 @@ void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyI
     };
     std::string target_symbol;
     AppendUtf8(settings.Output[target].CurrencySymbol.empty() ? CurrencyDisplayCode(settings, target)
-                                                              : settings.Output[target].CurrencySymbol,
+                                                               : settings.Output[target].CurrencySymbol,
                target_symbol);
     AmountFormat value_format = OutputAmountFormat(settings, target);
     value_format.UseThousandSymbol = false;
@@ -409,13 +404,9 @@ void TOfficeDocument::ConvertCurrencyCells(const TSettings& settings, TCurrencyI
         if (changed) {
             std::string symbol_text;
             if (const std::optional<TDecodedText> decoded = DecodeUtf8(style.Symbol)) symbol_text = decoded->Text;
-            changed({cell.Location,
-                     value ? value->ToPlainText('.') + " " + symbol_text : "= " + symbol_text,
-                     style.Currency,
-                     value.value_or(Decimal()),
-                     cell.Formula ? "=" : new_value + " " + CurrencyDisplayCode(settings, target),
-                     {},
-                     {}});
+            changed({cell.Location, value ? value->ToPlainText('.') + " " + symbol_text : "= " + symbol_text,
+                     style.Currency, value.value_or(Decimal()),
+                     cell.Formula ? "=" : new_value + " " + CurrencyDisplayCode(settings, target), {}, {}});
         }
         if (cell.Formula) {
             pugi::xml_node f = cell.Cell.child("f");

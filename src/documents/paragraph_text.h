@@ -69,7 +69,7 @@ struct TTextEdit {
 // A text node's new content when changes are tracked: its kept text and, where an
 // amount begins, the change (UTF-8).
 struct TTextSegment {
-    std::string Text;   // kept text, or the replacement of a change
+    std::string Text;  // kept text, or the replacement of a change
     std::string Found;  // the whole found text of a change
     bool IsChange = false;
 };

@@ -44,7 +44,8 @@ std::string ContextAfter(std::string_view after, std::size_t width)
 
 std::string ReportPage(const std::string& document_name, const std::vector<TReportEntry>& entries)
 {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>Tarvolino: ";
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>Tarvolino: ";
     AppendHtml(document_name, page);
     page += "</title>\n<style>body{font-family:sans-serif;margin:2em}table{border-collapse:collapse;width:100%}"
             "th,td{border:1px solid #bbb;padding:.3em .5em;text-align:left;vertical-align:top}"

@@ -2,8 +2,8 @@
 // the replacement and the currencies, as one HTML file.
 #pragma once
 
-#include <filesystem>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
